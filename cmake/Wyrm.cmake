@@ -1,0 +1,23 @@
+# wyrm_library(NAME SOURCES... [DEPS ...])
+# A library of the tree; every source under the folder is listed by the caller.
+function(wyrm_library name)
+  cmake_parse_arguments(W "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(W_SOURCES)
+    add_library(${name} STATIC ${W_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${W_DEPS} PRIVATE ${W_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${W_DEPS})
+  endif()
+endfunction()
+
+# wyrm_test(NAME SOURCES... DEPS ...): one GoogleTest executable registered with CTest.
+function(wyrm_test name)
+  cmake_parse_arguments(W "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${W_SOURCES})
+  target_link_libraries(${name} PRIVATE ${W_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

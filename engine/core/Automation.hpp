@@ -1,0 +1,66 @@
+#pragma once
+// The automation interface of a run: a script of timed steps and a state dump, both JSON.
+// Modules register the actions and dump sections they offer; the app loads the script.
+//
+//   [{"at": 0.5, "state": "Playing"}, {"at": 2, "joystick": [0.3, 1]}, {"at": 5, "dump": "s.json"}]
+//
+// "at" is seconds of unscaled time since the start; each step holds exactly one action key
+// (keys of its own options may sit beside it, as the action documents).
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "engine/core/Runtime.hpp"
+
+namespace Engine {
+
+using Json = nlohmann::ordered_json;
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Automation final : public EngineSystem {
+public:
+    using Action = std::function<void(const Json& step)>;  // throws ScriptError for bad arguments
+    using Section = std::function<Json()>;
+
+    // optionKeys: further keys the action reads from its step.
+    void RegisterAction(const std::string& key, Action action, std::vector<std::string> optionKeys = {});
+    void RegisterSection(const std::string& key, Section section);
+    bool HasAction(const std::string& key) const { return actions_.count(key) > 0; }
+
+    // Checks every step (a time and exactly one known action); throws ScriptError naming the step.
+    void LoadScript(const Json& steps, const std::string& sourceName = "script");
+    void LoadScriptFile(const std::string& path);
+    // Runs the steps that are due at this unscaled time, in order.
+    void RunDue(double unscaledTime);
+    bool scriptFinished() const { return next_ >= steps_.size(); }
+    size_t stepCount() const { return steps_.size(); }
+
+    Json Dump() const;
+    void WriteDump(const std::string& path) const;  // throws std::runtime_error on I/O failure
+
+    void FrameBegin() override;
+    int order() const override { return -1000; }
+
+private:
+    struct Registered {
+        Action action;
+        std::vector<std::string> options;
+    };
+    struct Step {
+        double at;
+        std::string key;
+        Json body;
+    };
+    std::map<std::string, Registered> actions_;
+    std::vector<std::pair<std::string, Section>> sections_;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,155 @@
+#include "engine/core/Clock.hpp"
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace Engine {
+
+int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t yy = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2));
+}
+
+std::string LocalDateTime::ToIso() const {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    return buf;
+}
+
+namespace {
+std::mutex& TzMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Runs fn with TZ set to name (empty: the process's own zone), restoring TZ afterwards.
+template <class F>
+auto WithZone(const std::string& name, F fn) {
+    std::lock_guard<std::mutex> lock(TzMutex());
+    if (name.empty()) {
+        tzset();
+        return fn();
+    }
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", name.c_str(), 1);
+    tzset();
+    auto r = fn();
+    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    tzset();
+    return r;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+}  // namespace
+
+TimeZone TimeZone::System() { return TimeZone(); }
+TimeZone TimeZone::Utc() {
+    TimeZone z;
+    z.name_ = "UTC";
+    z.fixed_ = 0;
+    return z;
+}
+TimeZone TimeZone::FixedOffset(int seconds) {
+    TimeZone z;
+    char buf[16];
+    int a = seconds < 0 ? -seconds : seconds;
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", seconds < 0 ? '-' : '+', a / 3600, (a / 60) % 60);
+    z.name_ = buf;
+    z.fixed_ = seconds;
+    return z;
+}
+
+std::optional<TimeZone> TimeZone::Parse(const std::string& t) {
+    if (t.empty() || t == "local" || t == "system") return System();
+    if (t == "UTC" || t == "Z" || t == "GMT") return Utc();
+    if (t[0] == '+' || t[0] == '-') {
+        int h = 0, m = 0;
+        if (std::sscanf(t.c_str() + 1, "%2d:%2d", &h, &m) == 2 || std::sscanf(t.c_str() + 1, "%2d%2d", &h, &m) >= 1) {
+            if (h > 14 || m > 59) return std::nullopt;
+            int s = h * 3600 + m * 60;
+            return FixedOffset(t[0] == '-' ? -s : s);
+        }
+        return std::nullopt;
+    }
+    // A named zone must exist in the zone database.
+    std::string path = "/usr/share/zoneinfo/" + t;
+    if (t.find("..") != std::string::npos) return std::nullopt;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        TimeZone z;
+        z.name_ = t;
+        return z;
+    }
+    return std::nullopt;
+}
+
+int TimeZone::OffsetAt(int64_t utcSeconds) const {
+    if (fixed_) return *fixed_;
+    return WithZone(name_, [&] {
+        std::time_t tt = static_cast<std::time_t>(utcSeconds);
+        std::tm tm{};
+        localtime_r(&tt, &tm);
+        return static_cast<int>(tm.tm_gmtoff);
+    });
+}
+
+LocalDateTime TimeZone::ToLocal(int64_t utcSeconds, int64_t nanos) const {
+    int64_t local = utcSeconds + OffsetAt(utcSeconds);
+    int64_t days = FloorDiv(local, 86400);
+    int64_t sod = local - days * 86400;
+    LocalDateTime r;
+    CivilFromDays(days, r.year, r.month, r.day);
+    r.hour = static_cast<int>(sod / 3600);
+    r.minute = static_cast<int>((sod / 60) % 60);
+    r.second = static_cast<int>(sod % 60);
+    r.nanos = nanos;
+    return r;
+}
+
+int64_t TimeZone::ToUtc(const LocalDateTime& l) const {
+    int64_t local = DaysFromCivil(l.year, l.month, l.day) * 86400 + l.hour * 3600 + l.minute * 60 + l.second;
+    if (fixed_) return local - *fixed_;
+    // Two passes settle the offset for all but the skipped hour of a DST change.
+    int64_t guess = local - OffsetAt(local);
+    return local - OffsetAt(guess);
+}
+
+int64_t SystemClock::NowUtcNanos() const {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<LocalDateTime> ParseIsoLocal(const std::string& text) {
+    LocalDateTime r;
+    char sep = 0;
+    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &r.year, &r.month, &r.day, &sep, &r.hour, &r.minute,
+                        &r.second);
+    if (n == 3) return r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31 ? std::optional(r) : std::nullopt;
+    if (n < 6 || (sep != 'T' && sep != ' ')) return std::nullopt;
+    if (n == 6) r.second = 0;
+    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.hour > 23 || r.minute > 59 || r.second > 60)
+        return std::nullopt;
+    return r;
+}
+
+}  // namespace Engine

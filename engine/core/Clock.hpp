@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+// A calendar date and time of day, local to some time zone.
+struct LocalDateTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+    int64_t nanos = 0;  // within the second
+    bool SameDate(const LocalDateTime& o) const { return year == o.year && month == o.month && day == o.day; }
+    std::string ToIso() const;  // "YYYY-MM-DDTHH:MM:SS"
+};
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+int64_t DaysFromCivil(int y, int m, int d);
+void CivilFromDays(int64_t days, int& y, int& m, int& d);
+
+// A time zone: a fixed offset ("UTC", "+08:00", "-0530") or a named zone ("Asia/Shanghai")
+// resolved through the C library's zone database.
+class TimeZone {
+public:
+    static TimeZone System();  // the process's local zone
+    static TimeZone Utc();
+    static TimeZone FixedOffset(int seconds);
+    // nullopt for a text that names no zone.
+    static std::optional<TimeZone> Parse(const std::string& text);
+    // Offset from UTC in seconds at the given UTC instant.
+    int OffsetAt(int64_t utcSeconds) const;
+    // UTC instant of a local date and time (the earlier one across a fold).
+    int64_t ToUtc(const LocalDateTime& local) const;
+    LocalDateTime ToLocal(int64_t utcSeconds, int64_t nanos = 0) const;
+    const std::string& name() const { return name_; }
+private:
+    std::string name_;           // empty for the system zone
+    std::optional<int> fixed_;   // seconds east of UTC
+};
+
+// The device's wall clock. Real by default; tests and headless runs use a manual one.
+class WallClock {
+public:
+    virtual ~WallClock() = default;
+    virtual int64_t NowUtcNanos() const = 0;
+};
+
+class SystemClock final : public WallClock {
+public:
+    int64_t NowUtcNanos() const override;
+};
+
+class ManualClock final : public WallClock {
+public:
+    explicit ManualClock(int64_t utcNanos = 0) : now_(utcNanos) {}
+    int64_t NowUtcNanos() const override { return now_; }
+    void Set(int64_t utcNanos) { now_ = utcNanos; }
+    void AdvanceSeconds(double s) { now_ += static_cast<int64_t>(s * 1e9); }
+private:
+    int64_t now_;
+};
+
+// Parses "YYYY-MM-DDTHH:MM[:SS]" (a space may stand for the T).
+std::optional<LocalDateTime> ParseIsoLocal(const std::string& text);
+
+}  // namespace Engine

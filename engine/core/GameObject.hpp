@@ -1,0 +1,167 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+#include "engine/core/Component.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace Engine {
+
+class Scene;
+
+// A named object in the scene: an active flag, a layer, a tag, one Transform and its components.
+// It owns its children and its components; the scene owns the roots.
+class GameObject : public Object {
+public:
+    // A new object in the current runtime's scene, under parent (keeping zero local placement).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // First active object with this name, or a path from a root ("Canvas/MainPanel").
+    static GameObject* Find(std::string_view nameOrPath);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // Survives scene reloads (roots only).
+    void SetDontDestroyOnLoad(bool keep) { keepOnLoad_ = keep; }
+    bool dontDestroyOnLoad() const { return keepOnLoad_; }
+    bool destroying() const { return destroying_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    // Depth first, parent before children, children in order; this object included.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* parentObject() const { return parent_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Runtime;
+    GameObject(Scene* scene, std::string name);
+    Component* AttachComponent(std::unique_ptr<Component> c, uint32_t hookMask);
+    void ReplaceTransform(std::unique_ptr<Transform> t, uint32_t hookMask);
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool keepOnLoad_ = false;
+    bool destroying_ = false;
+    GameObject* parent_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+// Destruction: Destroy takes effect at the end of the frame, DestroyImmediate at once.
+// Destroying an object destroys its children; OnDisable then OnDestroy run for live components.
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+void DestroyImmediate(GameObject* obj);
+void DestroyImmediate(Component* c);
+template <class T> void Destroy(const Ref<T>& r) {
+    if (T* p = r.get()) Destroy(p);
+}
+
+// ---- templates ----
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        ReplaceTransform(std::move(c), HookMaskOf<T>());
+    } else {
+        AttachComponent(std::move(c), HookMaskOf<T>());
+    }
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_) {
+        if (c->destroyed_) continue;
+        if (auto* p = dynamic_cast<T*>(c.get())) {
+            out.push_back(p);
+            if (firstOnly) return;
+        }
+    }
+    for (auto& ch : children_) {
+        ch->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (auto* p = g->GetComponent<T>()) return p;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
+template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject_->GetComponentsInChildren<T>(inc);
+}
+
+}  // namespace Engine

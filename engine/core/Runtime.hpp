@@ -1,0 +1,153 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+#include "engine/core/Clock.hpp"
+#include "engine/core/CoroutineScheduler.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace Engine {
+
+struct TimeState {
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.f / 3.f;
+    float timeScale = 1.f;
+    float deltaTime = 0.f;          // scaled frame time (fixed step inside FixedUpdate)
+    float unscaledDeltaTime = 0.f;  // real frame time
+    double time = 0.0;              // game time: sum of scaled frame times
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    double accumulator = 0.0;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+    int targetFrameRate = -1;
+};
+
+// A module that runs in the frame's phases (physics, tweens, audio, renderer, platform).
+// The core calls these; it knows nothing else of the module.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FrameBegin() {}   // input, before queued messages
+    virtual void FixedStep() {}    // after every component's FixedUpdate, once per fixed step
+    virtual void AfterUpdate() {}  // after Update and the frame's timed sequences, before tweens
+    virtual void Tweens() {}
+    virtual void Render() {}       // after LateUpdate
+    virtual void FrameEnd() {}     // after end-of-frame sequences, before deferred destroys
+    // Systems run in ascending order within a phase.
+    virtual int order() const { return 0; }
+};
+
+// The engine: the scene, the frame loop, time, timed sequences, messages, resources and the
+// systems. One is current at a time (the static facades Time, Random, Resources... reach it).
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+    void MakeCurrent();
+
+    Scene& scene() { return *scene_; }
+    CoroutineScheduler& scheduler() { return scheduler_; }
+    RandomSource& random() { return random_; }
+    ResourceRegistry& resources() { return resources_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    WallClock& clock() { return *clock_; }
+    void SetClock(std::unique_ptr<WallClock> clock, bool advanceWithFrames = false);
+    const TimeZone& timeZone() const { return timeZone_; }
+    void SetTimeZone(TimeZone tz) { timeZone_ = std::move(tz); }
+    LocalDateTime LocalNow() const;
+
+    // One frame of the given real duration (see the frame order in the design notes).
+    void Step(float realDeltaSeconds);
+    void StepFrames(int frames, float realDeltaSeconds = 1.f / 60.f);
+    // Steps frames until at least the given unscaled seconds have passed.
+    void StepSeconds(double seconds, float realDeltaSeconds = 1.f / 60.f);
+
+    template <class T>
+    T* AddSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* GetSystem() const;
+
+    // Queue a named message with one string argument for the object of that name; delivered on the
+    // main thread at the start of the next frame. Safe to call from any thread.
+    void PostMessage(std::string objectName, std::string message, std::string arg);
+    void DeliverMessages();
+
+    void RequestQuit(int code = 0) { quitRequested_ = true; quitCode_ = code; }
+    bool quitRequested() const { return quitRequested_; }
+    int quitCode() const { return quitCode_; }
+
+private:
+    void SortSystems();
+    TimeState time_;
+    std::unique_ptr<Scene> scene_;
+    CoroutineScheduler scheduler_;
+    RandomSource random_;
+    ResourceRegistry resources_;
+    std::unique_ptr<WallClock> clock_;
+    bool clockFollowsFrames_ = false;
+    TimeZone timeZone_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    struct PendingMessage {
+        std::string object, message, arg;
+    };
+    std::mutex messageMutex_;
+    std::vector<PendingMessage> messages_;
+    bool quitRequested_ = false;
+    int quitCode_ = 0;
+    Runtime* previous_ = nullptr;
+};
+
+template <class T>
+T* Runtime::AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systemsByType_[std::type_index(typeid(T))] = raw;
+    systems_.push_back(std::move(system));
+    SortSystems();
+    return raw;
+}
+
+template <class T>
+T* Runtime::GetSystem() const {
+    auto it = systemsByType_.find(std::type_index(typeid(T)));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+// Static access to the current runtime's time.
+struct Time {
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static double time();
+    static double unscaledTime();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static int64_t frameCount();
+};
+
+struct Application {
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static void Quit();
+};
+
+template <class T>
+std::shared_ptr<T> Resources::Load(const std::string& path) {
+    return Runtime::Current().resources().Load<T>(path);
+}
+
+}  // namespace Engine

@@ -1,0 +1,113 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "engine/core/GameObject.hpp"
+
+namespace Engine {
+
+class Runtime;
+
+// The objects of the running game: the roots, the per-hook tick lists, pending Starts and the
+// queue of deferred destroys.
+class Scene {
+public:
+    explicit Scene(Runtime* runtime);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Runtime& runtime() const { return *runtime_; }
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+    // First active object with this name (depth first over the roots), or, for a text holding
+    // '/', the object at that path from a root.
+    GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // While held (nested), Awake/OnEnable of new or activated components wait; releasing the
+    // last hold does not fire them: call Activate(root) for the object that was built.
+    void HoldHooks() { ++hold_; }
+    void ReleaseHooks() { --hold_; }
+    bool hooksHeld() const { return hold_ > 0; }
+    // Brings every component under obj up to date with its active state (Awake, OnEnable,
+    // OnDisable), depth first, parent before children.
+    void Activate(GameObject* obj);
+    // The same for one component (after its enabled flag changed).
+    void RefreshComponent(Component* c);
+
+    void QueueDestroy(Object* obj);
+    void DestroyObjectNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
+    // Destroys every root not kept across loads.
+    void DestroyAllForLoad();
+    void DestroyAll();
+
+    // Frame phases, called by the runtime.
+    void RunFixedUpdate();
+    void RunStarts();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunOnGUI();
+    void FlushDestroys();
+
+    size_t tickedCount() const;  // entries in the tick lists (for tests and stats)
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void UpdateActiveState(GameObject* obj, bool parentActive);
+    void NotifyDisable(GameObject* obj);
+    void RunList(std::vector<Component*>& list, void (Component::*hook)());
+    void Compact(std::vector<Component*>& list);
+    template <class T> void CollectOfType(const GameObject* g, std::vector<T*>& out, bool inc, bool first) const;
+
+    Runtime* runtime_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
+    bool listsDirty_ = false;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int hold_ = 0;
+};
+
+template <class T>
+void Scene::CollectOfType(const GameObject* g, std::vector<T*>& out, bool inc, bool first) const {
+    if (!inc && !g->activeInHierarchy()) return;
+    for (auto& c : g->components()) {
+        if (auto* p = dynamic_cast<T*>(c.get())) {
+            out.push_back(p);
+            if (first) return;
+        }
+    }
+    for (auto& ch : g->children()) {
+        CollectOfType(ch.get(), out, inc, first);
+        if (first && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool inc) const {
+    std::vector<T*> out;
+    for (auto& r : roots_) {
+        CollectOfType(r.get(), out, inc, true);
+        if (!out.empty()) return out.front();
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool inc) const {
+    std::vector<T*> out;
+    for (auto& r : roots_) CollectOfType(r.get(), out, inc, false);
+    return out;
+}
+
+}  // namespace Engine

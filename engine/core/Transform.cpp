@@ -1,0 +1,258 @@
+#include "engine/core/Transform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+
+namespace Engine {
+
+void Transform::MarkDirty() {
+    // A stale node's subtree is stale too, so the walk can stop there.
+    if (dirty_) return;
+    dirty_ = true;
+    ++version_;
+    OnTransformChanged();
+    for (auto& ch : gameObject()->children()) ch->transform()->MarkDirty();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    Matrix4x4 local = TRS(localPosition_, localRotation_, localScale_);
+    if (Transform* p = parent()) {
+        p->Refresh();
+        world_ = p->world_ * local;
+        worldRotation_ = p->worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Euler(d)); }
+
+Vector3 Transform::position() const {
+    Refresh();
+    return Vector3(world_[3]);
+}
+Quaternion Transform::rotation() const {
+    Refresh();
+    return worldRotation_;
+}
+Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    Transform* par = parent();
+    localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    MarkDirty();
+}
+void Transform::SetRotation(const Quaternion& q) {
+    Transform* par = parent();
+    localRotation_ = glm::normalize(par ? glm::inverse(par->rotation()) * q : q);
+    MarkDirty();
+}
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Euler(d)); }
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::forward() const { return rotation() * Vec3::forward; }
+Vector3 Transform::right() const { return rotation() * Vec3::right; }
+Vector3 Transform::up() const { return rotation() * Vec3::up; }
+void Transform::SetForward(const Vector3& f) { SetRotation(LookRotation(f, Vec3::up)); }
+void Transform::SetUp(const Vector3& u) { SetRotation(FromToRotation(up(), u) * rotation()); }
+
+void Transform::Translate(const Vector3& d, Space space) {
+    if (space == Space::World)
+        SetPosition(position() + d);
+    else
+        SetPosition(position() + TransformDirection(d));
+}
+
+void Transform::Rotate(const Vector3& e, Space space) {
+    Quaternion q = Euler(e);
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& p, const Vector3& worldUp) {
+    Vector3 d = p - position();
+    if (glm::length(d) < 1e-6f) return;
+    SetRotation(LookRotation(d, worldUp));
+}
+void Transform::LookAt(const Transform& t, const Vector3& worldUp) { LookAt(t.position(), worldUp); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Refresh();
+    return Vector3(world_ * Vector4(p, 1.f));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    Refresh();
+    return Vector3(glm::inverse(world_) * Vector4(p, 1.f));
+}
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    Refresh();
+    return Vector3(world_ * Vector4(v, 0.f));
+}
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    Refresh();
+    return Vector3(glm::inverse(world_) * Vector4(v, 0.f));
+}
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    Refresh();
+    return world_;
+}
+Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject()->parentObject();
+    return p ? p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* g = gameObject();
+    GameObject* newP = newParent ? newParent->gameObject() : nullptr;
+    if (newP == g->parent_) return;
+    if (newParent && newParent->IsChildOf(*this)) {
+        Log::Error("SetParent: '" + g->name() + "' cannot become a child of its own descendant");
+        return;
+    }
+    Vector3 wp{}, ws{};
+    Quaternion wr{};
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    Scene* scene = g->scene();
+    auto& from = g->parent_ ? g->parent_->children_ : scene->roots_;
+    std::unique_ptr<GameObject> holder;
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (it->get() == g) {
+            holder = std::move(*it);
+            from.erase(it);
+            break;
+        }
+    auto& to = newP ? newP->children_ : scene->roots_;
+    to.push_back(std::move(holder));
+    g->parent_ = newP;
+    if (worldPositionStays) {
+        if (newParent) {
+            localPosition_ = newParent->InverseTransformPoint(wp);
+            localRotation_ = glm::normalize(glm::inverse(newParent->rotation()) * wr);
+            Vector3 ps = newParent->lossyScale();
+            auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+            localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    dirty_ = false;  // force the walk: the whole subtree's world values changed
+    MarkDirty();
+    scene->Activate(g);
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+
+Transform* Transform::GetChild(int i) const {
+    auto& ch = gameObject()->children();
+    if (i < 0 || i >= static_cast<int>(ch.size())) return nullptr;
+    return ch[i]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        Transform* next = nullptr;
+        for (auto& ch : cur->gameObject()->children())
+            if (ch->name() == part && !ch->destroying()) {
+                next = ch->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* g = gameObject();
+    auto& list = g->parent_ ? g->parent_->children_ : g->scene()->roots_;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == g) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* g = gameObject();
+    auto& list = g->parent_ ? g->parent_->children_ : g->scene()->roots_;
+    int cur = GetSiblingIndex();
+    if (cur < 0) return;
+    int n = static_cast<int>(list.size());
+    index = std::clamp(index, 0, n - 1);
+    if (index == cur) return;
+    auto holder = std::move(list[cur]);
+    list.erase(list.begin() + cur);
+    list.insert(list.begin() + index, std::move(holder));
+}
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &other) return true;
+    return false;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return const_cast<Transform*>(t);
+}
+
+std::string Transform::Path() const {
+    std::string path = gameObject()->name();
+    for (Transform* p = parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+    return path;
+}
+
+}  // namespace Engine

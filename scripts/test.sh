@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: the plain build, then the sanitizer build
+# (AddressSanitizer + UndefinedBehaviorSanitizer).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS="${JOBS:-$(nproc)}"
+
+scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== tests (RelWithDebInfo)"
+ctest --test-dir build --output-on-failure -j "$JOBS"
+
+scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON -DWYRM_BUILD_BENCH=OFF
+echo "== tests (ASan + UBSan)"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS"
