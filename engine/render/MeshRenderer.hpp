@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "engine/core/Component.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace Engine {
+
+// Draws the MeshFilter's mesh of its object with one material per sub-mesh (the last material
+// serves the sub-meshes beyond the list).
+class MeshRenderer : public Component {
+public:
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    // Upper bound of the mesh's bounds in world space (axis aligned); empty bounds without a mesh.
+    Bounds worldBounds() const;
+    std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
+    void SetMaterial(std::shared_ptr<Material> m) {
+        materials.clear();
+        materials.push_back(std::move(m));
+    }
+};
+
+}  // namespace Engine

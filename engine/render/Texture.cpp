@@ -1,0 +1,69 @@
+#include "engine/render/Texture.hpp"
+#include <algorithm>
+
+namespace Engine {
+
+Texture::Texture(int w, int h, TextureFormat f, std::string name)
+    : width_(std::max(0, w)), height_(std::max(0, h)), format_(f), name_(std::move(name)) {
+    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+}
+
+int Texture::bytesPerPixel() const {
+    switch (format_) {
+        case TextureFormat::RGBA8: return 4;
+        case TextureFormat::RGB8: return 3;
+        case TextureFormat::R8: return 1;
+    }
+    return 4;
+}
+
+void Texture::Resize(int w, int h) {
+    width_ = std::max(0, w);
+    height_ = std::max(0, h);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+    MarkChanged();
+}
+
+static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+    switch (format_) {
+        case TextureFormat::RGBA8: p[3] = ToByte(c.a); [[fallthrough]];
+        case TextureFormat::RGB8:
+            p[0] = ToByte(c.r);
+            p[1] = ToByte(c.g);
+            p[2] = ToByte(c.b);
+            break;
+        case TextureFormat::R8: p[0] = ToByte(c.r); break;
+    }
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
+    switch (format_) {
+        case TextureFormat::RGBA8: return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+        case TextureFormat::RGB8: return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1.f};
+        case TextureFormat::R8: return {p[0] / 255.f, p[0] / 255.f, p[0] / 255.f, 1.f};
+    }
+    return Color::Clear();
+}
+
+void Texture::Fill(const Color& c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+    MarkChanged();
+}
+
+std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> t, std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name.empty() && t ? t->name() : std::move(name);
+    s->width = t ? float(t->width()) : 0.f;
+    s->height = t ? float(t->height()) : 0.f;
+    s->texture = std::move(t);
+    return s;
+}
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/math/Math.hpp"
+
+namespace Engine {
+
+enum class TextureFormat { RGBA8, RGB8, R8 };
+enum class FilterMode { Point, Bilinear };
+
+// A texture: CPU pixels (rows top to bottom) plus a slot for the GPU copy. Whoever edits the
+// pixels calls MarkChanged so the renderer re-uploads. A render-target texture has no pixels of
+// its own; the renderer writes it.
+class Texture {
+public:
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8, std::string name = {});
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    int bytesPerPixel() const;
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    std::vector<uint8_t>& pixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    void Resize(int width, int height);  // clears the pixels
+    void Fill(const Color& c);
+    void SetPixel(int x, int y, const Color& c);
+    Color GetPixel(int x, int y) const;
+    void MarkChanged() { ++version_; }
+    uint64_t version() const { return version_; }
+    FilterMode filter = FilterMode::Bilinear;
+    bool isRenderTarget = false;
+
+    // Backend slot: the renderer keeps its GPU object id and the version it uploaded.
+    uint32_t gpuHandle = 0;
+    uint64_t gpuVersion = 0;
+
+    // PNG out/in through stb. Save writes the pixels as they are; returns false with a log line on failure.
+    bool SavePng(const std::string& path) const;
+    static std::shared_ptr<Texture> LoadPng(const std::string& path);  // null + log line on failure
+
+private:
+    int width_, height_;
+    TextureFormat format_;
+    std::string name_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+// A region of a texture used as a picture in the UI, with the border widths used for sliced drawing.
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    float x = 0, y = 0, width = 0, height = 0;     // pixel rect in the texture (origin top-left)
+    float borderL = 0, borderB = 0, borderR = 0, borderT = 0;  // for sliced images
+    float pixelsPerUnit = 100.f;
+    static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture> t, std::string name = {});
+};
+
+}  // namespace Engine
