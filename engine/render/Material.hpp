@@ -20,6 +20,8 @@ public:
     std::shared_ptr<Texture> mainTexture;  // null: plain colour
     bool transparent = false;              // alpha-blended, drawn after opaque objects
     bool doubleSided = false;
+    // mainTexture is an R8 coverage mask (a glyph atlas): the surface is colour * coverage.
+    bool coverageTexture = false;
     Color emission = Color(0, 0, 0, 0);    // added after lighting
     float smoothness = 0.3f;               // specular highlight strength
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
