@@ -94,3 +94,23 @@ TEST(AudioClipDecode, LengthIsFramesOverFrequency) {
     EXPECT_EQ(clip->frames(), 11025);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 }
+TEST(AudioClipDecode, TheGamesSoundsDecodeAndRegisterByName) {
+    const std::string folder = std::string(WYRM_SOURCE_DIR) + "/assets/sounds";
+    ResourceRegistry registry;
+    LogCapture log;
+    int n = AudioClip::RegisterFolder(registry, folder, "Sounds/");
+    EXPECT_FALSE(log.HasErrors());
+    EXPECT_EQ(n, 10);
+    for (const char* name : {"BG", "Button", "OnOff", "Dao", "Door", "Chui", "GetGem", "Win", "Fail", "Tower"}) {
+        SCOPED_TRACE(name);
+        auto clip = registry.Load<AudioClip>(std::string("Sounds/") + name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), name);
+        EXPECT_GT(clip->length(), 0.05f);
+        int peak = 0;
+        for (int16_t v : clip->samples()) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 3000);      // audible
+        EXPECT_LT(peak, 32700);     // not clipping
+    }
+    EXPECT_GT(registry.Load<AudioClip>("Sounds/BG")->length(), 20.f);
+}
