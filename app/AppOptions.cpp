@@ -1,0 +1,102 @@
+#include "app/AppOptions.hpp"
+#include <charconv>
+#include <stdexcept>
+
+namespace WyrmApp {
+
+std::string HelpText() {
+    return R"(wyrmpath: steer the snake, mind the walls.
+
+Usage: wyrmpath [options]
+
+  --headless            run without window or sound device, with a fixed frame time
+  --data-dir DIR        keep the settings store in DIR (default: $XDG_DATA_HOME/wyrmpath)
+  --assets DIR          read configuration and levels from DIR
+  --seed N              seed of the random source (default: 1 headless, time otherwise)
+  --lang TAG            device language, e.g. en, zh-Hans (default: from the locale)
+  --now TIME            local wall-clock start, e.g. 2026-12-23T10:00:00; the clock then
+                        advances with the unscaled frame time
+  --tz ZONE             time zone: UTC, +08:00 or a zone name such as Asia/Shanghai
+  --frame-time S        fixed frame time of a headless run in seconds (default 1/60)
+  --frames N            stop after N frames
+  --seconds S           stop after S seconds of unscaled time (a paused game still ends)
+  --until STATE         stop when the game state becomes STATE (e.g. Win); exit 3 if a
+                        limit comes first
+  --script FILE         run the steps of a JSON script (see below)
+  --dump FILE           write the state dump as JSON at the end
+  --help                this text
+
+Script: a JSON array of steps, each {"at": seconds, ACTION: value, ...}, run when the
+unscaled time reaches "at":
+  {"at": 1, "state": "Playing"}     force a procedure change
+  {"at": 2, "dump": "file.json"}    write the state dump now
+  {"at": 9, "quit": true}           end the run
+Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
+)";
+}
+
+namespace {
+double ParseDouble(const std::string& opt, const std::string& v) {
+    try {
+        size_t used = 0;
+        double d = std::stod(v, &used);
+        if (used != v.size()) throw std::invalid_argument("");
+        return d;
+    } catch (const std::exception&) {
+        throw std::invalid_argument(opt + " takes a number, got '" + v + "'");
+    }
+}
+int64_t ParseInt(const std::string& opt, const std::string& v) {
+    int64_t n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || p != v.data() + v.size()) throw std::invalid_argument(opt + " takes a whole number, got '" + v + "'");
+    return n;
+}
+}  // namespace
+
+AppOptions ParseOptions(int argc, char** argv) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            inlineValue = true;
+        }
+        auto next = [&]() -> std::string {
+            if (inlineValue) return value;
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--data-dir") o.dataDir = next();
+        else if (a == "--assets") o.assetsDir = next();
+        else if (a == "--seed") {
+            int64_t s = ParseInt(a, next());
+            if (s < 0) throw std::invalid_argument("--seed takes a number from 0 up");
+            o.seed = static_cast<uint64_t>(s);
+        } else if (a == "--lang") o.lang = next();
+        else if (a == "--now") o.now = next();
+        else if (a == "--tz") o.tz = next();
+        else if (a == "--frame-time") {
+            double f = ParseDouble(a, next());
+            if (!(f > 0 && f <= 1)) throw std::invalid_argument("--frame-time takes seconds between 0 and 1");
+            o.frameTime = static_cast<float>(f);
+        } else if (a == "--frames") {
+            o.frames = ParseInt(a, next());
+            if (*o.frames < 0) throw std::invalid_argument("--frames takes a count from 0 up");
+        } else if (a == "--seconds") {
+            o.seconds = ParseDouble(a, next());
+            if (*o.seconds < 0) throw std::invalid_argument("--seconds takes a duration from 0 up");
+        } else if (a == "--until") o.until = next();
+        else if (a == "--script") o.script = next();
+        else if (a == "--dump") o.dump = next();
+        else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+    }
+    return o;
+}
+
+}  // namespace WyrmApp

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace WyrmApp {
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;   // empty: the default settings file
+    std::string assetsDir;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> lang;
+    std::optional<std::string> now;  // local time, ISO 8601
+    std::optional<std::string> tz;
+    float frameTime = 1.f / 60.f;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> until;
+    std::optional<std::string> script;
+    std::optional<std::string> dump;
+};
+
+// Parses argv; throws std::invalid_argument with a one-line reason.
+AppOptions ParseOptions(int argc, char** argv);
+std::string HelpText();
+
+}  // namespace WyrmApp

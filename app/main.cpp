@@ -1,0 +1,140 @@
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include "app/AppOptions.hpp"
+#include "content/GameAutomation.hpp"
+#include "content/MainScene.hpp"
+#include "engine/core/Automation.hpp"
+#include "engine/io/JsonFile.hpp"
+#include "engine/io/SettingsStore.hpp"
+#include "engine/platform/Device.hpp"
+#include "game/flow/GameManager.hpp"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Failure {
+    int code;
+    std::string reason;
+};
+
+std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    fs::path exe = fs::canonical(fs::path(argv0), ec);
+    if (!ec) {
+        candidates.push_back(exe.parent_path() / "assets");
+        candidates.push_back(exe.parent_path().parent_path().parent_path() / "assets");
+    }
+    candidates.push_back(WYRM_DEFAULT_ASSETS_DIR);
+    candidates.push_back("assets");
+    for (auto& c : candidates)
+        if (fs::exists(c / "config" / "game.json")) return c.string();
+    throw Failure{1, "cannot find the assets folder (config/game.json); name it with --assets"};
+}
+
+int Run(const WyrmApp::AppOptions& o, const char* argv0) {
+    Runtime rt;
+
+    rt.random().Seed(o.seed ? *o.seed : (o.headless ? 1u : static_cast<uint64_t>(std::time(nullptr))));
+
+    TimeZone tz = TimeZone::System();
+    if (o.tz) {
+        auto parsed = TimeZone::Parse(*o.tz);
+        if (!parsed) throw Failure{2, "--tz: unknown time zone '" + *o.tz + "'"};
+        tz = *parsed;
+    }
+    rt.SetTimeZone(tz);
+    if (o.now) {
+        auto local = ParseIsoLocal(*o.now);
+        if (!local) throw Failure{2, "--now takes a local time such as 2026-12-23T10:00:00, got '" + *o.now + "'"};
+        rt.SetClock(std::make_unique<ManualClock>(tz.ToUtc(*local) * 1000000000LL), true);
+    } else if (o.headless) {
+        // A headless run's clock advances with its frames, so a run is repeatable from its start.
+        rt.SetClock(std::make_unique<ManualClock>(SystemClock().NowUtcNanos()), true);
+    }
+    if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
+
+    std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
+    try {
+        rt.AddSystem(std::make_unique<SettingsStore>(storePath));
+    } catch (const std::exception& e) {
+        throw Failure{1, e.what()};
+    }
+
+    auto* automation = rt.AddSystem(std::make_unique<Automation>());
+    Wyrmpath::Content::RegisterGameAutomation(*automation);
+
+    std::string assets = ResolveAssets(o, argv0);
+    Wyrmpath::GameConfigs configs;
+    try {
+        configs = Wyrmpath::LoadGameConfigs(assets);
+    } catch (const ConfigError& e) {
+        throw Failure{1, e.what()};
+    }
+    Wyrmpath::Content::RegisterContent(rt);
+    if (o.script) {
+        try {
+            automation->LoadScriptFile(*o.script);
+        } catch (const ScriptError& e) {
+            throw Failure{2, e.what()};
+        }
+    }
+    std::optional<Wyrmpath::EnumGameState> until;
+    if (o.until) {
+        until = Wyrmpath::ParseGameState(*o.until);
+        if (!until) throw Failure{2, "--until: unknown state '" + *o.until + "'"};
+    }
+    if (!o.headless) Log::Warning("The window is not available in this build; running headless");
+
+    Wyrmpath::Content::BuildMainScene(configs);
+
+    bool reached = false;
+    while (!rt.quitRequested()) {
+        if (o.frames && rt.time().frameCount >= *o.frames) break;
+        if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
+        rt.Step(o.frameTime);
+        if (until && Wyrmpath::GameManager::GameState == *until) {
+            reached = true;
+            break;
+        }
+    }
+    if (o.dump) {
+        try {
+            automation->WriteDump(*o.dump);
+        } catch (const std::exception& e) {
+            throw Failure{1, e.what()};
+        }
+    }
+    if (until && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
+    return rt.quitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    WyrmApp::AppOptions opts;
+    try {
+        opts = WyrmApp::ParseOptions(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "wyrmpath: %s\n", e.what());
+        return 2;
+    }
+    if (opts.help) {
+        std::fputs(WyrmApp::HelpText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(opts, argv[0]);
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "wyrmpath: %s\n", f.reason.c_str());
+        return f.code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wyrmpath: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,143 @@
+#include "engine/io/JsonFile.hpp"
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace Engine {
+
+const Json JsonReader::kEmptyObject = Json::object();
+
+Json LoadJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ConfigError(path + ": cannot be read");
+    try {
+        return Json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        auto p = what.find("parse error");
+        throw ConfigError(path + ": not valid JSON: " + (p == std::string::npos ? what : what.substr(p)));
+    }
+}
+
+JsonReader::JsonReader(const Json& node, std::string file, std::string path)
+    : node_(node), file_(std::move(file)), path_(std::move(path)) {
+    if (!node_.is_object()) throw ConfigError(file_ + ": " + (path_.empty() ? "the top level" : "'" + path_ + "'") + " must be an object");
+}
+
+std::string JsonReader::FieldName(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+
+void JsonReader::Fail(const std::string& key, const std::string& fault) const {
+    throw ConfigError(file_ + ": field '" + FieldName(key) + "': " + fault);
+}
+
+bool JsonReader::Has(const std::string& key) const { return node_.contains(key) && !node_[key].is_null(); }
+
+const Json* JsonReader::Field(const std::string& key) const {
+    auto it = node_.find(key);
+    if (it == node_.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+static const char* TypeName(const Json& j) { return j.type_name(); }
+
+int JsonReader::Int(const std::string& key, int def) const {
+    int64_t v = Int64(key, def);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail(key, "out of the 32-bit range");
+    return static_cast<int>(v);
+}
+
+int64_t JsonReader::Int64(const std::string& key, int64_t def) const {
+    const Json* f = Field(key);
+    if (!f) return def;
+    if (f->is_number_integer()) return f->get<int64_t>();
+    if (f->is_number_float()) {
+        double d = f->get<double>();
+        if (std::floor(d) == d && std::fabs(d) < 9e18) return static_cast<int64_t>(d);
+        Fail(key, "expected a whole number, got " + f->dump());
+    }
+    Fail(key, std::string("expected a whole number, got ") + TypeName(*f));
+}
+
+float JsonReader::Float(const std::string& key, float def) const {
+    const Json* f = Field(key);
+    if (!f) return def;
+    if (!f->is_number()) Fail(key, std::string("expected a number, got ") + TypeName(*f));
+    double d = f->get<double>();
+    if (!std::isfinite(d)) Fail(key, "expected a finite number");
+    return static_cast<float>(d);
+}
+
+bool JsonReader::Bool(const std::string& key, bool def) const {
+    const Json* f = Field(key);
+    if (!f) return def;
+    if (!f->is_boolean()) Fail(key, std::string("expected true or false, got ") + TypeName(*f));
+    return f->get<bool>();
+}
+
+std::string JsonReader::String(const std::string& key, const std::string& def) const {
+    const Json* f = Field(key);
+    if (!f) return def;
+    if (!f->is_string()) Fail(key, std::string("expected a text, got ") + TypeName(*f));
+    return f->get<std::string>();
+}
+
+std::vector<int> JsonReader::IntList(const std::string& key) const {
+    const Json* f = Field(key);
+    if (!f) return {};
+    if (!f->is_array()) Fail(key, std::string("expected a list of whole numbers, got ") + TypeName(*f));
+    std::vector<int> out;
+    for (size_t i = 0; i < f->size(); ++i) {
+        const Json& e = (*f)[i];
+        if (!e.is_number_integer()) Fail(key + "[" + std::to_string(i) + "]", std::string("expected a whole number, got ") + TypeName(e));
+        int64_t v = e.get<int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            Fail(key + "[" + std::to_string(i) + "]", "out of the 32-bit range");
+        out.push_back(static_cast<int>(v));
+    }
+    return out;
+}
+
+std::vector<float> JsonReader::FloatList(const std::string& key, size_t n, std::vector<float> def) const {
+    const Json* f = Field(key);
+    if (!f) return def;
+    if (!f->is_array() || f->size() != n) Fail(key, "expected a list of " + std::to_string(n) + " numbers");
+    std::vector<float> out;
+    for (size_t i = 0; i < n; ++i) {
+        const Json& e = (*f)[i];
+        if (!e.is_number()) Fail(key + "[" + std::to_string(i) + "]", std::string("expected a number, got ") + TypeName(e));
+        out.push_back(e.get<float>());
+    }
+    return out;
+}
+
+std::string JsonReader::RequireString(const std::string& key) const {
+    if (!Field(key)) Fail(key, "missing");
+    return String(key, "");
+}
+
+int JsonReader::RequireInt(const std::string& key) const {
+    if (!Field(key)) Fail(key, "missing");
+    return Int(key, 0);
+}
+
+JsonReader JsonReader::Child(const std::string& key) const {
+    const Json* f = Field(key);
+    if (!f) return JsonReader(kEmptyObject, file_, FieldName(key));
+    if (!f->is_object()) Fail(key, std::string("expected an object, got ") + TypeName(*f));
+    return JsonReader(*f, file_, FieldName(key));
+}
+
+std::vector<JsonReader> JsonReader::Items(const std::string& key) const {
+    const Json* f = Field(key);
+    if (!f) return {};
+    if (!f->is_array()) Fail(key, std::string("expected a list, got ") + TypeName(*f));
+    std::vector<JsonReader> out;
+    for (size_t i = 0; i < f->size(); ++i) {
+        std::string p = FieldName(key) + "[" + std::to_string(i) + "]";
+        if (!(*f)[i].is_object()) throw ConfigError(file_ + ": field '" + p + "': expected an object");
+        out.emplace_back((*f)[i], file_, p);
+    }
+    return out;
+}
+
+}  // namespace Engine

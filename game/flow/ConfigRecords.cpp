@@ -1,0 +1,140 @@
+#include "game/flow/ConfigRecords.hpp"
+#include <filesystem>
+#include "engine/io/JsonFile.hpp"
+
+namespace Wyrmpath {
+using Engine::ConfigError;
+using Engine::JsonReader;
+
+namespace {
+
+Vector3 Vec(const JsonReader& r, const std::string& key) {
+    auto v = r.FloatList(key, 3, {0, 0, 0});
+    return {v[0], v[1], v[2]};
+}
+
+Color Col(const JsonReader& r, const std::string& key) {
+    auto v = r.FloatList(key, 4, {0, 0, 0, 0});
+    return {v[0], v[1], v[2], v[3]};
+}
+
+uint32_t LayerMask(const JsonReader& r, const std::string& key) {
+    uint32_t mask = 0;
+    for (int layer : r.IntList(key)) {
+        if (layer < 0 || layer > 31) r.Fail(key, "layer " + std::to_string(layer) + " is outside 0..31");
+        mask |= 1u << layer;
+    }
+    return mask;
+}
+
+LevelItemCfg ItemCfg(const JsonReader& r) {
+    LevelItemCfg c;
+    c.ItemName = r.RequireString("ItemName");
+    if (c.ItemName.empty()) r.Fail("ItemName", "must name a template");
+    c.Position = Vec(r, "Position");
+    // x, y, z, w as authored.
+    auto q = r.FloatList("Rotate", 4, {0, 0, 0, 0});
+    c.Rotate = Quaternion(q[3], q[0], q[1], q[2]);
+    c.Scale = Vec(r, "Scale");
+    c.WallNumList = r.IntList("WallNumList");
+    if (r.Has("WallCalTypeList")) {
+        const auto& list = r.node()["WallCalTypeList"];
+        if (!list.is_array()) r.Fail("WallCalTypeList", "expected a list of operations");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& e = list[i];
+            std::string field = "WallCalTypeList[" + std::to_string(i) + "]";
+            if (e.is_string()) {
+                auto t = ParseDoorNumType(e.get<std::string>());
+                if (!t) r.Fail(field, "unknown operation '" + e.get<std::string>() + "' (Add, Sub, Mult, Div)");
+                c.WallCalTypeList.push_back(*t);
+            } else if (e.is_number_integer() && e.get<int>() >= 0 && e.get<int>() <= 3) {
+                c.WallCalTypeList.push_back(static_cast<EnumDoorNumType>(e.get<int>()));
+            } else {
+                r.Fail(field, "expected Add, Sub, Mult, Div or 0..3");
+            }
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const LevelCfgData> LoadLevelCfg(const std::string& path, const std::string& displayName) {
+    auto json = Engine::LoadJsonFile(path);
+    JsonReader r(json, displayName);
+    auto level = std::make_shared<LevelCfgData>();
+    level->name = displayName;
+    level->FinishPos = Vec(r, "FinishPos");
+    for (auto& g : r.Items("LevelGroundCfgs")) level->LevelGroundCfgs.push_back(ItemCfg(g));
+    for (auto& i : r.Items("LevelItemCfgs")) level->LevelItemCfgs.push_back(ItemCfg(i));
+    return level;
+}
+
+GameConfigs LoadGameConfigs(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    GameConfigs out;
+    const std::string gamePath = assetsDir + "/config/game.json";
+    {
+        auto json = Engine::LoadJsonFile(gamePath);
+        JsonReader r(json, "config/game.json");
+        auto g = std::make_shared<GameDataConfig>();
+        g->EndNodeInitY = r.Float("EndNodeInitY", -3.3f);
+        g->EndNodeUnitY = r.Float("EndNodeUnitY", 1.5f);
+        g->Share_ShowCounts = r.IntList("Share_ShowCounts");
+        JsonReader bg = r.Child("bgColorStruct");
+        g->bgColorStruct.NormalColor = Col(bg, "NormalColor");
+        g->bgColorStruct.AttackColor = Col(bg, "AttackColor");
+        g->bgColorStruct.DiamondColor = Col(bg, "DiamondColor");
+        if (r.Has("LevelCfgDatas")) {
+            const auto& list = json["LevelCfgDatas"];
+            if (!list.is_array()) r.Fail("LevelCfgDatas", "expected a list of level files");
+            for (size_t i = 0; i < list.size(); ++i) {
+                std::string field = "LevelCfgDatas[" + std::to_string(i) + "]";
+                if (!list[i].is_string()) r.Fail(field, "expected the path of a level file");
+                std::string rel = list[i].get<std::string>();
+                if (rel.empty() || fs::path(rel).is_absolute() || rel.find("..") != std::string::npos)
+                    r.Fail(field, "'" + rel + "' must be a path inside the assets folder");
+                g->LevelCfgDatas.push_back(LoadLevelCfg(assetsDir + "/" + rel, rel));
+            }
+        }
+        out.game = g;
+    }
+    {
+        auto json = Engine::LoadJsonFile(assetsDir + "/config/player_ctrl.json");
+        JsonReader r(json, "config/player_ctrl.json");
+        auto p = std::make_shared<PlayerCtrlData>();
+        p->SpeedV = r.Float("SpeedV", 5.f);
+        p->SpeedH = r.Float("SpeedH", 5.f);
+        p->MoveXLimit = r.Float("MoveXLimit", 3.5f);
+        p->NodeMaxLenght = r.Int("NodeMaxLenght", 50);
+        if (p->NodeMaxLenght < 4) r.Fail("NodeMaxLenght", "must be at least 4");
+        p->ResurgenceMask = LayerMask(r, "ResurgenceMask");
+        p->GroundMask = LayerMask(r, "GroundMask");
+        out.playerCtrl = p;
+    }
+    {
+        auto json = Engine::LoadJsonFile(assetsDir + "/config/skins.json");
+        JsonReader r(json, "config/skins.json");
+        auto s = std::make_shared<SkinCfgData>();
+        s->DefaultSkinId = r.Int("DefaultSkinId", 2);
+        s->Price_Quality1 = r.Int("Price_Quality1", 300);
+        s->Price_Quality2 = r.Int("Price_Quality2", 400);
+        s->Price_Quality3 = r.Int("Price_Quality3", 500);
+        for (auto& e : r.Items("SkinCfgs")) {
+            SkinCfg c;
+            c.ID = e.RequireInt("ID");
+            c.Quality = e.Int("Quality", 0);
+            if (c.Quality < 0 || c.Quality > 2) e.Fail("Quality", "must be 0, 1 or 2");
+            c.HeadPfb = e.String("HeadPfb", "");
+            c.BodyMesh = e.String("BodyMesh", "");
+            c.BodyMat = e.String("BodyMat", "");
+            c.TrailPfb = e.String("TrailPfb", "");
+            c.SpriteItem = e.String("SpriteItem", "");
+            s->SkinCfgs.push_back(c);
+        }
+        out.skins = s;
+    }
+    return out;
+}
+
+}  // namespace Wyrmpath

@@ -1,0 +1,61 @@
+#include "game/flow/GameManager.hpp"
+#include "game/data/DataManager.hpp"
+
+namespace Wyrmpath {
+using namespace Engine;
+
+EnumGameState GameManager::GameState = EnumGameState::InitGame;
+Ref<GameManager> GameManager::m_instance;
+
+GameManager* GameManager::Instance() {
+    if (!m_instance) {
+        Runtime* rt = Runtime::CurrentOrNull();
+        if (!rt) return nullptr;
+        m_instance = rt->scene().FindObjectOfType<GameManager>(true);
+        if (!m_instance) m_instance = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    }
+    return m_instance.get();
+}
+
+void GameManager::Awake() {
+    Application::SetTargetFrameRate(60);
+    GameState = EnumGameState::InitGame;
+    DataManager::InitPlayerData();
+    DataManager::InitPlayerStatisData();
+}
+
+void GameManager::Start() { ChangeGameProcedure(EnumGameState::InitLevel); }
+
+void GameManager::OnDestroy() {
+    if (m_instance.get() == this) m_instance.reset();
+}
+
+void GameManager::ChangeGameProcedure(EnumGameState gameState) {
+    if (gameState == EnumGameState::InitGame) return;
+    if (gameState == GameState) return;
+    GameState = gameState;
+    switch (gameState) {
+        case EnumGameState::Playing:
+            DataManager::AddPlayGameNum();
+            break;
+        case EnumGameState::Fail:
+            StartCoroutine(ShowFailPanel());
+            break;
+        case EnumGameState::Win:
+            DataManager::Statistic_PlayerWin();
+            StartCoroutine(ShowWinPanel());
+            break;
+        default:
+            break;
+    }
+}
+
+IEnumerator GameManager::ShowResultPanel() {
+    co_await WaitForSeconds(1.f);
+    ++showPanelCount_;
+}
+
+IEnumerator GameManager::ShowFailPanel() { co_await ShowResultPanel(); }
+IEnumerator GameManager::ShowWinPanel() { co_await ShowResultPanel(); }
+
+}  // namespace Wyrmpath

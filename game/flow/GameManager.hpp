@@ -1,0 +1,54 @@
+#pragma once
+#include <array>
+#include "engine/core/Core.hpp"
+#include "game/flow/EnumGameState.hpp"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Wyrmpath {
+
+// The spine of the game: owns the one game state and the single operation that moves it, and
+// does the work that belongs to entering each state.
+class GameManager : public Engine::Component {
+public:
+    // The scene's GameManager; one is created (an object named "GameManager") when there is none.
+    static GameManager* Instance();
+    static EnumGameState GameState;
+
+    bool IsDebug = false;
+    bool Debug_NoShowAds = false;
+    // Result buffer of the revive query, reused on every revive.
+    std::array<Engine::Collider*, 3> hitColliders{};
+
+    // Runs when the component is created: frame rate, InitGame, the player record and statistics.
+    void Awake() override;
+    // Before the first frame: warm the effect pools and load the first level.
+    void Start() override;
+    void OnDestroy() override;
+
+    // Ignores InitGame and the state already current; otherwise enters the state.
+    void ChangeGameProcedure(EnumGameState gameState);
+    void InitLevel() { ChangeGameProcedure(EnumGameState::InitLevel); }
+    void LoadedLevel() { ChangeGameProcedure(EnumGameState::LoadedLevel); }
+    void StartGame() { ChangeGameProcedure(EnumGameState::Playing); }
+    void MoveToFinishPoint() { ChangeGameProcedure(EnumGameState::MoveToFinishPoint); }
+    void EndShowTower() { ChangeGameProcedure(EnumGameState::EndShow_Tower); }
+    void EndShow() { ChangeGameProcedure(EnumGameState::EndShow); }
+    void GameWin() { ChangeGameProcedure(EnumGameState::Win); }
+    void GameFail() { ChangeGameProcedure(EnumGameState::Fail); }
+
+    Engine::IEnumerator ShowFailPanel();
+    Engine::IEnumerator ShowWinPanel();
+
+    // Times the state has been entered (for dumps and tests).
+    int showPanelCount() const { return showPanelCount_; }
+
+private:
+    Engine::IEnumerator ShowResultPanel();
+    static Engine::Ref<GameManager> m_instance;
+    int showPanelCount_ = 0;
+};
+
+}  // namespace Wyrmpath

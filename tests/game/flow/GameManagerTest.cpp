@@ -1,0 +1,116 @@
+#include <filesystem>
+#include <fstream>
+#include "engine/io/JsonFile.hpp"
+#include "support/GameFixture.hpp"
+
+using namespace Wyrmpath;
+using WyrmTest::GameFixture;
+
+namespace {
+class GameManagerTest : public GameFixture {
+protected:
+    GameManager* gm = nullptr;
+    GameManagerTest() {
+        MakeDataManager();
+        gm = GameManager::Instance();
+    }
+};
+}  // namespace
+
+TEST_F(GameManagerTest, InstanceCreatesOneNamedObjectAndLoadsTheRecords) {
+    EXPECT_EQ(gm->gameObject()->name(), "GameManager");
+    EXPECT_EQ(GameManager::Instance(), gm);
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
+    EXPECT_EQ(GameManager::GameState, EnumGameState::InitGame);
+    EXPECT_EQ(DataManager::PlayerStatisData.PlayDayNum, 1);
+    Frames(1);  // Start: the first level begins to load
+    EXPECT_EQ(GameManager::GameState, EnumGameState::InitLevel);
+}
+
+TEST_F(GameManagerTest, IgnoredRequestsChangeNothing) {
+    Frames(1);
+    gm->ChangeGameProcedure(EnumGameState::Win);
+    EXPECT_EQ(DataManager::PlayerStatisData.TodayWinNum, 1);
+    gm->ChangeGameProcedure(EnumGameState::InitGame);  // never a target, not even from Win
+    EXPECT_EQ(GameManager::GameState, EnumGameState::Win);
+    gm->ChangeGameProcedure(EnumGameState::Win);  // repeated: no second count, no second panel
+    Seconds(1.5);
+    EXPECT_EQ(DataManager::PlayerStatisData.TodayWinNum, 1);
+    EXPECT_EQ(gm->showPanelCount(), 1);
+}
+
+TEST_F(GameManagerTest, ResultPanelSequenceWaitsOneSecondOfGameTime) {
+    Frames(1);
+    gm->GameFail();
+    gm->GameFail();
+    Engine::Time::SetTimeScale(0.f);
+    Seconds(3);
+    EXPECT_EQ(gm->showPanelCount(), 0);
+    Engine::Time::SetTimeScale(1.f);
+    Seconds(1.05);
+    EXPECT_EQ(gm->showPanelCount(), 1);
+}
+
+TEST_F(GameManagerTest, PlayingCountsAGameEachTimeItIsEntered) {
+    Frames(1);
+    gm->StartGame();
+    gm->StartGame();
+    gm->GameFail();
+    gm->StartGame();
+    EXPECT_EQ(DataManager::PlayerStatisData.TodayPlayNum, 2);
+    EXPECT_EQ(DataManager::PlayerStatisData.TotalPlayNum, 2);
+}
+
+TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("wyrm-cfg-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "levels");
+    auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
+    write("config/game.json", R"({"LevelCfgDatas": ["levels/a.json", "levels/b.json"]})");
+    write("levels/a.json", R"({})");
+    write("levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"Wall","WallNumList":[3,-2],"WallCalTypeList":["Sub",3]}]})");
+    write("config/player_ctrl.json", "{}");
+    write("config/skins.json", "{}");
+    GameConfigs c = LoadGameConfigs(dir.string());
+    EXPECT_FLOAT_EQ(c.game->EndNodeInitY, -3.3f);
+    EXPECT_FLOAT_EQ(c.game->EndNodeUnitY, 1.5f);
+    ASSERT_EQ(c.game->LevelCfgDatas.size(), 2u);
+    EXPECT_TRUE(c.game->LevelCfgDatas[0]->LevelGroundCfgs.empty());
+    auto& item = c.game->LevelCfgDatas[1]->LevelItemCfgs.at(0);
+    EXPECT_EQ(item.WallNumList, (std::vector<int>{3, -2}));
+    EXPECT_EQ(item.WallCalTypeList, (std::vector<EnumDoorNumType>{EnumDoorNumType::Sub, EnumDoorNumType::Div}));
+    EXPECT_EQ(item.Scale, Engine::Vector3(0.f));
+    EXPECT_FLOAT_EQ(c.playerCtrl->SpeedV, 5.f);
+    EXPECT_FLOAT_EQ(c.playerCtrl->SpeedH, 5.f);
+    EXPECT_FLOAT_EQ(c.playerCtrl->MoveXLimit, 3.5f);
+    EXPECT_EQ(c.playerCtrl->NodeMaxLenght, 50);
+    EXPECT_EQ(c.skins->DefaultSkinId, 2);
+    EXPECT_EQ(c.skins->Price_Quality1 + c.skins->Price_Quality2 + c.skins->Price_Quality3, 1200);
+
+    struct Bad {
+        std::string file, text, message;
+    } bad[] = {
+        {"levels/b.json", R"({"LevelItemCfgs":[{"ItemName":"W","WallCalTypeList":["Times"]}]})",
+         "levels/b.json: field 'LevelItemCfgs[0].WallCalTypeList[0]': unknown operation 'Times' (Add, Sub, Mult, Div)"},
+        {"levels/b.json", R"({"LevelGroundCfgs":[{"Position":[0,0]}]})", "levels/b.json: field 'LevelGroundCfgs[0].ItemName': missing"},
+        {"config/player_ctrl.json", R"({"SpeedV":"fast"})", "config/player_ctrl.json: field 'SpeedV': expected a number, got string"},
+        {"config/game.json", R"({"LevelCfgDatas":["../x.json"]})", "config/game.json: field 'LevelCfgDatas[0]': '../x.json' must be a path inside the assets folder"},
+        {"config/skins.json", R"({"SkinCfgs":[{"ID":1,"Quality":7}]})", "config/skins.json: field 'SkinCfgs[0].Quality': must be 0, 1 or 2"},
+    };
+    for (auto& b : bad) {
+        fs::path p = dir / b.file;
+        std::ifstream in(p);
+        std::string saved((std::istreambuf_iterator<char>(in)), {});
+        write(b.file, b.text);
+        try {
+            LoadGameConfigs(dir.string());
+            ADD_FAILURE() << "no error for " << b.text;
+        } catch (const Engine::ConfigError& e) {
+            EXPECT_EQ(std::string(e.what()), b.message);
+        }
+        write(b.file, saved);
+    }
+    fs::remove_all(dir);
+}
