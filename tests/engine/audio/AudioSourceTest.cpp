@@ -50,6 +50,7 @@ protected:
     AudioSourceTest() {
         AudioSystem::Get(rt()).SetBackend(std::make_unique<RecordingBackend>(&voices_));
     }
+    ~AudioSourceTest() override { runtime_.reset(); }  // the backend writes into voices_ to the end
     AudioSource* Source(const std::string& name, std::shared_ptr<AudioClip> clip) {
         auto* s = Make(name)->AddComponent<AudioSource>();
         s->clip = std::move(clip);
