@@ -221,22 +221,39 @@ TEST_F(TarnAudioModuleTest, ANewPlayKillsTheFadeOfAGradualPause) {
 TEST_F(TarnAudioModuleTest, GradualResumeRisesFromSilenceToTheChannelVolumeOverTwoSeconds) {
     auto* m = Module();
     m->SetSingleVolume(0.8f);
-    AudioSource* single = Child(m, "SingleSource");
-    m->PlaySingleSound(longB_, false, 1.f);
-    m->PauseSingleSound(false);
-    EXPECT_FALSE(m->IsSinglePlaying());
-    m->ResumeSingleSound(true);
-    EXPECT_TRUE(m->IsSinglePlaying());
-    EXPECT_FLOAT_EQ(single->volume, 0.f);
-    float previous = 0.f;
-    for (int step = 0; step < 4; ++step) {
-        Seconds(0.5);
-        EXPECT_GT(single->volume, previous);
-        previous = single->volume;
+    struct Channel {
+        const char* source;
+        float volume;
+        std::function<void()> play, pause, resume;
+        std::function<bool()> playing;
+    };
+    const Channel channels[] = {
+        {"BackgroundSource", 0.6f, [&] { m->PlayBackgroundMusic(music_, true, 1.f); },
+         [&] { m->PauseBackgroundMusic(false); }, [&] { m->ResumeBackgroundMusic(true); },
+         [&] { return m->IsBackgroundPlaying(); }},
+        {"SingleSource", 0.8f, [&] { m->PlaySingleSound(longB_, false, 1.f); }, [&] { m->PauseSingleSound(false); },
+         [&] { m->ResumeSingleSound(true); }, [&] { return m->IsSinglePlaying(); }},
+    };
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.source);
+        AudioSource* s = Child(m, c.source);
+        c.play();
+        c.pause();
+        EXPECT_FALSE(c.playing());
+        EXPECT_FLOAT_EQ(s->volume, c.volume);
+        c.resume();
+        EXPECT_TRUE(c.playing());
+        EXPECT_FLOAT_EQ(s->volume, 0.f);
+        float previous = 0.f;
+        for (int step = 0; step < 4; ++step) {
+            Seconds(0.5);
+            EXPECT_GT(s->volume, previous);
+            previous = s->volume;
+        }
+        Frames(3);
+        EXPECT_FLOAT_EQ(s->volume, c.volume);
+        EXPECT_TRUE(c.playing());
     }
-    Frames(3);
-    EXPECT_FLOAT_EQ(single->volume, 0.8f);
-    EXPECT_TRUE(m->IsSinglePlaying());
 }
 
 TEST_F(TarnAudioModuleTest, StopKillsAFadeSoTheVolumeStaysWhereItWas) {
