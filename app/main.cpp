@@ -5,6 +5,7 @@
 #include "app/AppOptions.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/MainScene.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Automation.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
@@ -38,6 +39,8 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
 }
 
 int Run(const WyrmApp::AppOptions& o, const char* argv0) {
+    // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
+    AudioSystem::SetDefaultBackend(o.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
     Runtime rt;
 
     rt.random().Seed(o.seed ? *o.seed : (o.headless ? 1u : static_cast<uint64_t>(std::time(nullptr))));
@@ -76,7 +79,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
     }
-    Wyrmpath::Content::RegisterContent(rt);
+    Wyrmpath::Content::RegisterContent(rt, assets);
     if (o.script) {
         try {
             automation->LoadScriptFile(*o.script);

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -22,6 +24,13 @@ void GameManager::Awake() {
     GameState = EnumGameState::InitGame;
     DataManager::InitPlayerData();
     DataManager::InitPlayerStatisData();
+    // The stored sound switch holds from the start, not only once the settings are opened.
+    if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData.IsAudio);
+}
+
+static void PauseMusicGradually() {
+    if (auto* am = AudioManager::Instance())
+        if (am->AudioModule) am->AudioModule->PauseBackgroundMusic(true);
 }
 
 void GameManager::Start() { ChangeGameProcedure(EnumGameState::InitLevel); }
@@ -35,13 +44,18 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == GameState) return;
     GameState = gameState;
     switch (gameState) {
+        case EnumGameState::LoadedLevel:
+            if (auto* am = AudioManager::Instance()) am->PlayBg(true);
+            break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
             break;
         case EnumGameState::Fail:
+            PauseMusicGradually();
             StartCoroutine(ShowFailPanel());
             break;
         case EnumGameState::Win:
+            PauseMusicGradually();
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
