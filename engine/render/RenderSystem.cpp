@@ -175,18 +175,19 @@ FrameData RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::Render() {
-    frame_ = BuildFrame();
+    // Built afresh each frame: it points at components that may be gone by the next one.
+    FrameData frame = BuildFrame();
     RenderStats s;
-    s.cameras = int(frame_.passes.size());
-    for (const CameraPass& p : frame_.passes) {
+    s.cameras = int(frame.passes.size());
+    for (const CameraPass& p : frame.passes) {
         s.drawCalls += int(p.opaque.size() + p.transparent.size() + p.particles.size() + p.shadows.size());
         for (const auto* list : {&p.opaque, &p.transparent})
             for (const DrawItem& d : *list) s.triangles += d.mesh->submeshes[size_t(d.submesh)].size() / 3;
         for (const ParticleDraw& d : p.particles) s.particles += d.system->particleCount();
     }
-    s.overlayBatches = int(frame_.overlay.batches.size());
+    s.overlayBatches = int(frame.overlay.batches.size());
     stats_ = s;
-    backend_->DrawFrame(frame_);
+    backend_->DrawFrame(frame);
 }
 
 }  // namespace Engine

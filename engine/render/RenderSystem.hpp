@@ -66,7 +66,6 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
-    FrameData frame_;  // reused so its buffers keep their capacity
 };
 
 }  // namespace Engine
