@@ -45,6 +45,11 @@ protected:
         light_->intensity = 0.6f;
     }
 
+    // Invalid GL use shows up as a logged GL error after the frame.
+    void TearDown() override {
+        if (render_) EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text);
+    }
+
     GameObject* Box(Color c, Vector3 pos, ShaderKind shader = ShaderKind::Lit, Vector3 size = Vector3(2.f),
                     std::shared_ptr<Mesh> mesh = nullptr) {
         auto* go = Make("Box");
