@@ -70,8 +70,8 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
         float shininess = mix(8.0, 96.0, uSmoothness);
-        float spec = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.5 * smoothstep(0.0, 0.25, ndl);
-        rgb = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
+        float highlight = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.5 * smoothstep(0.0, 0.25, ndl);
+        rgb = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight;
     }
     rgb += uEmission;
     if (uFog.z > 0.5) {
