@@ -306,6 +306,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
                 Mesh* mesh = static_cast<MeshCollider&>(col).ResolvedMesh();
                 c.mesh = mesh;
                 c.meshVersion = mesh ? mesh->version() : 0;
+                c.points.resize(0);
                 if (mesh) BuildHullPoints(c, *mesh, s);
                 if (c.points.size() == 0) break;
                 auto cloud = std::make_unique<btConvexPointCloudShape>();
