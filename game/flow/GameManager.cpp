@@ -1,5 +1,10 @@
 #include "game/flow/GameManager.hpp"
 #include "game/data/DataManager.hpp"
+#include "game/flow/CameraManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ResManager.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "toolkit/FPSDisplay.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -22,9 +27,14 @@ void GameManager::Awake() {
     GameState = EnumGameState::InitGame;
     DataManager::InitPlayerData();
     DataManager::InitPlayerStatisData();
+    if (!IsDebug)
+        if (auto* fps = GetComponent<TarnTools::FPSDisplay>()) fps->SetEnabled(false);
 }
 
-void GameManager::Start() { ChangeGameProcedure(EnumGameState::InitLevel); }
+void GameManager::Start() {
+    if (auto* rm = ResManager::Instance()) rm->InitGOPool();
+    ChangeGameProcedure(EnumGameState::InitLevel);
+}
 
 void GameManager::OnDestroy() {
     if (m_instance.get() == this) m_instance.reset();
@@ -35,6 +45,12 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == GameState) return;
     GameState = gameState;
     switch (gameState) {
+        case EnumGameState::InitLevel:
+            if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
+            break;
+        case EnumGameState::EndShow:
+            if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
+            break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
             break;
@@ -42,6 +58,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             StartCoroutine(ShowFailPanel());
             break;
         case EnumGameState::Win:
+            if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
