@@ -206,7 +206,8 @@ void PlayerController::AddNode(int num) {
     const int cap = DataManager::PlayerCtrlData().NodeMaxLenght;
     if (static_cast<int64_t>(count0) + num > cap) {
         const int64_t extra = static_cast<int64_t>(num) - (cap - count0);
-        _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX, _snakeBodySurLength + extra));
+        // Segments plus surplus must stay a 32-bit length.
+        _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX - count0, _snakeBodySurLength + extra));
         num = cap - count0;
     }
     if (num < 1) {
