@@ -1,0 +1,259 @@
+#include "engine/io/WebRequest.hpp"
+#include <curl/curl.h>
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+struct WebTransfer {
+    std::string url;
+    WebRequestOptions options;
+    WebResult result = WebResult::NotSent;
+    long status = 0;
+    std::string body;
+    std::string error;
+    bool tooLarge = false;
+    CURL* easy = nullptr;
+    WebRequestSystem* system = nullptr;  // set while in flight
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    bool done() const { return result != WebResult::NotSent && result != WebResult::InProgress; }
+};
+
+const char* ToString(WebResult r) {
+    switch (r) {
+        case WebResult::NotSent: return "NotSent";
+        case WebResult::InProgress: return "InProgress";
+        case WebResult::Success: return "Success";
+        case WebResult::HttpError: return "HttpError";
+        case WebResult::ConnectionError: return "ConnectionError";
+        case WebResult::BodyTooLarge: return "BodyTooLarge";
+        case WebResult::InvalidUrl: return "InvalidUrl";
+        case WebResult::Cancelled: return "Cancelled";
+    }
+    return "?";
+}
+
+namespace {
+
+const std::string kEmpty;
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Empty when the URL is acceptable, else why not.
+std::string CheckUrl(const std::string& url) {
+    if (url.empty()) return "empty URL";
+    CURLU* u = curl_url();
+    if (!u) return "out of memory";
+    std::string why;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        why = "malformed URL '" + url + "'";
+    } else {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        std::string s = scheme ? scheme : "";
+        if (s != "http" && s != "https")
+            why = "unsupported scheme '" + s + "' in '" + url + "': only http and https URLs are accepted";
+        else if (curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host)
+            why = "no host in URL '" + url + "'";
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(u);
+    return why;
+}
+
+// Loopback never goes through a proxy; the user's own exceptions are kept.
+std::string NoProxyList() {
+    std::string list = "127.0.0.1,localhost,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+        if (const char* v = std::getenv(name); v && *v) return std::string(v) + "," + list;
+    return list;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<WebTransfer*>(user);
+    size_t n = size * count;
+    if (t->body.size() + n > t->options.maxBodyBytes) {
+        t->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+}  // namespace
+
+// ---- request ----
+
+WebRequest::WebRequest() : WebRequest(std::string()) {}
+
+WebRequest::WebRequest(std::string url, WebRequestOptions options) : transfer_(std::make_shared<WebTransfer>()) {
+    transfer_->url = std::move(url);
+    transfer_->options = options;
+}
+
+WebRequest::~WebRequest() { Abort(); }
+
+WebRequest::WebRequest(WebRequest&& o) noexcept : transfer_(std::move(o.transfer_)) {}
+
+WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
+    if (this != &o) {
+        Abort();
+        transfer_ = std::move(o.transfer_);
+    }
+    return *this;
+}
+
+WaitUntil WebRequest::Send() {
+    if (!transfer_) return WaitUntil([] { return true; });
+    auto t = transfer_;
+    if (t->result == WebResult::NotSent) {
+        std::string why = CheckUrl(t->url);
+        if (!why.empty()) {
+            t->result = WebResult::InvalidUrl;
+            t->error = why;
+        } else {
+            WebRequestSystem::Get(Runtime::Current()).Start(t);
+        }
+    }
+    return WaitUntil([t] { return t->done(); });
+}
+
+void WebRequest::Abort() {
+    if (!transfer_) return;
+    if (transfer_->system) transfer_->system->Cancel(*transfer_);
+    if (!transfer_->done()) {
+        transfer_->result = WebResult::Cancelled;
+        transfer_->error = "cancelled";
+    }
+}
+
+const std::string& WebRequest::url() const { return transfer_ ? transfer_->url : kEmpty; }
+bool WebRequest::isDone() const { return transfer_ && transfer_->done(); }
+WebResult WebRequest::result() const { return transfer_ ? transfer_->result : WebResult::NotSent; }
+long WebRequest::status() const { return transfer_ ? transfer_->status : 0; }
+const std::string& WebRequest::body() const { return transfer_ ? transfer_->body : kEmpty; }
+const std::string& WebRequest::error() const { return transfer_ ? transfer_->error : kEmpty; }
+
+// ---- system ----
+
+struct WebRequestSystem::Impl {
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::shared_ptr<WebTransfer>> active;
+    std::string noProxy;
+
+    void Detach(WebTransfer& t) {
+        if (t.easy) {
+            curl_multi_remove_handle(multi, t.easy);
+            active.erase(t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        t.system = nullptr;
+    }
+};
+
+WebRequestSystem& WebRequestSystem::Get(Runtime& rt) {
+    if (auto* s = rt.GetSystem<WebRequestSystem>()) return *s;
+    return *rt.AddSystem(std::make_unique<WebRequestSystem>());
+}
+
+WebRequestSystem::WebRequestSystem() : impl_(std::make_unique<Impl>()) {
+    GlobalInit();
+    impl_->multi = curl_multi_init();
+    impl_->noProxy = NoProxyList();
+}
+
+WebRequestSystem::~WebRequestSystem() {
+    std::vector<std::shared_ptr<WebTransfer>> left;
+    for (auto& [easy, t] : impl_->active) left.push_back(t);
+    for (auto& t : left) {
+        impl_->Detach(*t);
+        t->result = WebResult::Cancelled;
+        t->error = "cancelled: the engine shut down";
+        t->body.clear();
+    }
+    curl_multi_cleanup(impl_->multi);
+}
+
+size_t WebRequestSystem::activeCount() const { return impl_->active.size(); }
+
+void WebRequestSystem::Start(const std::shared_ptr<WebTransfer>& t) {
+    CURL* e = curl_easy_init();
+    if (!e || !impl_->multi) {
+        if (e) curl_easy_cleanup(e);
+        t->result = WebResult::ConnectionError;
+        t->error = "could not create a transfer";
+        return;
+    }
+    long timeoutMs = std::max<long>(1, static_cast<long>(t->options.timeoutSeconds * 1000.0));
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_NOPROXY, impl_->noProxy.c_str());
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        t->result = WebResult::ConnectionError;
+        t->error = "could not start the transfer";
+        return;
+    }
+    t->easy = e;
+    t->system = this;
+    t->result = WebResult::InProgress;
+    impl_->active[e] = t;
+}
+
+void WebRequestSystem::Cancel(WebTransfer& t) {
+    impl_->Detach(t);
+    t.body.clear();
+}
+
+void WebRequestSystem::FrameBegin() {
+    if (impl_->active.empty()) return;
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = impl_->active.find(msg->easy_handle);
+        if (it == impl_->active.end()) continue;
+        std::shared_ptr<WebTransfer> t = it->second;
+        CURLcode code = msg->data.result;
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        impl_->Detach(*t);
+        t->status = status;
+        if (code == CURLE_OK) {
+            t->result = status >= 400 ? WebResult::HttpError : WebResult::Success;
+            if (status >= 400) t->error = "HTTP " + std::to_string(status);
+        } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            t->result = WebResult::BodyTooLarge;
+            t->error = "response body larger than " + std::to_string(t->options.maxBodyBytes) + " bytes";
+            t->body.clear();
+        } else {
+            t->result = WebResult::ConnectionError;
+            t->error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+            t->body.clear();
+        }
+    }
+}
+
+}  // namespace Engine

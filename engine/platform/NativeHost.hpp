@@ -1,0 +1,54 @@
+#pragma once
+// The bridge to the platform host that embeds the game. The game calls named host methods with
+// integer and string arguments; the host answers later with named messages posted to an object
+// by name (Runtime::PostMessage), delivered on the main thread between frames.
+//
+//   NativeHostBridge::Get(runtime).Call("ShowBanner", {0});
+//   NativeHostBridge::Get(runtime).Call("ShowVideo");   // later: "VideoRewardCallBack" or "VideoRewardFail"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+#include "engine/core/Runtime.hpp"
+
+namespace Engine {
+
+using HostArg = std::variant<int32_t, std::string>;
+using HostArgs = std::vector<HostArg>;
+
+// The object the host's answers are addressed to.
+inline constexpr const char* kHostReceiver = "PeloraAdsManager";
+
+// "ShowBanner(100)", "Open(\"text\", 2)": the form in which calls are logged.
+std::string FormatHostCall(const std::string& method, const HostArgs& args);
+
+class NativeHost {
+public:
+    virtual ~NativeHost() = default;
+    // Fire and forget: no result, and no failure reported back.
+    virtual void Call(const std::string& method, const HostArgs& args) = 0;
+    // Once per frame on the main thread, before queued messages are delivered.
+    virtual void Poll() {}
+};
+
+class NativeHostBridge final : public EngineSystem {
+public:
+    // Installs the bridge on first use, with a SubstituteHost.
+    static NativeHostBridge& Get(Runtime& runtime);
+    explicit NativeHostBridge(std::unique_ptr<NativeHost> host) : host_(std::move(host)) {}
+
+    void Call(const std::string& method, const HostArgs& args = {}) { host_->Call(method, args); }
+    NativeHost& host() { return *host_; }
+    void SetHost(std::unique_ptr<NativeHost> host) { host_ = std::move(host); }
+    template <class T>
+    T* hostAs() { return dynamic_cast<T*>(host_.get()); }
+
+    void FrameBegin() override { host_->Poll(); }
+    int order() const override { return -800; }
+
+private:
+    std::unique_ptr<NativeHost> host_;
+};
+
+}  // namespace Engine

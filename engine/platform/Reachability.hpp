@@ -1,0 +1,57 @@
+#pragma once
+// Internet reachability from the network interfaces: any interface that is up, not loopback and
+// holds a routable address counts. A forced value (tests, offline runs) wins over the interfaces.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include "engine/core/Runtime.hpp"
+
+namespace Engine {
+
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork,
+};
+const char* ToString(NetworkReachability value);
+// "none", "carrier", "lan" (also the enumerator names); nullopt for anything else.
+std::optional<NetworkReachability> ParseReachability(const std::string& text);
+
+struct InterfaceAddress {
+    std::string name;     // "eth0", "wlan0", "rmnet0"
+    bool up = false;
+    bool loopback = false;
+    std::string address;  // numeric IPv4 or IPv6; empty when the entry has none
+};
+
+class Reachability final : public EngineSystem {
+public:
+    static Reachability& Get(Runtime& runtime);
+    explicit Reachability(Runtime& runtime) : runtime_(runtime) {}
+    // Of the current runtime.
+    static NetworkReachability InternetReachability();
+
+    // The forced value if any, else the interfaces, read at most once per frame.
+    NetworkReachability Read();
+    void Force(NetworkReachability value) { forced_ = value; }
+    void ClearForced() { forced_.reset(); }
+    std::optional<NetworkReachability> forced() const { return forced_; }
+
+    using Probe = std::function<std::vector<InterfaceAddress>()>;
+    // Replaces the interface reader (tests); an empty probe restores the system's.
+    void SetProbe(Probe probe);
+
+    static std::vector<InterfaceAddress> SystemInterfaces();
+    // A local network beats a carrier network when both are present.
+    static NetworkReachability Classify(const std::vector<InterfaceAddress>& interfaces);
+
+private:
+    Runtime& runtime_;
+    std::optional<NetworkReachability> forced_;
+    Probe probe_;
+    int64_t readFrame_ = -1;
+    NetworkReachability cached_ = NetworkReachability::NotReachable;
+};
+
+}  // namespace Engine
