@@ -1,4 +1,6 @@
 #include "content/MainScene.hpp"
+#include "game/ads/AdsManager.hpp"
+#include "game/ads/PlanManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
 
@@ -22,7 +24,7 @@ GameObject* SpawnWired(const std::string& name, const std::function<void(GameObj
     return go;
 }
 
-void BuildMainScene(const GameConfigs& configs) {
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -33,6 +35,14 @@ void BuildMainScene(const GameConfigs& configs) {
         auto* gm = go.AddComponent<GameManager>();
         gm->IsDebug = false;
         gm->Debug_NoShowAds = false;
+    });
+    SpawnWired("AdsManager", [&](GameObject& go) { go.AddComponent<AdsManager>(); });
+    SpawnWired("PlanManager", [&](GameObject& go) {
+        auto* pm = go.AddComponent<PlanManager>();
+        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
+        pm->URL = plan.PlanBaseUrl();
+        pm->PlanAPP_ID = plan.planId;
+        pm->RequestTimeout = plan.timeoutSeconds;
     });
 }
 

@@ -1,4 +1,5 @@
 #include "game/flow/GameManager.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/data/DataManager.hpp"
 
 namespace Wyrmpath {
@@ -35,6 +36,9 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == GameState) return;
     GameState = gameState;
     switch (gameState) {
+        case EnumGameState::LoadedLevel:
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
+            break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
             break;
@@ -42,6 +46,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             StartCoroutine(ShowFailPanel());
             break;
         case EnumGameState::Win:
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
