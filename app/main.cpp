@@ -5,6 +5,7 @@
 #include "app/AppOptions.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/MainScene.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Automation.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
@@ -43,6 +44,8 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
 }
 
 int Run(const WyrmApp::AppOptions& o, const char* argv0) {
+    // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
+    AudioSystem::SetDefaultBackend(o.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
     Runtime rt;
 
     rt.random().Seed(o.seed ? *o.seed : (o.headless ? 1u : static_cast<uint64_t>(std::time(nullptr))));
@@ -100,7 +103,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     } catch (const std::invalid_argument& e) {
         throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
     }
-    Wyrmpath::Content::RegisterContent(rt);
+    Wyrmpath::Content::RegisterContent(rt, assets);
     if (o.script) {
         try {
             automation->LoadScriptFile(*o.script);

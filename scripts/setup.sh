@@ -25,6 +25,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Paths relative to the tree in the compiler cache, so a fresh clone elsewhere still hits it.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+
 BUILD_DIR="${1:-build}"
 shift || true
 JOBS="${JOBS:-$(nproc)}"

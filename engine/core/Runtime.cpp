@@ -5,6 +5,16 @@
 namespace Engine {
 namespace {
 Runtime* g_current = nullptr;
+
+// A system may install another one from inside a phase (a lazy Get); walking a copy keeps the
+// walk valid, and the newcomer joins from the next phase on.
+template <class Fn>
+void ForEachSystem(const std::vector<std::unique_ptr<EngineSystem>>& systems, Fn fn) {
+    std::vector<EngineSystem*> snapshot;
+    snapshot.reserve(systems.size());
+    for (auto& s : systems) snapshot.push_back(s.get());
+    for (EngineSystem* s : snapshot) fn(*s);
+}
 }
 
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), timeZone_(TimeZone::System()) {
@@ -92,7 +102,7 @@ void Runtime::Step(float realDelta) {
     if (clockFollowsFrames_) static_cast<ManualClock*>(clock_.get())->AdvanceSeconds(realDelta);
     scheduler_.SetNow(t.time, t.unscaledTime);
 
-    for (auto& s : systems_) s->FrameBegin();
+    ForEachSystem(systems_, [](EngineSystem& s) { s.FrameBegin(); });
     DeliverMessages();
 
     if (t.timeScale > 0.f) {
@@ -102,7 +112,7 @@ void Runtime::Step(float realDelta) {
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
             scene_->RunFixedUpdate();
-            for (auto& s : systems_) s->FixedStep();
+            ForEachSystem(systems_, [](EngineSystem& s) { s.FixedStep(); });
             t.inFixedStep = false;
         }
         if (t.accumulator < 0) t.accumulator = 0;
@@ -111,13 +121,13 @@ void Runtime::Step(float realDelta) {
     scene_->RunStarts();
     scene_->RunUpdate();
     scheduler_.RunFramePhase(t.time, t.unscaledTime);
-    for (auto& s : systems_) s->AfterUpdate();
-    for (auto& s : systems_) s->Tweens();
+    ForEachSystem(systems_, [](EngineSystem& s) { s.AfterUpdate(); });
+    ForEachSystem(systems_, [](EngineSystem& s) { s.Tweens(); });
     scene_->RunLateUpdate();
     scene_->RunOnGUI();
-    for (auto& s : systems_) s->Render();
+    ForEachSystem(systems_, [](EngineSystem& s) { s.Render(); });
     scheduler_.RunEndOfFramePhase();
-    for (auto& s : systems_) s->FrameEnd();
+    ForEachSystem(systems_, [](EngineSystem& s) { s.FrameEnd(); });
     scene_->FlushDestroys();
     g_current = before ? before : this;
 }

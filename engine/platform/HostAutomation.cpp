@@ -1,6 +1,7 @@
 #include "engine/platform/HostAutomation.hpp"
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
+#include "engine/platform/Reachability.hpp"
 
 namespace Engine {
 
@@ -25,6 +26,9 @@ Json ArgsJson(const HostArgs& args) {
 
 void RegisterHostAutomation(Runtime& rt, Automation& automation) {
     Runtime* runtime = &rt;
+    // Installed now rather than from inside a script step.
+    NativeHostBridge::Get(rt);
+    Reachability::Get(rt);
     automation.RegisterAction(
         "host",
         [runtime](const Json& step) {
@@ -46,6 +50,18 @@ void RegisterHostAutomation(Runtime& rt, Automation& automation) {
         auto* sub = NativeHostBridge::Get(*runtime).hostAs<SubstituteHost>();
         if (!sub) throw ScriptError("this run's native host takes no policy");
         sub->SetVideoPolicy(*policy);
+    });
+
+    automation.RegisterAction("reachability", [runtime](const Json& step) {
+        std::string text = StringField(step, "reachability", "");
+        auto& reachability = Reachability::Get(*runtime);
+        if (text == "system") {
+            reachability.ClearForced();
+        } else if (auto value = ParseReachability(text)) {
+            reachability.Force(*value);
+        } else {
+            throw ScriptError("reachability '" + text + "' is not none, carrier, lan or system");
+        }
     });
 
     automation.RegisterSection("host", [runtime]() {

@@ -41,7 +41,7 @@ bool Routable(const std::string& address) {
     return false;
 }
 
-// Interface names that cellular modems take on Linux and Android.
+// Interface names that cellular modems take on Linux and on phones.
 bool CarrierName(const std::string& name) {
     for (const char* prefix : {"rmnet", "wwan", "ccmni", "pdp", "ppp", "rev_rmnet", "v4-rmnet"})
         if (name.rfind(prefix, 0) == 0) return true;

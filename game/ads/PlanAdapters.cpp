@@ -3,8 +3,6 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-std::function<void()> PlayButtonSound;
-
 std::shared_ptr<Texture> CaptureScreenTexture() {
     auto tex = std::make_shared<Texture>(540, 960, TextureFormat::RGB8, "screenShot");
     tex->MarkChanged();

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for engine and game pieces that the plan services need and that are not merged yet:
-// the UI button, the game's click sound and the renderer's screen capture. Each goes away when
+// the UI button and the renderer's screen capture. Each goes away when
 // its module arrives; callers keep the same plan operations.
 #include <functional>
 #include <memory>
@@ -15,9 +15,6 @@ struct PlanButton {
     Engine::Ref<Engine::GameObject> object;
     Engine::Ref<Engine::Component> image;
 };
-
-// Plays the game's click sound; empty until the game audio is in the scene.
-extern std::function<void()> PlayButtonSound;
 
 // The last rendered frame as a new RGB8 texture of the screen's size; a blank frame of the
 // headless screen size (540 x 960) while no renderer is present.

@@ -5,6 +5,7 @@
 #include "game/ads/CoinFlight.hpp"
 #include "game/ads/PeloraAdsManager.hpp"
 #include "game/ads/PlanAnswer.hpp"
+#include "game/audio/AudioManager.hpp"
 
 using namespace Engine;
 using Wyrmpath::PeloraAdsManager;
@@ -63,7 +64,7 @@ void PlanManager::showVideo(std::function<void()>, std::function<void()>) { Log:
 void PlanManager::ShareVideo(std::function<void()>) {}
 
 void PlanManager::ClikButtonSound() {
-    if (Wyrmpath::PlayButtonSound) Wyrmpath::PlayButtonSound();
+    if (auto* audio = Wyrmpath::AudioManager::Instance()) audio->PlayAudio(Wyrmpath::EnumAudioType::Button);
 }
 
 void PlanManager::SetCapture() { StartCoroutine(CaptureScreenshot2()); }

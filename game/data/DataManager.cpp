@@ -1,5 +1,6 @@
 #include "game/data/DataManager.hpp"
 #include "engine/io/SettingsStore.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/flow/EnumEvent.hpp"
 #include "game/flow/ProjectInitParam.hpp"
 #include "toolkit/CommTools.hpp"
@@ -118,6 +119,7 @@ void DataManager::Deubg_ClearDiscSkin() {
 void DataManager::OpenOrCloseAudio(bool isOpen) {
     PlayerData.IsAudio = isOpen;
     SavePlayerData();
+    if (auto* am = AudioManager::Instance()) am->Mute(!isOpen);
 }
 
 void DataManager::OpenOrCloseVibration(bool isOpen) {

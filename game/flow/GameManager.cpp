@@ -1,6 +1,8 @@
 #include "game/flow/GameManager.hpp"
 #include "game/ads/AdsManager.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -23,6 +25,13 @@ void GameManager::Awake() {
     GameState = EnumGameState::InitGame;
     DataManager::InitPlayerData();
     DataManager::InitPlayerStatisData();
+    // The stored sound switch holds from the start, not only once the settings are opened.
+    if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData.IsAudio);
+}
+
+static void PauseMusicGradually() {
+    if (auto* am = AudioManager::Instance())
+        if (am->AudioModule) am->AudioModule->PauseBackgroundMusic(true);
 }
 
 void GameManager::Start() { ChangeGameProcedure(EnumGameState::InitLevel); }
@@ -38,14 +47,17 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     switch (gameState) {
         case EnumGameState::LoadedLevel:
             if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
+            if (auto* am = AudioManager::Instance()) am->PlayBg(true);
             break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
             break;
         case EnumGameState::Fail:
+            PauseMusicGradually();
             StartCoroutine(ShowFailPanel());
             break;
         case EnumGameState::Win:
+            PauseMusicGradually();
             if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());

@@ -4,6 +4,7 @@
 #include "engine/platform/HostAutomation.hpp"
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
+#include "engine/platform/Reachability.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace Engine;
@@ -188,8 +189,26 @@ TEST_F(HostScriptTest, StepsSetThePolicyAndSendMessagesToTheReceiverOrANamedObje
     EXPECT_FALSE(log_.HasErrors());
 }
 
+TEST_F(HostScriptTest, ReachabilityStepsForceAndReleaseTheNetworkState) {
+    Reachability::Get(rt()).SetProbe([] { return std::vector<InterfaceAddress>{{"eth0", true, false, "192.0.2.2"}}; });
+    automation->LoadScript(Json::parse(R"([
+        {"at": 1, "reachability": "none"},
+        {"at": 2, "reachability": "carrier"},
+        {"at": 3, "reachability": "system"}
+    ])"));
+    std::vector<NetworkReachability> seen;
+    for (double t : {0.5, 1.0, 1.0, 1.0}) {
+        Seconds(t);
+        seen.push_back(Reachability::InternetReachability());
+    }
+    using R = NetworkReachability;
+    EXPECT_EQ(seen, (std::vector<R>{R::ReachableViaLocalAreaNetwork, R::NotReachable, R::ReachableViaCarrierDataNetwork,
+                                    R::ReachableViaLocalAreaNetwork}));
+}
+
 TEST_F(HostScriptTest, BadStepsAreReportedAndChangeNothing) {
     automation->LoadScript(Json::parse(R"([
+        {"at": 0, "reachability": "maybe"},
         {"at": 0, "hostPolicy": "always"},
         {"at": 0, "host": 3},
         {"at": 0, "host": "Ping", "arg": 4}
@@ -197,6 +216,8 @@ TEST_F(HostScriptTest, BadStepsAreReportedAndChangeNothing) {
     Frames(2);
     EXPECT_EQ(host->videoPolicy(), VideoPolicy::Reward);
     EXPECT_TRUE(log_.Contains("'always' is not reward, fail or silent"));
+    EXPECT_TRUE(log_.Contains("'maybe' is not none, carrier, lan or system"));
+    EXPECT_FALSE(Reachability::Get(rt()).forced().has_value());
     EXPECT_TRUE(log_.Contains("field 'host' must be a string"));
     EXPECT_TRUE(log_.Contains("field 'arg' must be a string"));
     EXPECT_TRUE(listener->got.empty());

@@ -34,7 +34,9 @@ TEST(ReachabilityClassify, CountsOnlyUpNonLoopbackInterfacesWithRoutableAddresse
 
 TEST(ReachabilityClassify, SystemListMarksLoopbackAsLoopback) {
     for (const auto& i : Reachability::SystemInterfaces()) {
-        if (i.address == "127.0.0.1") EXPECT_TRUE(i.loopback) << i.name;
+        if (i.address == "127.0.0.1") {
+            EXPECT_TRUE(i.loopback) << i.name;
+        }
     }
 }
 

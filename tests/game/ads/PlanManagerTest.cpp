@@ -5,7 +5,9 @@
 #include "content/MainScene.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
+#include "engine/audio/Audio.hpp"
 #include "game/ads/AdsManager.hpp"
+#include "game/audio/AudioManager.hpp"
 #include "game/ads/PlanManager.hpp"
 #include "support/GameFixture.hpp"
 #include "support/LoopbackHttpServer.hpp"
@@ -196,11 +198,22 @@ TEST_F(PlanManagerTest, InterstitialAndClickSound) {
     auto* host = NativeHostBridge::Get(rt()).hostAs<SubstituteHost>();
     pm->ShowChaping();
     EXPECT_EQ(host->interstitialCount(), 1);
-    int clicks = 0;
-    Wyrmpath::PlayButtonSound = [&] { ++clicks; };
+    pm->ClikButtonSound();  // no audio in the scene: nothing, and no harm
+
+    int n = AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
+    ASSERT_GT(n, 0);
+    TarnTools::TarnAudioModule* module = nullptr;
+    Wyrmpath::Content::SpawnWired("Audio", [&](GameObject& go) {
+        module = go.AddComponent<TarnTools::TarnAudioModule>();
+        auto* am = go.AddComponent<Wyrmpath::AudioManager>();
+        am->AudioModule = module;
+        am->Button = rt().resources().Load<AudioClip>("Sounds/Button");
+    });
     pm->ClikButtonSound();
-    Wyrmpath::PlayButtonSound = nullptr;
-    EXPECT_EQ(clicks, 1);
+    std::vector<std::string> playing;
+    for (auto& c : module->gameObject()->children())
+        if (auto* s = c->GetComponent<AudioSource>(); s && s->isPlaying() && s->clip) playing.push_back(s->clip->name());
+    EXPECT_EQ(playing, std::vector<std::string>{"Button"});
 }
 
 TEST_F(PlanManagerTest, ShowMoreCountsGameStartAndGameEnd) {

@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <fstream>
 #include "engine/io/JsonFile.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "game/audio/AudioManager.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
 #include "support/GameFixture.hpp"
 
 using namespace Wyrmpath;
@@ -113,4 +116,48 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
         write(b.file, saved);
     }
     fs::remove_all(dir);
+}
+
+namespace {
+class GameManagerMusicTest : public GameFixture {
+protected:
+    AudioManager* am = nullptr;
+    void Build(bool soundOn) {
+        MakeDataManager();
+        auto record = PlayerDataEntity::Fresh();
+        record.IsAudio = soundOn;
+        Engine::PlayerPrefs::SetString("Wyrmpath_PlayerData", record.ToJson());
+        std::vector<float> tone(22050 * 10, 0.2f);
+        auto clip = Engine::AudioClip::FromFloat("BG", 1, 22050, tone);
+        Content::SpawnWired("AudioManager", [&](Engine::GameObject& go) {
+            auto* module = go.AddComponent<TarnTools::TarnAudioModule>();
+            am = go.AddComponent<AudioManager>();
+            am->AudioModule = module;
+            am->BG = clip;
+        });
+        GameManager::Instance();
+        Frames(1);
+    }
+};
+}  // namespace
+
+TEST_F(GameManagerMusicTest, MusicStartsWhenTheLevelIsLoadedAndFadesOutAtTheEnd) {
+    Build(true);
+    EXPECT_FALSE(am->AudioModule->Mute());
+    GameManager::Instance()->LoadedLevel();
+    EXPECT_TRUE(am->AudioModule->IsBackgroundPlaying());
+    GameManager::Instance()->GameWin();
+    Seconds(1);
+    EXPECT_TRUE(am->AudioModule->IsBackgroundPlaying());  // still fading
+    Seconds(1.2);
+    EXPECT_FALSE(am->AudioModule->IsBackgroundPlaying());
+}
+
+TEST_F(GameManagerMusicTest, StoredSoundSwitchHoldsFromTheStartAndFollowsTheSetting) {
+    Build(false);
+    EXPECT_TRUE(am->AudioModule->Mute());
+    DataManager::Instance()->OpenOrCloseAudio(true);
+    EXPECT_FALSE(am->AudioModule->Mute());
+    DataManager::Instance()->OpenOrCloseAudio(false);
+    EXPECT_TRUE(am->AudioModule->Mute());
 }

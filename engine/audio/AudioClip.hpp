@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class ResourceRegistry;
+
+// Decoded sound: interleaved 16-bit PCM. Immutable once made, so sources and backends share it.
+class AudioClip {
+public:
+    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    // Sample frames (one value per channel each).
+    int64_t frames() const { return channels_ > 0 ? int64_t(samples_.size()) / channels_ : 0; }
+    float length() const { return frequency_ > 0 ? float(double(frames()) / frequency_) : 0.f; }
+    const std::vector<int16_t>& samples() const { return samples_; }
+    // Unique for the run; backends key their buffers by it.
+    uint64_t id() const { return id_; }
+
+    // From float samples in -1..1 (clamped).
+    static std::shared_ptr<AudioClip> FromFloat(std::string name, int channels, int frequency,
+                                                std::span<const float> samples);
+    // RIFF/WAVE, PCM 8/16/24/32-bit or 32-bit float, any channel count. Null + log line on failure.
+    static std::shared_ptr<AudioClip> DecodeWav(std::string name, std::span<const uint8_t> bytes);
+    // Ogg Vorbis. Null + log line on failure.
+    static std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::span<const uint8_t> bytes);
+    // By extension (.wav, .ogg); the clip is named after the file's stem.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& path);
+
+    // Loads every .wav and .ogg file of folder (not recursive) and registers each under
+    // pathPrefix + stem ("Sounds/" + "Button"). Returns the number registered; a file that fails
+    // to decode is logged and skipped.
+    static int RegisterFolder(ResourceRegistry& resources, const std::string& folder, const std::string& pathPrefix);
+
+private:
+    std::string name_;
+    int channels_;
+    int frequency_;
+    std::vector<int16_t> samples_;
+    uint64_t id_;
+};
+
+}  // namespace Engine

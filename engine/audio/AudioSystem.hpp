@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "engine/audio/AudioBackend.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace Engine {
+
+class AudioSource;
+class AudioListener;
+
+enum class AudioBackendKind {
+    Null,    // render nothing (headless runs, tests)
+    Device,  // OpenAL on the default device; the null backend when none opens
+};
+
+// The audio module in the frame loop. At the start of a frame it advances every playing sound by
+// the frame's unscaled time and ends clips that ran out; after LateUpdate (in the render phase)
+// it picks which sounds get a voice and pushes their gain, pitch and direction to the backend.
+class AudioSystem : public EngineSystem {
+public:
+    // The runtime's audio system, installed on first use with DefaultBackend().
+    static AudioSystem& Get(Runtime& runtime);
+    // Backend for systems installed from now on. Null unless a run asks for the device.
+    static void SetDefaultBackend(AudioBackendKind kind);
+    static AudioBackendKind DefaultBackend();
+
+    AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend);
+    ~AudioSystem() override;
+
+    // Switches backend; sounds keep their place and continue on the new one next frame.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    void UseBackend(AudioBackendKind kind);
+    AudioBackend& backend() { return *backend_; }
+
+    // At most this many sounds get a voice at once; the rest play virtually by priority.
+    int maxVoices() const { return maxVoices_; }
+    void SetMaxVoices(int n) { maxVoices_ = n < 0 ? 0 : n; }
+    float listenerVolume() const { return listenerVolume_; }
+    void SetListenerVolume(float v);
+    AudioListener* listener() const;
+    size_t trackedSourceCount() const { return sources_.size(); }
+
+    void FrameBegin() override;
+    void Render() override;
+    void FrameEnd() override;
+    int order() const override { return 900; }
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+    void Track(AudioSource* s);
+    void Untrack(AudioSource* s);
+    void AddListener(AudioListener* l);
+    void RemoveListener(AudioListener* l);
+    uint64_t NextSerial() { return ++serial_; }
+
+    Runtime* runtime_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioSource*> sources_;  // sources with something started; each removes itself
+    std::vector<AudioListener*> listeners_;
+    int maxVoices_ = 64;
+    float listenerVolume_ = 1.f;
+    uint64_t serial_ = 0;
+};
+
+// The selection of one backend, with its one log line.
+std::unique_ptr<AudioBackend> CreateAudioBackend(AudioBackendKind kind);
+
+}  // namespace Engine
