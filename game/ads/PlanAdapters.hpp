@@ -1,7 +1,6 @@
 #pragma once
-// Stand-ins for engine and game pieces that the plan services need and that are not merged yet:
-// the UI button and the renderer's screen capture. Each goes away when
-// its module arrives; callers keep the same plan operations.
+// What the plan services need of the UI and the renderer: the view of a button (a stand-in until
+// the UI module's button is merged; callers keep the same plan operations) and the screen capture.
 #include <functional>
 #include <memory>
 #include "engine/core/Core.hpp"
@@ -16,8 +15,8 @@ struct PlanButton {
     Engine::Ref<Engine::Component> image;
 };
 
-// The last rendered frame as a new RGB8 texture of the screen's size; a blank frame of the
-// headless screen size (540 x 960) while no renderer is present.
+// The last rendered frame as a new RGB8 texture of the screen's size (the runtime's renderer); a
+// blank frame of the headless screen size (540 x 960) when the runtime has no renderer.
 std::shared_ptr<Engine::Texture> CaptureScreenTexture();
 
 }  // namespace Wyrmpath

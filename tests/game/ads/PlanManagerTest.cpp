@@ -5,6 +5,7 @@
 #include "content/MainScene.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/audio/Audio.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
@@ -191,6 +192,13 @@ TEST_F(PlanManagerTest, CaptureWaitsForTheEndOfTheFrame) {
     pm->SetCapture();
     Frames(1);
     EXPECT_NE(pm->screenShot, first) << "each capture replaces the last";
+
+    rt().AddSystem(RenderSystem::CreateNull(320, 480));
+    pm->SetCapture();
+    Frames(1);
+    EXPECT_EQ(pm->screenShot->width(), 320) << "the renderer's screen size";
+    EXPECT_EQ(pm->screenShot->height(), 480);
+    EXPECT_EQ(pm->screenShot->format(), TextureFormat::RGB8);
 }
 
 TEST_F(PlanManagerTest, InterstitialAndClickSound) {
