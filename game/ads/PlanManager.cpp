@@ -2,7 +2,7 @@
 #include <memory>
 #include "engine/io/SettingsStore.hpp"
 #include "engine/io/WebRequest.hpp"
-#include "game/ads/CoinFlight.hpp"
+#include "engine/tween/Tween.hpp"
 #include "game/ads/PeloraAdsManager.hpp"
 #include "game/ads/PlanAnswer.hpp"
 #include "game/audio/AudioManager.hpp"
@@ -109,36 +109,32 @@ void PlanManager::CreateEffectGold(Transform* _starTran, std::function<void()> _
     auto burst = std::make_shared<Burst>();
     burst->action = std::move(_action);
     Vector3 start = _starTran->position();
-    struct Leg {
-        Wyrmpath::CoinFlight* flight;
-        Vector3 scatter;
-        float seconds;
-        Ref<GameObject> coin;
-    };
-    std::vector<Leg> legs;
+    std::vector<Ref<GameObject>> coins;
     for (int i = 0; i < kCoins; ++i) {
         GameObject* coin = Instantiate(_CoinTemplate, start, Quat::identity);
-        if (!coin) continue;
-        coin->transform()->SetParent(_endTran.get(), true);
-        float h = Random::Range(0, 10) < 5 ? -1.f : 1.f;
-        float v = Random::Range(0, 10) < 5 ? -1.f : 1.f;
-        int c = Random::Range(25, 160);
-        int d = Random::Range(25, 160);
-        Vector3 p = coin->transform()->localPosition();
-        legs.push_back({coin->AddComponent<Wyrmpath::CoinFlight>(), Vector3(p.x + c * h, p.y + d * v, p.z),
-                        Random::Range(0.2f, 0.6f), Ref<GameObject>(coin)});
+        if (coin) coins.emplace_back(coin);
     }
     // A template that builds nothing must not swallow the action.
-    burst->total = static_cast<int>(legs.size());
+    burst->total = static_cast<int>(coins.size());
     if (burst->total == 0) {
         if (burst->action) burst->action();
         return;
     }
-    for (auto& leg : legs) {
-        Ref<GameObject> self = leg.coin;
-        leg.flight->Begin(leg.scatter, leg.seconds, 0.6f, [self, burst] {
-            if (self) Destroy(self.get());
-            if (++burst->arrived == burst->total && burst->action) burst->action();
-        });
+    for (auto& self : coins) {
+        Transform* t = self->transform();
+        t->SetParent(_endTran.get(), true);
+        float h = Random::Range(0, 10) < 5 ? -1.f : 1.f;
+        float v = Random::Range(0, 10) < 5 ? -1.f : 1.f;
+        int c = Random::Range(25, 160);
+        int d = Random::Range(25, 160);
+        Vector3 p = t->localPosition();
+        Vector3 scatter(p.x + c * h, p.y + d * v, p.z);
+        Tweens::Sequence()
+            .Append(Tweens::LocalMove(t, scatter, Random::Range(0.2f, 0.6f)))
+            .Append(Tweens::LocalMove(t, Vector3(0.f), 0.6f))
+            .AppendCallback([self, burst] {
+                if (self) Destroy(self.get());
+                if (++burst->arrived == burst->total && burst->action) burst->action();
+            });
     }
 }
