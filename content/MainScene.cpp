@@ -1,4 +1,5 @@
 #include "content/MainScene.hpp"
+#include "game/ads/ADUtilBeta.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/ads/PlanManager.hpp"
 #include "engine/audio/AudioClip.hpp"
@@ -64,6 +65,11 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
         pm->URL = plan.PlanBaseUrl();
         pm->PlanAPP_ID = plan.planId;
         pm->RequestTimeout = plan.timeoutSeconds;
+    });
+    SpawnWired("ADUtilBeta", [&](GameObject& go) {
+        auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
+        sw->URL = plan.SwitchUrl();
+        sw->RequestTimeout = plan.timeoutSeconds;
     });
 }
 

@@ -33,7 +33,8 @@ void CheckPlanId(const std::string& id) {
 }
 
 PlanSettings LoadPlanSettings(const std::string& path) {
-    JsonReader r(LoadJsonFile(path), path);
+    Json doc = LoadJsonFile(path);  // the reader keeps a reference to it
+    JsonReader r(doc, path);
     PlanSettings s;
     auto fail = [&](const std::string& field, const std::string& why) -> ConfigError {
         return ConfigError(path + ": field '" + field + "': " + why);
