@@ -9,7 +9,7 @@ class ADUtilBeta : public Engine::Component {
 public:
     bool IsOpen = false;
     // Full address of the switch.
-    std::string URL = "http://127.0.0.1:8080/googleCo/OpenInfo.php";
+    std::string URL = "http://127.0.0.1:8080/switch/OpenInfo.php";
     double RequestTimeout = 10.0;
 
     void Start() override;

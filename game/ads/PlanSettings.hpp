@@ -11,7 +11,7 @@ struct PlanSettings {
     // The plan's application identifier on the server: letters, digits, '_', '.', '-'.
     std::string planId = "wyrmpath";
     // Path of the older on/off switch on the same server.
-    std::string switchPath = "/googleCo/OpenInfo.php";
+    std::string switchPath = "/switch/OpenInfo.php";
     // Real seconds for one request, connection included.
     double timeoutSeconds = 10.0;
 

@@ -26,7 +26,7 @@ class PlanRequestTest : public WyrmTest::EngineFixture {
 protected:
     PlanRequestTest() {
         http.server().Get(R"(/Byte/class/app7/OpenInfo\.php)", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
-        http.server().Get("/googleCo/OpenInfo.php", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
+        http.server().Get("/switch/OpenInfo.php", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
         http.Start();
     }
 
@@ -163,7 +163,7 @@ TEST_F(PlanRequestTest, SwitchOpensOnlyOnExactlyOne) {
         ADUtil::ADUtilBeta* sw = nullptr;
         Wyrmpath::Content::SpawnWired("ADUtilBeta", [&](GameObject& go) {
             sw = go.AddComponent<ADUtil::ADUtilBeta>();
-            sw->URL = http.Url("/googleCo/OpenInfo.php");
+            sw->URL = http.Url("/switch/OpenInfo.php");
         });
         RunUntil([&] { return log_.Contains("是否开启") || log_.Contains("网络连接错误"); });
         EXPECT_EQ(sw->IsOpen, c.isOpen);
@@ -176,7 +176,7 @@ TEST_F(PlanRequestTest, SwitchWithoutServerLogsFalse) {
     ADUtil::ADUtilBeta* sw = nullptr;
     Wyrmpath::Content::SpawnWired("ADUtilBeta", [&](GameObject& go) {
         sw = go.AddComponent<ADUtil::ADUtilBeta>();
-        sw->URL = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/googleCo/OpenInfo.php";
+        sw->URL = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/switch/OpenInfo.php";
     });
     RunUntil([&] { return log_.Contains("是否开启"); });
     EXPECT_EQ(log_.Count("是否开启False"), 1);
