@@ -1,4 +1,5 @@
 #include "game/flow/GameManager.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
@@ -57,6 +58,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     GameState = gameState;
     switch (gameState) {
         case EnumGameState::LoadedLevel:
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
             break;
         case EnumGameState::InitLevel:
@@ -74,6 +76,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
