@@ -24,6 +24,8 @@ Usage: wyrmpath [options]
                         limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --level N             set the player's level to N (1 = the first) before the start
+  --autoplay            a bot starts the run and steers through the levels
   --help                this text
 
 Script: a JSON array of steps, each {"at": seconds, ACTION: value, ...}, run when the
@@ -94,6 +96,11 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--until") o.until = next();
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
+        else if (a == "--level") {
+            int64_t n = ParseInt(a, next());
+            if (n < 1 || n > 1000000) throw std::invalid_argument("--level takes a level number from 1 up");
+            o.level = static_cast<int>(n);
+        } else if (a == "--autoplay") o.autoplay = true;
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
     return o;

@@ -21,6 +21,8 @@ struct AppOptions {
     std::optional<std::string> until;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    std::optional<int> level;  // 1-based level number to start at
+    bool autoplay = false;
 };
 
 // Parses argv; throws std::invalid_argument with a one-line reason.

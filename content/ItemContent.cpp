@@ -458,7 +458,7 @@ void RegisterItemContent(Runtime& rt) {
     reg("Wall_Slider", [l](GameObject& r) { BuildWallSlider(r, *l, "Wall_Slider"); });
     reg("Blade", [l](GameObject& r) { BuildBlade(r, *l, "Blade", 1.1f); });
     reg("Blade_Big", [l](GameObject& r) { BuildBlade(r, *l, "Blade_Big", 1.6f); });
-    reg("Blade_Slider", [l](GameObject& r) { BuildBladeSlider(r, *l, "Blade_Slider", -2.3f, 2.3f); });
+    reg("Blade_Slider", [l](GameObject& r) { BuildBladeSlider(r, *l, "Blade_Slider", -1.2f, 1.2f); });
     reg("Hammer", [l](GameObject& r) { BuildHammer(r, *l, "Hammer", 0.f); });
     reg("Spikes", [l](GameObject& r) { BuildSpikes(r, *l, "Spikes", 2.4f); });
     reg("Spikes_Wide", [l](GameObject& r) { BuildSpikes(r, *l, "Spikes_Wide", 4.4f); });

@@ -1,5 +1,6 @@
 #include "game/items/ModelFracture.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "game/flow/LevelEnums.hpp"
@@ -27,7 +28,10 @@ void ModelFracture::ComputeFracture() {
         rb->SetUseGravity(true);
     });
     Fracture::FractureObject(gameObject(), fractureOptions, fragment, fragmentRoot->transform());
-    TarnTools::CommTools::ChangeLayer(fragmentRoot->transform(), static_cast<int>(EnumGameLayer::Items), true);
+    // Debris must not ride on the snake's head and drag it off the track: fragments go to a
+    // layer that does not collide with the player.
+    Physics::IgnoreLayerCollision(static_cast<int>(EnumGameLayer::Player), static_cast<int>(EnumGameLayer::RagDoll));
+    TarnTools::CommTools::ChangeLayer(fragmentRoot->transform(), static_cast<int>(EnumGameLayer::RagDoll), true);
     gameObject()->SetActive(false);
 }
 

@@ -68,6 +68,12 @@ void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
         .OnComplete([this, c] {
             if (c->tower) c->tower->Broken();
             _towerItem.reset();
+            // The body was carried along the path while kinematic; it must not keep that speed
+            // (the last leg goes down) once it is driven again.
+            if (_rigidbody) {
+                _rigidbody->SetVelocity(Vec3::zero);
+                _rigidbody->SetAngularVelocity(Vec3::zero);
+            }
         });
 }
 
