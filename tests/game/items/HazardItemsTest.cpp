@@ -13,8 +13,7 @@ class HazardItemsTest : public ItemFixture {
 protected:
     HazardItemsTest() {
         MakeWorld(12);
-        GameManager::Instance();
-        GameManager::GameState = EnumGameState::Playing;
+        QuietGameManager(EnumGameState::Playing);
     }
     CutItem* Cutter(const char* item) { return Item(item, {0, 0, 30})->GetComponentInChildren<CutItem>(); }
 };

@@ -54,6 +54,11 @@ protected:
         });
     }
 
+    // A game manager that does not start a level load of its own.
+    void QuietGameManager(Wyrmpath::EnumGameState state) {
+        Wyrmpath::GameManager::Instance()->SetEnabled(false);
+        Wyrmpath::GameManager::GameState = state;
+    }
     Engine::GameObject* Item(const std::string& name, const Engine::Vector3& pos = Engine::Vec3::zero) {
         Engine::GameObject* go = Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(Wyrmpath::LevelManager::kItemPath) + name));
         go->transform()->SetPosition(pos);
