@@ -29,6 +29,8 @@ Usage: wyrmpath [options]
   --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
   --offline             the device reports no internet reachability
   --host POLICY         substitute host's answer to rewarded videos: reward, fail or silent
+  --level N             set the player's level to N (1 = the first) before the start
+  --autoplay            a bot starts the run and steers through the levels
   --help                this text
 
 Script: a JSON array of steps, each {"at": seconds, ACTION: value, ...}, run when the
@@ -110,6 +112,11 @@ AppOptions ParseOptions(int argc, char** argv) {
             if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent")
                 throw std::invalid_argument("--host takes reward, fail or silent, got '" + *o.hostPolicy + "'");
         }
+        else if (a == "--level") {
+            int64_t n = ParseInt(a, next());
+            if (n < 1 || n > 1000000) throw std::invalid_argument("--level takes a level number from 1 up");
+            o.level = static_cast<int>(n);
+        } else if (a == "--autoplay") o.autoplay = true;
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
     return o;

@@ -25,6 +25,8 @@ struct AppOptions {
     std::optional<std::string> planId;
     bool offline = false;                 // the device reports no internet reachability
     std::optional<std::string> hostPolicy;  // reward | fail | silent
+    std::optional<int> level;  // 1-based level number to start at
+    bool autoplay = false;
 };
 
 // Parses argv; throws std::invalid_argument with a one-line reason.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include "app/AppOptions.hpp"
+#include "content/AutoPlayer.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
 #include "content/MainScene.hpp"
@@ -16,6 +17,7 @@
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
 #include "game/ads/PlanSettings.hpp"
+#include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
 
 using namespace Engine;
@@ -125,6 +127,10 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     if (!o.headless) Log::Warning("The window is not available in this build; running headless");
 
     Wyrmpath::Content::BuildMainScene(configs, plan);
+    // The player record is loaded by now; the first level load reads the level in the next frame.
+    if (o.level)
+        if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
+    if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
 
     bool reached = false;
     while (!rt.quitRequested()) {

@@ -7,6 +7,7 @@
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
 #include "content/EffectContent.hpp"
+#include "content/ItemContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
@@ -29,6 +30,8 @@ using namespace Engine;
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
     RegisterLevelContent(rt);
+    // After the ground pieces: the finish area is built from them and replaces the plain one.
+    RegisterItemContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
 }
