@@ -1,8 +1,10 @@
 #include "game/items/ItemFeedback.hpp"
-#include "engine/core/Log.hpp"
+#include "game/ads/AdsManager.hpp"
 
 namespace Wyrmpath {
 
-void RequestVibration(int) { Engine::Log::Message("调用震动"); }
+void RequestVibration(int timeMs) {
+    if (auto* ads = AdsManager::Instance.get()) ads->Vibration(timeMs);
+}
 
 }  // namespace Wyrmpath

@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
@@ -40,6 +41,7 @@ protected:
         Wyrmpath::Content::RegisterEffectContent(rt());
         Wyrmpath::Content::RegisterLevelContent(rt());
         Wyrmpath::Content::RegisterItemContent(rt());
+        Wyrmpath::Content::SpawnWired("AdsManager", [](GameObject& go) { go.AddComponent<Wyrmpath::AdsManager>(); });
         Wyrmpath::Content::SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
         Wyrmpath::Content::SpawnWired("ResManager", [](GameObject& go) {
             auto* rm = go.AddComponent<Wyrmpath::ResManager>();
