@@ -53,6 +53,9 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.f, int segments = 16);  // along y
     static std::shared_ptr<Mesh> Quad(const Vector2& size = Vector2(1.f));  // in the xy plane, facing -z
+    // A box whose edges and corners are rounded with the given radius (clamped to the half size),
+    // smooth normals, segments steps per rounded edge.
+    static std::shared_ptr<Mesh> RoundedBox(const Vector3& size = Vector3(1.f), float radius = 0.15f, int segments = 4);
 
 private:
     Bounds bounds_;

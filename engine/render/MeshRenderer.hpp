@@ -20,6 +20,12 @@ public:
         materials.clear();
         materials.push_back(std::move(m));
     }
+    // The material drawn on the given sub-mesh (null when there is none).
+    const Material* materialFor(int submesh) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~MeshRenderer() override;
 };
 
 }  // namespace Engine

@@ -1,0 +1,13 @@
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/MeshFilter.hpp"
+
+namespace Engine {
+
+Mesh* MeshCollider::ResolvedMesh() const {
+    if (sharedMesh_) return sharedMesh_.get();
+    if (!filter_) filter_ = GetComponent<MeshFilter>();
+    return filter_ ? filter_->mesh.get() : nullptr;
+}
+
+}  // namespace Engine

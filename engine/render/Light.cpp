@@ -1,0 +1,32 @@
+#include "engine/render/Light.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/RenderRegistry.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+namespace Engine {
+
+Vector3 Light::direction() const { return transform()->forward(); }
+
+void Light::OnEnable() { RenderRegistry<Light>::Add(this); }
+void Light::OnDisable() { RenderRegistry<Light>::Remove(this); }
+Light::~Light() { RenderRegistry<Light>::Remove(this); }
+
+Light* Light::main() {
+    auto* rt = Runtime::CurrentOrNull();
+    Light* best = nullptr;
+    if (rt)
+        RenderRegistry<Light>::ForEach(rt, [&](Light* l) {
+            if (!best || l->intensity > best->intensity) best = l;
+        });
+    return best;
+}
+
+RenderSettings& RenderSettings::current() {
+    if (auto* rt = Runtime::CurrentOrNull())
+        if (auto* rs = rt->GetSystem<RenderSystem>()) return rs->settings();
+    static RenderSettings fallback;
+    return fallback;
+}
+
+}  // namespace Engine

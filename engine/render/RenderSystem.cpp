@@ -1,0 +1,193 @@
+#include "engine/render/RenderSystem.hpp"
+#include <algorithm>
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/BlobShadow.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderRegistry.hpp"
+
+namespace Engine {
+
+RenderSystem::RenderSystem(std::unique_ptr<RendererBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = CreateNullBackend(540, 960);
+}
+RenderSystem::~RenderSystem() = default;
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateNull(int width, int height) {
+    return std::make_unique<RenderSystem>(CreateNullBackend(width, height));
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateGl(Window& window, const GlRendererOptions& options) {
+    auto backend = CreateGlWindowBackend(window, options);
+    return backend ? std::make_unique<RenderSystem>(std::move(backend)) : nullptr;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateGlOffscreen(int width, int height, bool gles,
+                                                              const GlRendererOptions& options) {
+    auto backend = CreateGlOffscreenBackend(width, height, gles, options);
+    return backend ? std::make_unique<RenderSystem>(std::move(backend)) : nullptr;
+}
+
+int RenderSystem::AddOverlay(OverlaySource source) {
+    int id = nextOverlayId_++;
+    overlays_.push_back({id, std::move(source)});
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.source.order < b.source.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+namespace {
+const Material& DefaultMaterial() {
+    static const Material m("Default", Color::White(), ShaderKind::Lit);
+    return m;
+}
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& m) {
+        auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Intersects(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            Vector3 n(p);
+            float r = glm::dot(b.extents, glm::abs(n));
+            if (glm::dot(n, b.center) + p.w + r < 0.f) return false;
+        }
+        return true;
+    }
+};
+
+bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
+}  // namespace
+
+FrameData RenderSystem::BuildFrame() {
+    FrameData f;
+    Runtime* rt = Runtime::CurrentOrNull();
+    f.width = width();
+    f.height = height();
+    f.settings = settings_;
+    f.targetFrameRate = rt ? rt->time().targetFrameRate : -1;
+    if (!rt) return f;
+
+    if (Light* light = Light::main()) {
+        f.light.towardsLight = -Normalized(light->direction());
+        float k = std::max(0.f, light->intensity);
+        f.light.color = Color(light->color.r * k, light->color.g * k, light->color.b * k);
+    }
+
+    std::vector<Camera*> cameras = RenderRegistry<Camera>::Of(rt);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+
+    for (Camera* cam : cameras) {
+        CameraPass pass;
+        int tw = f.width, th = f.height;
+        if (cam->targetTexture) {
+            cam->targetTexture->isRenderTarget = true;
+            tw = cam->targetTexture->width();
+            th = cam->targetTexture->height();
+            pass.target = cam->targetTexture;
+            pass.flipY = true;
+        }
+        if (tw <= 0 || th <= 0) continue;
+        pass.viewportX = int(std::lround(cam->rect.x * float(tw)));
+        pass.viewportY = int(std::lround(cam->rect.y * float(th)));
+        pass.viewportW = std::max(1, int(std::lround(cam->rect.z * float(tw))));
+        pass.viewportH = std::max(1, int(std::lround(cam->rect.w * float(th))));
+        pass.clear = cam->clearFlags;
+        pass.clearColor = cam->backgroundColor;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        Frustum frustum(pass.projection * pass.view);
+        if (pass.flipY) pass.projection = glm::scale(Matrix4x4(1.f), Vector3(1.f, -1.f, 1.f)) * pass.projection;
+        pass.position = cam->transform()->position();
+        Vector3 forward = cam->transform()->forward();
+        uint32_t mask = cam->cullingMask;
+
+        RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
+            if (!InMask(mask, r->gameObject()->layer())) return;
+            auto* filter = r->GetComponent<MeshFilter>();
+            if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return;
+            const Bounds world = r->worldBounds();
+            if (!frustum.Intersects(world)) return;
+            float depth = glm::dot(world.center - pass.position, forward);
+            const Matrix4x4& model = r->transform()->localToWorldMatrix();
+            for (int s = 0; s < filter->mesh->subMeshCount(); ++s) {
+                if (filter->mesh->submeshes[size_t(s)].empty()) continue;
+                const Material* m = r->materialFor(s);
+                if (!m) m = &DefaultMaterial();
+                DrawItem item{filter->mesh, s, m, model, depth};
+                (m->transparent ? pass.transparent : pass.opaque).push_back(std::move(item));
+            }
+        });
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+        RenderRegistry<ParticleSystem>::ForEach(rt, [&](ParticleSystem* ps) {
+            if (ps->particleCount() == 0 || !InMask(mask, ps->gameObject()->layer())) return;
+            ParticleDraw d;
+            d.system = ps;
+            if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->localToWorldMatrix();
+            d.depth = glm::dot(ps->transform()->position() - pass.position, forward);
+            pass.particles.push_back(d);
+        });
+        std::stable_sort(pass.particles.begin(), pass.particles.end(),
+                         [](const ParticleDraw& a, const ParticleDraw& b) { return a.depth > b.depth; });
+
+        RenderRegistry<BlobShadow>::ForEach(rt, [&](BlobShadow* s) {
+            if (!InMask(mask, s->gameObject()->layer())) return;
+            Vector3 p = s->transform()->position();
+            float h = std::max(0.f, p.y - s->groundHeight);
+            float fade = std::max(1e-3f, s->fadeHeight);
+            if (h >= fade) return;
+            float k = h / fade;
+            pass.shadows.push_back({Vector3(p.x, s->groundHeight, p.z), s->radius * (1.f + 0.5f * k),
+                                    s->opacity * (1.f - k)});
+        });
+        f.passes.push_back(std::move(pass));
+    }
+
+    // Sources may add or remove sources while they draw.
+    std::vector<Overlay> overlays = overlays_;
+    for (auto& o : overlays)
+        if (o.source.draw) o.source.draw(f.overlay, f.width, f.height);
+    return f;
+}
+
+void RenderSystem::Render() {
+    // Built afresh each frame: it points at components that may be gone by the next one.
+    FrameData frame = BuildFrame();
+    RenderStats s;
+    s.cameras = int(frame.passes.size());
+    for (const CameraPass& p : frame.passes) {
+        s.drawCalls += int(p.opaque.size() + p.transparent.size() + p.particles.size() + p.shadows.size());
+        for (const auto* list : {&p.opaque, &p.transparent})
+            for (const DrawItem& d : *list) s.triangles += d.mesh->submeshes[size_t(d.submesh)].size() / 3;
+        for (const ParticleDraw& d : p.particles) s.particles += d.system->particleCount();
+    }
+    s.overlayBatches = int(frame.overlay.batches.size());
+    stats_ = s;
+    backend_->DrawFrame(frame);
+}
+
+}  // namespace Engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "engine/core/Runtime.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/UiDrawData.hpp"
+
+namespace Engine {
+
+class Window;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;  // mesh draws (one per visible sub-mesh), particle systems and shadows
+    size_t triangles = 0;
+    int particles = 0;
+    int overlayBatches = 0;
+};
+
+// Draws the scene each frame in the Render phase (after LateUpdate and OnGUI): every enabled
+// camera in order, then the overlay sources. The backend (OpenGL or null) is chosen at creation;
+// game code sees the same behaviour from both, except pixels.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(std::unique_ptr<RendererBackend> backend);
+    ~RenderSystem() override;
+
+    // Headless: nothing is drawn; captures are blank frames of this size.
+    static std::unique_ptr<RenderSystem> CreateNull(int width = 540, int height = 960);
+    // Draws into the window (which must outlive the renderer) and presents each frame, capped at
+    // the target frame rate. Null with a log line when GL is unusable.
+    static std::unique_ptr<RenderSystem> CreateGl(Window& window, const GlRendererOptions& options = {});
+    // Draws into a framebuffer of the given size with a hidden context: no window is shown.
+    static std::unique_ptr<RenderSystem> CreateGlOffscreen(int width, int height, bool gles = false,
+                                                           const GlRendererOptions& options = {});
+
+    void Render() override;
+    int order() const override { return 1000; }
+
+    const char* backendName() const { return backend_->name(); }
+    int width() const { return backend_->width(); }
+    int height() const { return backend_->height(); }
+    void Resize(int width, int height) { backend_->Resize(width, height); }
+    RenderSettings& settings() { return settings_; }
+
+    // Overlay sources draw after the scene in ascending order (equal orders: in adding order).
+    int AddOverlay(OverlaySource source);
+    void RemoveOverlay(int id);
+
+    // The last rendered frame as an RGB8 texture of the screen's size, rows top to bottom.
+    std::shared_ptr<Texture> CaptureScreen() { return backend_->Capture(); }
+
+    // What the last Render() drew.
+    const RenderStats& stats() const { return stats_; }
+    // The frame as it would be drawn now, without drawing it.
+    FrameData BuildFrame();
+
+private:
+    std::unique_ptr<RendererBackend> backend_;
+    RenderSettings settings_;
+    struct Overlay {
+        int id;
+        OverlaySource source;
+    };
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    RenderStats stats_;
+};
+
+}  // namespace Engine

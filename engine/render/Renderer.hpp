@@ -1,0 +1,91 @@
+#pragma once
+// The renderer backend interface and the frame description that RenderSystem hands it. Game code
+// talks to RenderSystem; only backends and RenderSystem see this.
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/math/Math.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/UiDrawData.hpp"
+
+namespace Engine {
+
+class ParticleSystem;
+class Window;
+
+struct DrawItem {
+    std::shared_ptr<Mesh> mesh;
+    int submesh = 0;
+    const Material* material = nullptr;  // never null (the default material stands in)
+    Matrix4x4 model{1.f};
+    float depth = 0.f;  // along the camera's forward, for sorting
+};
+
+struct ParticleDraw {
+    const ParticleSystem* system = nullptr;
+    Matrix4x4 toWorld{1.f};  // identity for world-space systems
+    float depth = 0.f;
+};
+
+struct ShadowDraw {
+    Vector3 center{0.f};  // on the ground
+    float radius = 0.5f;
+    float opacity = 0.3f;
+};
+
+// One camera's share of the frame, in drawing order.
+struct CameraPass {
+    Matrix4x4 view{1.f}, projection{1.f};
+    Vector3 position{0.f};
+    std::shared_ptr<Texture> target;  // null: the screen
+    int viewportX = 0, viewportY = 0, viewportW = 1, viewportH = 1;
+    CameraClearFlags clear = CameraClearFlags::SolidColor;
+    Color clearColor;
+    bool flipY = false;  // texture targets are drawn upside down so their rows run top to bottom
+    std::vector<DrawItem> opaque;       // front to back
+    std::vector<DrawItem> transparent;  // back to front
+    std::vector<ParticleDraw> particles;  // back to front
+    std::vector<ShadowDraw> shadows;
+};
+
+struct LightData {
+    Vector3 towardsLight{0.f, 1.f, 0.f};
+    Color color = Color::Black();  // times intensity
+};
+
+struct FrameData {
+    int width = 0, height = 0;  // the screen, pixels
+    std::vector<CameraPass> passes;
+    LightData light;
+    RenderSettings settings;
+    UiDrawData overlay;
+    int targetFrameRate = -1;
+};
+
+class RendererBackend {
+public:
+    virtual ~RendererBackend() = default;
+    virtual const char* name() const = 0;
+    virtual int width() const = 0;  // the screen, pixels
+    virtual int height() const = 0;
+    virtual void Resize(int width, int height) = 0;  // offscreen and null; a window follows its size
+    virtual void DrawFrame(const FrameData& frame) = 0;
+    // The last drawn frame as RGB8, rows top to bottom.
+    virtual std::shared_ptr<Texture> Capture() = 0;
+};
+
+struct GlRendererOptions {
+    int msaaSamples = 4;  // 0 or 1: none
+};
+
+// Null when no GL context can be had (with a log line).
+std::unique_ptr<RendererBackend> CreateGlWindowBackend(Window& window, const GlRendererOptions& options = {});
+std::unique_ptr<RendererBackend> CreateGlOffscreenBackend(int width, int height, bool gles = false,
+                                                          const GlRendererOptions& options = {});
+std::unique_ptr<RendererBackend> CreateNullBackend(int width, int height);
+
+}  // namespace Engine

@@ -1,0 +1,115 @@
+#include "engine/spline/CubicBezierCurve.hpp"
+
+namespace Engine {
+
+CubicBezierCurve::CubicBezierCurve(std::shared_ptr<SplineNode> n1, std::shared_ptr<SplineNode> n2) {
+    ConnectStart(std::move(n1));
+    ConnectEnd(std::move(n2));
+}
+
+CubicBezierCurve::~CubicBezierCurve() {
+    if (n1_) n1_->Changed.Remove(sub1_);
+    if (n2_) n2_->Changed.Remove(sub2_);
+}
+
+void CubicBezierCurve::ConnectStart(std::shared_ptr<SplineNode> n) {
+    if (n1_) n1_->Changed.Remove(sub1_);
+    n1_ = std::move(n);
+    sub1_ = n1_ ? n1_->Changed.Add([this] { OnNodeChanged(); }) : 0;
+    OnNodeChanged();
+}
+
+void CubicBezierCurve::ConnectEnd(std::shared_ptr<SplineNode> n) {
+    if (n2_) n2_->Changed.Remove(sub2_);
+    n2_ = std::move(n);
+    sub2_ = n2_ ? n2_->Changed.Add([this] { OnNodeChanged(); }) : 0;
+    OnNodeChanged();
+}
+
+void CubicBezierCurve::OnNodeChanged() {
+    dirty_ = true;
+    Changed.Invoke();
+}
+
+std::array<Vector3, 4> CubicBezierCurve::ControlPoints() const {
+    Vector3 p0 = n1_ ? n1_->position() : Vector3(0.f);
+    Vector3 p1 = n1_ ? n1_->direction() : p0;
+    Vector3 p3 = n2_ ? n2_->position() : p0;
+    Vector3 p2 = n2_ ? 2.f * p3 - n2_->direction() : p3;
+    return {p0, p1, p2, p3};
+}
+
+Vector3 CubicBezierCurve::GetLocation(float t) const {
+    t = Mathf::Clamp01(t);
+    auto [p0, p1, p2, p3] = ControlPoints();
+    float u = 1.f - t;
+    return u * u * u * p0 + 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t * p3;
+}
+
+Vector3 CubicBezierCurve::GetTangent(float t) const {
+    t = Mathf::Clamp01(t);
+    auto [p0, p1, p2, p3] = ControlPoints();
+    float u = 1.f - t;
+    Vector3 d = 3.f * u * u * (p1 - p0) + 6.f * u * t * (p2 - p1) + 3.f * t * t * (p3 - p2);
+    if (glm::dot(d, d) < 1e-12f) {
+        // Handles on top of their nodes give a zero derivative at the ends.
+        d = p3 - p0;
+        if (glm::dot(d, d) < 1e-12f) return Vec3::forward;
+    }
+    return glm::normalize(d);
+}
+
+Vector3 CubicBezierCurve::GetUp(float t) const {
+    Vector3 a = n1_ ? n1_->up() : Vec3::up, b = n2_ ? n2_->up() : Vec3::up;
+    Vector3 u = glm::mix(a, b, Mathf::Clamp01(t));
+    return glm::dot(u, u) < 1e-12f ? Vec3::up : glm::normalize(u);
+}
+
+CurveSample CubicBezierCurve::GetSample(float t) const {
+    t = Mathf::Clamp01(t);
+    CurveSample s;
+    s.location = GetLocation(t);
+    s.tangent = GetTangent(t);
+    s.up = GetUp(t);
+    s.rotation = LookRotation(s.tangent, s.up);
+    s.timeInCurve = t;
+    Measure();
+    float f = t * kStepCount;
+    int i = std::min(int(f), kStepCount - 1);
+    s.distanceInCurve = distances_[i] + (distances_[i + 1] - distances_[i]) * (f - float(i));
+    return s;
+}
+
+CurveSample CubicBezierCurve::GetSampleAtDistance(float d) const {
+    Measure();
+    d = Mathf::Clamp(d, 0.f, length_);
+    // Few steps: a linear scan is as fast as a search.
+    int i = 0;
+    while (i < kStepCount - 1 && distances_[i + 1] < d) ++i;
+    float seg = distances_[i + 1] - distances_[i];
+    float f = seg > 0.f ? (d - distances_[i]) / seg : 0.f;
+    CurveSample s = GetSample((float(i) + f) / float(kStepCount));
+    s.distanceInCurve = d;
+    return s;
+}
+
+float CubicBezierCurve::Length() const {
+    Measure();
+    return length_;
+}
+
+void CubicBezierCurve::Measure() const {
+    if (!dirty_) return;
+    dirty_ = false;
+    ++measureCount_;
+    Vector3 prev = GetLocation(0.f);
+    distances_[0] = 0.f;
+    for (int i = 1; i <= kStepCount; ++i) {
+        Vector3 p = GetLocation(float(i) / float(kStepCount));
+        distances_[i] = distances_[i - 1] + glm::length(p - prev);
+        prev = p;
+    }
+    length_ = distances_[kStepCount];
+}
+
+}  // namespace Engine

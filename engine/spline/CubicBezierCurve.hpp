@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <memory>
+#include "engine/math/Math.hpp"
+#include "engine/spline/SplineEvent.hpp"
+#include "engine/spline/SplineNode.hpp"
+
+namespace Engine {
+
+class CubicBezierCurve;
+
+// A point on a curve with its frame: forward along the tangent, up blended between the nodes.
+struct CurveSample {
+    Vector3 location{0.f};
+    Vector3 tangent = Vec3::forward;  // unit
+    Vector3 up = Vec3::up;            // unit, as blended (not forced orthogonal to the tangent)
+    Quaternion rotation = Quat::identity;  // LookRotation(tangent, up)
+    float distanceInCurve = 0.f;
+    float timeInCurve = 0.f;
+};
+
+// The cubic Bezier curve between two neighbouring nodes: n1.position, n1.direction, the mirror of
+// n2.direction through n2.position, n2.position. Its length and distance table are measured
+// again after either node raises Changed, on first use; then the curve raises its own Changed.
+class CubicBezierCurve {
+public:
+    static constexpr int kStepCount = 30;  // straight pieces of the distance table
+
+    CubicBezierCurve(std::shared_ptr<SplineNode> n1, std::shared_ptr<SplineNode> n2);
+    ~CubicBezierCurve();
+    CubicBezierCurve(const CubicBezierCurve&) = delete;
+    CubicBezierCurve& operator=(const CubicBezierCurve&) = delete;
+
+    const std::shared_ptr<SplineNode>& n1() const { return n1_; }
+    const std::shared_ptr<SplineNode>& n2() const { return n2_; }
+    void ConnectStart(std::shared_ptr<SplineNode> n);
+    void ConnectEnd(std::shared_ptr<SplineNode> n);
+
+    // t in 0..1 (clamped).
+    Vector3 GetLocation(float t) const;
+    Vector3 GetTangent(float t) const;  // unit
+    Vector3 GetUp(float t) const;
+    CurveSample GetSample(float t) const;
+    // d in 0..Length() (clamped).
+    CurveSample GetSampleAtDistance(float d) const;
+    float Length() const;
+    // Times the curve was measured (for tests and stats).
+    int measureCount() const { return measureCount_; }
+
+    SplineEvent<> Changed;
+
+private:
+    void OnNodeChanged();
+    void Measure() const;
+    std::array<Vector3, 4> ControlPoints() const;
+    std::shared_ptr<SplineNode> n1_, n2_;
+    int sub1_ = 0, sub2_ = 0;
+    mutable bool dirty_ = true;
+    mutable float length_ = 0.f;
+    mutable std::array<float, kStepCount + 1> distances_{};
+    mutable int measureCount_ = 0;
+};
+
+}  // namespace Engine

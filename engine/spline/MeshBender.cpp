@@ -1,0 +1,216 @@
+#include "engine/spline/MeshBender.hpp"
+#include <cmath>
+#include "engine/core/GameObject.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/spline/CubicBezierCurve.hpp"
+#include "engine/spline/Spline.hpp"
+
+namespace Engine {
+
+MeshBender::~MeshBender() { Unsubscribe(); }
+
+void MeshBender::OnDestroy() { Unsubscribe(); }
+
+void MeshBender::Unsubscribe() {
+    if (auto c = curve_.lock()) c->Changed.Remove(curveSub_);
+    if (Spline* s = spline_.get()) {
+        s->CurveChanged.Remove(splineCurveSub_);
+        s->NodeListChanged.Remove(splineListSub_);
+    }
+    curve_.reset();
+    spline_.reset();
+}
+
+void MeshBender::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    if (gameObject()) SplineSystem::Get(runtime()).Queue(this);
+}
+
+void MeshBender::SetSource(SourceMesh source) {
+    source_ = std::move(source);
+    builtCopies_ = -1;
+    MarkDirty();
+}
+
+void MeshBender::SetMode(FillingMode mode) {
+    mode_ = mode;
+    MarkDirty();
+}
+
+void MeshBender::SetSamplesPerCurve(int samples) {
+    samplesPerCurve_ = std::max(1, samples);
+    MarkDirty();
+}
+
+void MeshBender::SetInterval(const std::shared_ptr<CubicBezierCurve>& curve) {
+    Unsubscribe();
+    curve_ = curve;
+    if (curve) curveSub_ = curve->Changed.Add([this] { MarkDirty(); });
+    MarkDirty();
+}
+
+void MeshBender::SetInterval(Spline* spline, float startDistance, float endDistance) {
+    Unsubscribe();
+    spline_ = spline;
+    intervalStart_ = std::max(0.f, startDistance);
+    intervalEnd_ = endDistance;
+    if (spline) {
+        splineCurveSub_ = spline->CurveChanged.Add([this] { MarkDirty(); });
+        splineListSub_ = spline->NodeListChanged.Add([this](const NodeListChangedArgs&) { MarkDirty(); });
+    }
+    MarkDirty();
+}
+
+bool MeshBender::BuildFrames(float& length) {
+    frames_.clear();
+    auto toFrame = [](const CurveSample& s) {
+        return Frame{s.location, s.rotation * Vec3::right, s.rotation * Vec3::up, s.rotation * Vec3::forward};
+    };
+    if (auto c = curve_.lock()) {
+        length = c->Length();
+        int k = samplesPerCurve_;
+        frames_.reserve(size_t(k) + 1);
+        for (int i = 0; i <= k; ++i) frames_.push_back(toFrame(c->GetSampleAtDistance(length * float(i) / float(k))));
+        return true;
+    }
+    Spline* s = spline_.get();
+    if (!s || s->curves().empty()) return false;
+    float total = s->Length();
+    float start = std::min(intervalStart_, total);
+    float end = intervalEnd_ > 0.f ? std::min(intervalEnd_, total) : total;
+    length = std::max(0.f, end - start);
+    // About samplesPerCurve frames per curve that the interval covers.
+    float perCurve = total / float(s->curves().size());
+    int spanned = perCurve > 0.f ? std::max(1, int(std::ceil(length / perCurve))) : 1;
+    int k = samplesPerCurve_ * spanned;
+    frames_.reserve(size_t(k) + 1);
+    for (int i = 0; i <= k; ++i) frames_.push_back(toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k))));
+    return true;
+}
+
+MeshBender::Frame MeshBender::FrameAt(float d, float length) const {
+    const int k = int(frames_.size()) - 1;
+    if (length <= 0.f || k <= 0) {
+        Frame f = frames_.front();
+        f.location += f.forward * d;
+        return f;
+    }
+    float u = d / length * float(k);
+    if (u <= 0.f) {
+        Frame f = frames_.front();
+        f.location += f.forward * d;
+        return f;
+    }
+    if (u >= float(k)) {
+        // Past the interval's end (a copy longer than its curve): carry on straight.
+        Frame f = frames_.back();
+        f.location += f.forward * (d - length);
+        return f;
+    }
+    int i = int(u);
+    float t = u - float(i);
+    const Frame& a = frames_[size_t(i)];
+    const Frame& b = frames_[size_t(i) + 1];
+    return Frame{a.location + (b.location - a.location) * t, a.right + (b.right - a.right) * t,
+                 a.up + (b.up - a.up) * t, a.forward + (b.forward - a.forward) * t};
+}
+
+void MeshBender::Compute() {
+    const Mesh* src = source_.mesh().get();
+    float length = 0.f;
+    if (!src || !BuildFrames(length)) {
+        dirty_ = false;
+        return;
+    }
+    dirty_ = false;
+    ++computeCount_;
+    const float srcLength = source_.length();
+    int copies = 1;
+    if (mode_ == FillingMode::Repeat) copies = srcLength > 0.f ? int(std::floor(length / srcLength + 1e-4f)) : 0;
+
+    const size_t nv = src->vertices.size();
+    const bool hasNormals = source_.normals().size() == nv;
+    Mesh& out = *result_;
+    if (builtCopies_ != copies || builtFrom_ != src) {
+        out.vertices.assign(nv * size_t(copies), Vector3(0.f));
+        out.normals.assign(hasNormals ? nv * size_t(copies) : 0, Vector3(0.f));
+        out.uv.clear();
+        out.colors.clear();
+        out.submeshes.assign(src->submeshes.size(), {});
+        for (int r = 0; r < copies; ++r) {
+            if (src->uv.size() == nv) out.uv.insert(out.uv.end(), src->uv.begin(), src->uv.end());
+            if (src->colors.size() == nv) out.colors.insert(out.colors.end(), src->colors.begin(), src->colors.end());
+            uint32_t base = uint32_t(nv * size_t(r));
+            for (size_t s = 0; s < src->submeshes.size(); ++s)
+                for (uint32_t idx : src->submeshes[s]) out.submeshes[s].push_back(idx + base);
+        }
+        builtCopies_ = copies;
+        builtFrom_ = src;
+    }
+
+    const auto& verts = source_.vertices();
+    const auto& norms = source_.normals();
+    const auto& offsets = source_.xOffsets();
+    const auto& fractions = source_.xFractions();
+    const int k = int(frames_.size()) - 1;
+    const float toFrame = length > 0.f && k > 0 ? float(k) / length : 0.f;
+    const bool stretch = mode_ == FillingMode::StretchToInterval;
+    for (int r = 0; r < copies; ++r) {
+        const size_t base = nv * size_t(r);
+        const float shift = float(r) * srcLength;
+        for (size_t i = 0; i < nv; ++i) {
+            const float d = stretch ? fractions[i] * length : shift + offsets[i];
+            const float u = d * toFrame;
+            Vector3 loc, right, up, fwd;
+            if (u > 0.f && u < float(k)) {
+                const int j = int(u);
+                const float t = u - float(j);
+                const Frame& a = frames_[size_t(j)];
+                const Frame& b = frames_[size_t(j) + 1];
+                loc = a.location + (b.location - a.location) * t;
+                right = a.right + (b.right - a.right) * t;
+                up = a.up + (b.up - a.up) * t;
+                fwd = a.forward + (b.forward - a.forward) * t;
+            } else {
+                const Frame f = FrameAt(d, length);
+                loc = f.location;
+                right = f.right;
+                up = f.up;
+                fwd = f.forward;
+            }
+            const Vector3& v = verts[i];
+            // Source x runs along the curve, y along its up, z across it (left of the curve).
+            out.vertices[base + i] = loc + up * v.y - right * v.z;
+            if (hasNormals) {
+                const Vector3& n = norms[i];
+                Vector3 bent = fwd * n.x + up * n.y - right * n.z;
+                float len2 = glm::dot(bent, bent);
+                out.normals[base + i] = len2 > 1e-20f ? bent * (1.f / std::sqrt(len2)) : bent;
+            }
+        }
+    }
+    out.MarkChanged();
+
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    if (filter->mesh != result_) filter->mesh = result_;
+}
+
+// ---- system ----
+
+SplineSystem& SplineSystem::Get(Runtime& runtime) {
+    if (auto* s = runtime.GetSystem<SplineSystem>()) return *s;
+    return *runtime.AddSystem(std::unique_ptr<SplineSystem>(new SplineSystem()));
+}
+
+void SplineSystem::Queue(MeshBender* bender) { dirty_.emplace_back(bender); }
+
+void SplineSystem::Render() {
+    auto list = std::move(dirty_);
+    dirty_.clear();
+    for (auto& r : list)
+        if (MeshBender* b = r.get(); b && b->dirty()) b->Compute();
+}
+
+}  // namespace Engine

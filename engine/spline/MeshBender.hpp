@@ -1,0 +1,85 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "engine/core/Component.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/spline/SourceMesh.hpp"
+
+namespace Engine {
+
+class CubicBezierCurve;
+class Spline;
+
+enum class FillingMode {
+    Once = 0,               // one copy at its own length from the interval's start
+    Repeat = 1,             // as many whole copies as fit in the interval
+    StretchToInterval = 2,  // one copy stretched over the interval
+};
+
+// Bends a source mesh along one curve, or along a distance interval of a spline, into a mesh of
+// its own that it puts in the MeshFilter of its object (added if missing). Vertices are written in
+// the spline's space, so the bender's object should sit where the spline's object is.
+//
+// It re-bends by itself: a change of its curve (or of any curve of its spline, or of the spline's
+// node list) marks it dirty, and dirty benders are bent once per frame after LateUpdate, before
+// rendering. Compute() bends at once.
+class MeshBender : public Component {
+public:
+    ~MeshBender() override;
+
+    void SetSource(SourceMesh source);
+    const SourceMesh& source() const { return source_; }
+    void SetMode(FillingMode mode);
+    FillingMode mode() const { return mode_; }
+    void SetInterval(const std::shared_ptr<CubicBezierCurve>& curve);
+    // From startDistance to endDistance along the spline; endDistance <= 0: to the spline's end.
+    void SetInterval(Spline* spline, float startDistance, float endDistance = 0.f);
+    // Frames sampled per curve of the interval; vertices are interpolated between them.
+    void SetSamplesPerCurve(int samples);
+
+    void Compute();
+    bool dirty() const { return dirty_; }
+    const std::shared_ptr<Mesh>& result() const { return result_; }
+    int computeCount() const { return computeCount_; }
+
+    void OnDestroy() override;
+
+private:
+    struct Frame {
+        Vector3 location, right, up, forward;
+    };
+    void MarkDirty();
+    void Unsubscribe();
+    bool BuildFrames(float& intervalLength);
+    Frame FrameAt(float distance, float intervalLength) const;
+
+    SourceMesh source_;
+    FillingMode mode_ = FillingMode::StretchToInterval;
+    std::weak_ptr<CubicBezierCurve> curve_;
+    Ref<Spline> spline_;
+    float intervalStart_ = 0.f, intervalEnd_ = 0.f;
+    int samplesPerCurve_ = 8;
+    int curveSub_ = 0, splineCurveSub_ = 0, splineListSub_ = 0;
+    bool dirty_ = false;
+    std::vector<Frame> frames_;
+    std::shared_ptr<Mesh> result_ = std::make_shared<Mesh>("bent");
+    int builtCopies_ = -1;  // copies whose topology result_ holds
+    const Mesh* builtFrom_ = nullptr;
+    int computeCount_ = 0;
+};
+
+// Bends the dirty benders of a runtime, after LateUpdate and before the renderer draws.
+class SplineSystem final : public EngineSystem {
+public:
+    static SplineSystem& Get(Runtime& runtime);
+    void Render() override;
+    int order() const override { return -100; }
+    void Queue(MeshBender* bender);
+
+private:
+    SplineSystem() = default;
+    std::vector<Ref<MeshBender>> dirty_;
+};
+
+}  // namespace Engine

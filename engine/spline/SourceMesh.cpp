@@ -1,0 +1,34 @@
+#include "engine/spline/SourceMesh.hpp"
+
+namespace Engine {
+
+SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translation, const Vector3& rotationEuler,
+                       const Vector3& scale)
+    : mesh_(std::move(mesh)), translation_(translation), rotation_(rotationEuler), scale_(scale) {
+    if (!mesh_) return;
+    Quaternion q = Euler(rotationEuler);
+    vertices_.reserve(mesh_->vertices.size());
+    for (const Vector3& v : mesh_->vertices) vertices_.push_back(scale * (q * (v + translation)));
+    // Normals take the inverse scale, so they stay perpendicular to scaled surfaces.
+    Vector3 inv(scale.x != 0.f ? 1.f / scale.x : 0.f, scale.y != 0.f ? 1.f / scale.y : 0.f,
+                scale.z != 0.f ? 1.f / scale.z : 0.f);
+    normals_.reserve(mesh_->normals.size());
+    for (const Vector3& n : mesh_->normals) normals_.push_back(Normalized(inv * (q * n)));
+    if (!vertices_.empty()) {
+        float mn = vertices_[0].x, mx = vertices_[0].x;
+        for (const Vector3& v : vertices_) {
+            mn = std::min(mn, v.x);
+            mx = std::max(mx, v.x);
+        }
+        minX_ = mn;
+        length_ = mx - mn;
+    }
+    xOffsets_.reserve(vertices_.size());
+    xFractions_.reserve(vertices_.size());
+    for (const Vector3& v : vertices_) {
+        xOffsets_.push_back(v.x - minX_);
+        xFractions_.push_back(length_ > 0.f ? (v.x - minX_) / length_ : 0.f);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "engine/math/Math.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace Engine {
+
+// A mesh prepared for bending: each vertex translated, then rotated by Euler angles (degrees),
+// then scaled. The mesh is bent along its x axis: x runs along the curve, y along the curve's
+// up, z across it.
+class SourceMesh {
+public:
+    SourceMesh() = default;
+    explicit SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translation = Vector3(0.f),
+                        const Vector3& rotationEuler = Vector3(0.f), const Vector3& scale = Vector3(1.f));
+
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    const Vector3& translation() const { return translation_; }
+    const Vector3& rotation() const { return rotation_; }
+    const Vector3& scale() const { return scale_; }
+
+    // After the placement above.
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    // Per vertex: distance along x from the mesh's start, and that as a fraction of length().
+    const std::vector<float>& xOffsets() const { return xOffsets_; }
+    const std::vector<float>& xFractions() const { return xFractions_; }
+    float minX() const { return minX_; }
+    float length() const { return length_; }  // extent along x
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    Vector3 translation_{0.f}, rotation_{0.f}, scale_{1.f};
+    std::vector<Vector3> vertices_, normals_;
+    std::vector<float> xOffsets_, xFractions_;
+    float minX_ = 0.f, length_ = 0.f;
+};
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/math/Math.hpp"
+#include "engine/spline/SplineEvent.hpp"
+
+namespace Engine {
+
+// A control node of a spline, in the spline object's local space. `direction` is the point the
+// curve leaves the node towards (its outgoing handle); the incoming handle is its mirror through
+// the position. Every setter raises Changed, even when the value is the same, except
+// SetPositionQuiet.
+class SplineNode {
+public:
+    SplineNode() = default;
+    SplineNode(const Vector3& position, const Vector3& direction, const Vector3& up = Vec3::up)
+        : position_(position), direction_(direction), up_(up) {}
+    SplineNode(const SplineNode&) = delete;
+    SplineNode& operator=(const SplineNode&) = delete;
+
+    const Vector3& position() const { return position_; }
+    const Vector3& direction() const { return direction_; }
+    const Vector3& up() const { return up_; }
+    void SetPosition(const Vector3& p) {
+        position_ = p;
+        Changed.Invoke();
+    }
+    // Moves the node without telling anyone: its curves keep their measured length and benders
+    // keep their mesh until the node's next event.
+    void SetPositionQuiet(const Vector3& p) { position_ = p; }
+    void SetDirection(const Vector3& d) {
+        direction_ = d;
+        Changed.Invoke();
+    }
+    void SetUp(const Vector3& u) {
+        up_ = u;
+        Changed.Invoke();
+    }
+
+    SplineEvent<> Changed;
+
+private:
+    Vector3 position_{0.f};
+    Vector3 direction_{0.f};
+    Vector3 up_ = Vec3::up;
+};
+
+}  // namespace Engine

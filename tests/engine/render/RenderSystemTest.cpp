@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include "engine/render/Render.hpp"
+#include "support/EngineFixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+class RenderSystemTest : public WyrmTest::EngineFixture {
+protected:
+    RenderSystemTest() {
+        render_ = rt().AddSystem(RenderSystem::CreateNull(320, 200));
+        auto* cam = Make("Camera");
+        cam->transform()->SetPosition({0, 0, -10});
+        camera_ = cam->AddComponent<Camera>();
+    }
+    MeshRenderer* Thing(Vector3 pos, std::shared_ptr<Material> m, int layer = 0) {
+        auto* go = Make("Thing");
+        go->SetLayer(layer);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->SetMesh(Mesh::Box());
+        auto* r = go->AddComponent<MeshRenderer>();
+        if (m) r->SetMaterial(m);
+        return r;
+    }
+    RenderSystem* render_;
+    Camera* camera_;
+};
+
+TEST_F(RenderSystemTest, NullBackendCapturesABlankFrameOfTheScreenSize) {
+    Thing({0, 0, 0}, nullptr);
+    Frames(1);
+    EXPECT_STREQ(render_->backendName(), "null");
+    auto shot = render_->CaptureScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 320);
+    EXPECT_EQ(shot->height(), 200);
+    EXPECT_EQ(shot->format(), TextureFormat::RGB8);
+    EXPECT_TRUE(std::all_of(shot->pixels().begin(), shot->pixels().end(), [](uint8_t v) { return v == 0; }));
+    render_->Resize(64, 48);
+    EXPECT_EQ(render_->CaptureScreen()->width(), 64);
+    EXPECT_EQ(camera_->pixelHeight(), 48);
+}
+
+TEST_F(RenderSystemTest, FrameKeepsWhatTheCameraSeesInDrawingOrder) {
+    auto glass = std::make_shared<Material>("Glass");
+    glass->transparent = true;
+    auto* nearSolid = Thing({0, 0, 0}, nullptr);
+    auto* farSolid = Thing({0, 0, 20}, nullptr);
+    auto* nearGlass = Thing({1, 0, 2}, glass);
+    auto* farGlass = Thing({-1, 0, 30}, glass);
+    Thing({0, 0, -30}, nullptr);               // behind the camera
+    Thing({500, 0, 0}, nullptr);               // far off to the side
+    Thing({0, 1, 5}, nullptr, 7);              // on a layer the camera does not draw
+    Thing({0, -1, 5}, nullptr)->SetEnabled(false);
+    camera_->cullingMask = ~(1u << 7);
+
+    FrameData f = render_->BuildFrame();
+    ASSERT_EQ(f.passes.size(), 1u);
+    const CameraPass& p = f.passes[0];
+    auto meshOf = [](MeshRenderer* r) { return r->GetComponent<MeshFilter>()->mesh; };
+    ASSERT_EQ(p.opaque.size(), 2u);
+    EXPECT_EQ(p.opaque[0].mesh, meshOf(nearSolid));  // front to back
+    EXPECT_EQ(p.opaque[1].mesh, meshOf(farSolid));
+    ASSERT_EQ(p.transparent.size(), 2u);
+    EXPECT_EQ(p.transparent[0].mesh, meshOf(farGlass));  // back to front
+    EXPECT_EQ(p.transparent[1].mesh, meshOf(nearGlass));
+    EXPECT_EQ(p.transparent[0].material, glass.get());
+
+    Frames(1);
+    EXPECT_EQ(render_->stats().cameras, 1);
+    EXPECT_EQ(render_->stats().drawCalls, 4);
+    EXPECT_EQ(render_->stats().triangles, 4u * 12u);
+}
+
+TEST_F(RenderSystemTest, EachSubMeshGetsItsMaterialAndTheLastServesTheRest) {
+    auto mesh = std::make_shared<Mesh>("Three");
+    mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh->submeshes = {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}};
+    mesh->MarkChanged();
+    auto* r = Thing({0, 0, 0}, nullptr);
+    r->GetComponent<MeshFilter>()->SetMesh(mesh);
+    auto a = std::make_shared<Material>("A"), b = std::make_shared<Material>("B");
+    r->materials = {a, b};
+    FrameData f = render_->BuildFrame();
+    ASSERT_EQ(f.passes[0].opaque.size(), 3u);
+    std::vector<const Material*> got;
+    for (auto& d : f.passes[0].opaque) got.push_back(d.material);
+    std::sort(got.begin(), got.end());
+    std::vector<const Material*> want = {a.get(), b.get(), b.get()};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(RenderSystemTest, CamerasDrawTargetsFirstThenByDepth) {
+    camera_->depth = 5;
+    auto* second = Make("Second")->AddComponent<Camera>();
+    second->depth = -1;
+    second->clearFlags = CameraClearFlags::Depth;
+    auto* showcase = Make("Showcase")->AddComponent<Camera>();
+    showcase->depth = 10;
+    showcase->targetTexture = std::make_shared<Texture>(64, 64);
+    FrameData f = render_->BuildFrame();
+    ASSERT_EQ(f.passes.size(), 3u);
+    EXPECT_EQ(f.passes[0].target, showcase->targetTexture);
+    EXPECT_TRUE(showcase->targetTexture->isRenderTarget);
+    EXPECT_EQ(f.passes[1].clear, CameraClearFlags::Depth);
+    EXPECT_EQ(f.passes[2].target, nullptr);
+    EXPECT_EQ(f.passes[2].viewportW, 320);
+}
+
+TEST_F(RenderSystemTest, OverlaySourcesDrawInOrderAndMayRemoveThemselves) {
+    std::vector<int> calls;
+    int selfId = 0;
+    render_->AddOverlay({10, [&](UiDrawData&, int, int) { calls.push_back(10); }});
+    selfId = render_->AddOverlay({-5, [&](UiDrawData&, int w, int h) {
+                                      calls.push_back(-5);
+                                      EXPECT_EQ(w, 320);
+                                      EXPECT_EQ(h, 200);
+                                      render_->RemoveOverlay(selfId);
+                                  }});
+    render_->AddOverlay({0, [&](UiDrawData& out, int, int) {
+                             calls.push_back(0);
+                             const Vector2 p[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                             out.AddQuad(nullptr, p, p, Color::White());
+                         }});
+    Frames(1);
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<int>{-5, 0, 10, 0, 10}));
+    EXPECT_EQ(render_->stats().overlayBatches, 1);
+}
+
+TEST_F(RenderSystemTest, RendererWorldBoundsEncloseTheTransformedMesh) {
+    struct Case {
+        Vector3 parentPos, parentScale, localPos, euler, scale;
+        Vector3 wantCenter, wantExtents;
+    } cases[] = {
+        {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0.5f, 1.f, 1.5f}},
+        {{0, 0, 0}, {1, 1, 1}, {3, -1, 2}, {0, 0, 0}, {2, 1, 1}, {3, -1, 2}, {1.f, 1.f, 1.5f}},
+        {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {1.5f, 1.f, 0.5f}},
+        {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0},
+         {2.f * std::sqrt(0.5f), 1.f, 2.f * std::sqrt(0.5f)}},
+        {{10, 0, 0}, {2, 2, 2}, {1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {12, 0, 0}, {1.f, 2.f, 3.f}},
+    };
+    auto mesh = Mesh::Box({1, 2, 3});
+    for (const auto& c : cases) {
+        auto* parent = GameObject::Create("Parent");
+        parent->transform()->SetPosition(c.parentPos);
+        parent->transform()->SetLocalScale(c.parentScale);
+        auto* go = GameObject::Create("Box", parent->transform());
+        go->transform()->SetLocalPosition(c.localPos);
+        go->transform()->SetEulerAngles(c.euler);
+        go->transform()->SetLocalScale(c.scale);
+        go->AddComponent<MeshFilter>()->SetMesh(mesh);
+        Bounds b = go->AddComponent<MeshRenderer>()->worldBounds();
+        EXPECT_TRUE(Approximately(b.center, c.wantCenter, 1e-4f));
+        EXPECT_TRUE(Approximately(b.extents, c.wantExtents, 1e-4f))
+            << b.extents.x << " " << b.extents.y << " " << b.extents.z;
+        DestroyImmediate(parent);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Renders small scenes offscreen with the OpenGL backend and reads the captured frame back.
+// Runs without a display (SDL's offscreen driver over EGL/llvmpipe); skipped only when no GL
+// context at all can be made on the machine.
+#include <gtest/gtest.h>
+#include "engine/render/Render.hpp"
+#include "support/EngineFixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+constexpr int kW = 96, kH = 128;
+const Color kClear = Color::Hex(0x3366cc);
+
+testing::AssertionResult Near(const Color& got, const Color& want, float tol = 4.f / 255.f) {
+    float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)});
+    if (d <= tol) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "got (" << got.r * 255 << ", " << got.g * 255 << ", " << got.b * 255
+                                       << ") want (" << want.r * 255 << ", " << want.g * 255 << ", " << want.b * 255
+                                       << ")";
+}
+
+// Pixel at window coordinates (origin bottom-left) of a capture (rows top to bottom).
+Color At(const Texture& t, int x, int y) { return t.GetPixel(x, t.height() - 1 - y); }
+
+class RendererGlTest : public WyrmTest::EngineFixture, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        auto rs = RenderSystem::CreateGlOffscreen(kW, kH, GetParam());
+        if (!rs) GTEST_SKIP() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context can be made here";
+        render_ = rt().AddSystem(std::move(rs));
+        auto& s = render_->settings();
+        s.SetAmbient(Color(0.2f, 0.2f, 0.2f));
+        s.fog = false;
+
+        auto* cam = Make("Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 0, -5});
+        camera_ = cam->AddComponent<Camera>();
+        camera_->backgroundColor = kClear;
+
+        auto* sun = Make("Sun");
+        sun->transform()->SetRotation(LookRotation(Vec3::forward));  // shines along +z, onto faces looking -z
+        light_ = sun->AddComponent<Light>();
+        light_->intensity = 0.6f;
+    }
+
+    // Invalid GL use shows up as a logged GL error after the frame.
+    void TearDown() override {
+        if (render_) EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text);
+    }
+
+    GameObject* Box(Color c, Vector3 pos, ShaderKind shader = ShaderKind::Lit, Vector3 size = Vector3(2.f),
+                    std::shared_ptr<Mesh> mesh = nullptr) {
+        auto* go = Make("Box");
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->SetMesh(mesh ? mesh : Mesh::Box(size));
+        auto mat = std::make_shared<Material>("M", c, shader);
+        mat->smoothness = 0.f;
+        go->AddComponent<MeshRenderer>()->SetMaterial(mat);
+        return go;
+    }
+
+    std::shared_ptr<Texture> Frame() {
+        Frames(1);
+        auto shot = render_->CaptureScreen();
+        EXPECT_EQ(shot->width(), kW);
+        EXPECT_EQ(shot->height(), kH);
+        EXPECT_EQ(shot->format(), TextureFormat::RGB8);
+        return shot;
+    }
+
+    RenderSystem* render_ = nullptr;
+    Camera* camera_ = nullptr;
+    Light* light_ = nullptr;
+};
+
+void Quad(UiDrawData& out, float x0, float y0, float x1, float y1, Color c, std::shared_ptr<Texture> tex = nullptr,
+          const UiBatch* clip = nullptr) {
+    const Vector2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    // Texture rows run top to bottom: v = 0 is the top edge.
+    const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    out.AddQuad(tex, p, uv, c, false, clip);
+}
+
+TEST_P(RendererGlTest, ClearColourLitMeshAndOverlayQuadLandWhereExpected) {
+    Box(Color(1.f, 0.5f, 0.25f), Vec3::zero);
+    render_->AddOverlay({0, [](UiDrawData& out, int w, int h) {
+                             Quad(out, 4, float(h - 24), 24, float(h - 4), Color(0.f, 1.f, 0.f));
+                             // Clipped to its left half: the right half stays clear.
+                             UiBatch clip;
+                             clip.hasClip = true;
+                             clip.clipX = 30;
+                             clip.clipY = float(h - 24);
+                             clip.clipW = 10;
+                             clip.clipH = 20;
+                             Quad(out, 30, float(h - 24), 50, float(h - 4), Color(1.f, 1.f, 0.f), nullptr, &clip);
+                         }});
+    auto shot = Frame();
+    EXPECT_TRUE(Near(At(*shot, kW - 2, 1), kClear));
+    // Facing the light head-on: colour * (ambient + light).
+    EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2), Color(0.8f, 0.4f, 0.2f)));
+    EXPECT_TRUE(Near(At(*shot, 14, kH - 14), Color(0.f, 1.f, 0.f)));
+    EXPECT_TRUE(Near(At(*shot, 34, kH - 14), Color(1.f, 1.f, 0.f)));
+    EXPECT_TRUE(Near(At(*shot, 46, kH - 14), kClear));
+    EXPECT_GT(render_->stats().drawCalls, 0);
+}
+
+struct CentreCase {
+    const char* name;
+    ShaderKind shader;
+    float boxZ;
+    int layer;
+    bool fog;
+    Color expect;
+};
+
+TEST_P(RendererGlTest, CentrePixelFollowsShadingFogAndCullingMask) {
+    const Color base(0.5f, 0.75f, 1.f);
+    const Color fog = Color::Hex(0xf0e0d0);
+    const CentreCase cases[] = {
+        {"lit", ShaderKind::Lit, 0.f, 0, false, Color(0.4f, 0.6f, 0.8f)},
+        {"unlit ignores the light", ShaderKind::Unlit, 0.f, 0, false, base},
+        {"past the fog's end", ShaderKind::Lit, 60.f, 0, true, fog},
+        {"layer outside the mask", ShaderKind::Lit, 0.f, 5, false, kClear},
+    };
+    render_->settings().fogColor = fog;
+    render_->settings().fogStartDistance = 10.f;
+    render_->settings().fogEndDistance = 40.f;
+    camera_->cullingMask = ~(1u << 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->settings().fog = c.fog;
+        auto* box = Box(base, {0, 0, c.boxZ}, c.shader, Vector3(c.boxZ > 0 ? 30.f : 2.f));
+        box->SetLayer(c.layer);
+        auto shot = Frame();
+        EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2), c.expect));
+        DestroyImmediate(box);
+    }
+}
+
+TEST_P(RendererGlTest, CameraTargetTextureShowsUprightInTheOverlay) {
+    // A second camera sees a quad only in the lower half of its view; the overlay shows its texture.
+    // One-sided, so drawing it with the wrong winding would cull it.
+    auto target = std::make_shared<Texture>(32, 32, TextureFormat::RGBA8, "Showcase");
+    auto* rig = Make("ShowcaseCamera");
+    rig->transform()->SetPosition({100, 0, -5});
+    auto* cam = rig->AddComponent<Camera>();
+    cam->targetTexture = target;
+    cam->backgroundColor = Color(1.f, 1.f, 1.f);
+    Box(Color(0.f, 0.f, 0.f), {100, -1.5f, 0}, ShaderKind::Unlit, {}, Mesh::Quad({8.f, 3.f}));
+    render_->AddOverlay({0, [target](UiDrawData& out, int, int) {
+                             Quad(out, 0, 0, 64, 64, Color::White(), target);
+                         }});
+    auto shot = Frame();
+    EXPECT_TRUE(Near(At(*shot, 32, 56), Color(1.f, 1.f, 1.f)));  // top of the image: background
+    EXPECT_TRUE(Near(At(*shot, 32, 8), Color(0.f, 0.f, 0.f)));   // bottom: the quad
+    EXPECT_EQ(Camera::main(), camera_);
+}
+
+TEST_P(RendererGlTest, ParticlesDrawOverTheBackground) {
+    auto* fx = Make("Sparks");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 0.f;
+    ps->bursts = {{0.f, 1, 1, 0.f}};
+    ps->startSpeed = 0.f;
+    ps->startSize = 3.f;
+    ps->shapeRadius = 0.f;
+    ps->startColor = ps->startColor2 = Color(1.f, 0.f, 1.f);
+    auto shot = Frame();
+    ASSERT_EQ(ps->particleCount(), 1);
+    EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2), Color(1.f, 0.f, 1.f)));
+    EXPECT_TRUE(Near(At(*shot, 2, 2), kClear));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
+
+}  // namespace
