@@ -1,6 +1,11 @@
 #include "game/flow/GameManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
+#include "game/flow/CameraManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ResManager.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "toolkit/FPSDisplay.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
 
 namespace Wyrmpath {
@@ -26,6 +31,8 @@ void GameManager::Awake() {
     DataManager::InitPlayerStatisData();
     // The stored sound switch holds from the start, not only once the settings are opened.
     if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData.IsAudio);
+    if (!IsDebug)
+        if (auto* fps = GetComponent<TarnTools::FPSDisplay>()) fps->SetEnabled(false);
 }
 
 static void PauseMusicGradually() {
@@ -33,7 +40,10 @@ static void PauseMusicGradually() {
         if (am->AudioModule) am->AudioModule->PauseBackgroundMusic(true);
 }
 
-void GameManager::Start() { ChangeGameProcedure(EnumGameState::InitLevel); }
+void GameManager::Start() {
+    if (auto* rm = ResManager::Instance()) rm->InitGOPool();
+    ChangeGameProcedure(EnumGameState::InitLevel);
+}
 
 void GameManager::OnDestroy() {
     if (m_instance.get() == this) m_instance.reset();
@@ -44,8 +54,14 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == GameState) return;
     GameState = gameState;
     switch (gameState) {
+        case EnumGameState::InitLevel:
+            if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
+            break;
         case EnumGameState::LoadedLevel:
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
+            break;
+        case EnumGameState::EndShow:
+            if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
             break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
@@ -56,6 +72,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
+            if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;

@@ -1,0 +1,28 @@
+#pragma once
+// The UI module: a screen-space canvas with a scaler, rect layout, images, raw images, texts,
+// buttons, toggles, input fields, canvas groups, the event system, a floating joystick, sprites
+// drawn in code, immediate-mode labels, and the script steps and dump sections for automation.
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/CanvasScaler.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FloatingJoystick.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Gui.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/PointerHandler.hpp"
+#include "engine/ui/PointerSource.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/SpriteFactory.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/ToggleGroup.hpp"
+#include "engine/ui/UiAutomation.hpp"
+#include "engine/ui/UiBuilder.hpp"
+#include "engine/ui/UiEvent.hpp"
+#include "engine/ui/UiPath.hpp"
+#include "engine/ui/UiSystem.hpp"

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include "engine/core/Log.hpp"
+#include "engine/render/Font.hpp"
+
+using namespace Engine;
+
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::u32string text;
+    friend void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class Utf8DecodeTest : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8DecodeTest, DecodesAndReplacesInvalidBytes) {
+    EXPECT_EQ(Font::DecodeUtf8(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8DecodeTest,
+    ::testing::Values(Utf8Case{"Ascii", "x 3", U"x 3"}, Utf8Case{"Chinese", "\xE6\x96\xB0\xE7\x9A\xAE", U"\u65B0\u76AE"},
+                      Utf8Case{"Emoji", "\xF0\x9F\x90\x8D", U"\U0001F40D"},
+                      Utf8Case{"Truncated", "a\xE6\x96", U"a\uFFFD\uFFFD"},
+                      Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                      Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"StrayContinuation", "\x80z", U"\uFFFDz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FontTest, EncodeReversesDecode) {
+    std::u32string t = U"Level \u7B2C7\u5173 \U0001F40D";
+    EXPECT_EQ(Font::DecodeUtf8(Font::EncodeUtf8(t)), t);
+}
+
+TEST(FontTest, ChineseComesFromTheCjkFaceAndLatinFromDejaVu) {
+    auto font = Font::Default();
+    ASSERT_FALSE(Font::FindCjkFontFile().empty()) << "fonts-wqy-microhei is a build dependency";
+    EXPECT_NE(font->FaceFileFor(U'A').find("DejaVuSans"), std::string::npos);
+    std::string cjk = font->FaceFileFor(U'\u76AE');
+    EXPECT_EQ(cjk, Font::FindCjkFontFile().substr(0, Font::FindCjkFontFile().find('#')));
+    const GlyphInfo g = font->Glyph(U'\u76AE');
+    EXPECT_FALSE(g.empty);
+    // An ideograph is about one em wide, unlike the fallback box.
+    EXPECT_NEAR(g.advance, font->basePixelSize(), font->basePixelSize() * 0.1f);
+}
+
+TEST(FontTest, WithoutACjkFaceChineseDrawsBoxesAndTheLogSaysSo) {
+    Log::SetEchoToStderr(false);
+    LogCapture log;
+    auto font = Font::Build(Font::FindLatinFontFile(), "", 32.f);
+    EXPECT_TRUE(log.Contains("no CJK font"));
+    EXPECT_FALSE(font->HasGlyph(U'\u76AE'));
+    const GlyphInfo box = font->Glyph(U'\u76AE');
+    EXPECT_FALSE(box.empty);
+    const GlyphInfo other = font->Glyph(U'\u65B0');
+    EXPECT_EQ(box.u0, other.u0);  // one shared box
+    EXPECT_TRUE(font->Glyph(U'A').advance > 0.f);
+}
+
+TEST(FontTest, GlyphsRasteriseIntoTheAtlasAndSurviveItsGrowth) {
+    auto font = Font::Build(Font::FindLatinFontFile(), Font::FindCjkFontFile(), 64.f);
+    const GlyphInfo a = font->Glyph(U'A');
+    auto coverageAt = [&](const GlyphInfo& g) {
+        const Texture& t = *font->atlas();
+        int sum = 0;
+        for (int y = int(g.v0 * t.height()); y < int(g.v1 * t.height()); ++y)
+            for (int x = int(g.u0 * t.width()); x < int(g.u1 * t.width()); ++x) sum += t.pixels()[size_t(y) * t.width() + x];
+        return sum;
+    };
+    int before = coverageAt(a);
+    EXPECT_GT(before, 0);
+    uint64_t version = font->layoutVersion();
+    int startHeight = font->atlas()->height();
+    for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c) font->Glyph(c);
+    EXPECT_GT(font->atlas()->height(), startHeight);
+    EXPECT_GT(font->layoutVersion(), version);
+    EXPECT_EQ(coverageAt(font->Glyph(U'A')), before);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include "engine/ui/UiFixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+struct ScreenCase {
+    int width, height;
+    float scale;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+};
+
+class CanvasScalerTest : public WyrmTest::UiFixture, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    CanvasScalerTest() : UiFixture(GetParam().width, GetParam().height) {}
+};
+
+// A bottom-centre button and a top-right badge of a 1080 x 1920 layout land where the design
+// puts them at any window size: proportionally for portrait windows, matched halfway otherwise.
+TEST_P(CanvasScalerTest, PlacesAnchoredRectsInWindowPixels) {
+    const ScreenCase c = GetParam();
+    ui().Layout();
+    EXPECT_NEAR(canvas_->scaleFactor(), c.scale, 1e-4f);
+
+    RectTransform* button = UiBuilder::CreateRect("Button", canvas(), {400, 150});
+    button->Place({0.5f, 0.f}, {0.f, 200.f}, {400.f, 150.f});
+    button->SetPivot({0.5f, 0.5f});
+    RectTransform* badge = UiBuilder::CreateRect("Badge", canvas(), {100, 100});
+    badge->Place({1.f, 1.f}, {-20.f, -20.f}, {100.f, 100.f});
+
+    Vector3 b[4];
+    button->GetWorldCorners(b);
+    EXPECT_NEAR((b[0].x + b[2].x) * 0.5f, c.width * 0.5f, 1e-3f);
+    EXPECT_NEAR((b[0].y + b[2].y) * 0.5f, 200.f * c.scale, 1e-3f);
+    EXPECT_NEAR(b[2].x - b[0].x, 400.f * c.scale, 1e-3f);
+    EXPECT_NEAR(b[2].y - b[0].y, 150.f * c.scale, 1e-3f);
+
+    Vector3 t[4];
+    badge->GetWorldCorners(t);
+    EXPECT_NEAR(t[2].x, c.width - 20.f * c.scale, 1e-3f);
+    EXPECT_NEAR(t[2].y, c.height - 20.f * c.scale, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CanvasScalerTest,
+                         ::testing::Values(ScreenCase{540, 960, 0.5f}, ScreenCase{1080, 1920, 1.f},
+                                           ScreenCase{1080, 1080, 0.75f}));  // sqrt(1 * 0.5625)
+
+class RectLayoutTest : public WyrmTest::UiFixture {};
+
+TEST_F(RectLayoutTest, StretchedChildFollowsParentSizeAndKeepsItsInsets) {
+    RectTransform* panel = UiBuilder::CreateRect("Panel", canvas(), {600, 400});
+    RectTransform* inner = UiBuilder::CreateRect("Inner", panel);
+    inner->Stretch(10, 20, 30, 40);
+    EXPECT_EQ(inner->rect().size(), Vector2(560, 340));
+
+    panel->SetSizeDelta({800, 500});
+    EXPECT_EQ(inner->rect().size(), Vector2(760, 440));
+    EXPECT_EQ(inner->offsetMin(), Vector2(10, 20));
+    EXPECT_EQ(inner->offsetMax(), Vector2(-30, -40));
+    Vector3 c[4];
+    inner->GetWorldCorners(c);
+    Vector3 p[4];
+    panel->GetWorldCorners(p);
+    float s = canvas_->scaleFactor();
+    EXPECT_NEAR(c[0].x - p[0].x, 10 * s, 1e-3f);
+    EXPECT_NEAR(p[2].y - c[2].y, 40 * s, 1e-3f);
+}
+
+TEST_F(RectLayoutTest, AnchoredPositionSurvivesParentResizeAndFollowsPlainMoves) {
+    RectTransform* panel = UiBuilder::CreateRect("Panel", canvas(), {600, 400});
+    RectTransform* corner = UiBuilder::CreateRect("Corner", panel, {50, 50});
+    corner->Place({0.f, 1.f}, {15.f, -15.f}, {50.f, 50.f});
+    panel->SetSizeDelta({1000, 1000});
+    EXPECT_EQ(corner->anchoredPosition(), Vector2(15, -15));
+    EXPECT_EQ(corner->localPosition(), Vector3(-500 + 15, 500 - 15, 0));
+
+    // A tween or coin flight moves the local position; the anchored position reads the move.
+    corner->SetLocalPosition(corner->localPosition() + Vector3(5, 5, 0));
+    EXPECT_EQ(corner->anchoredPosition(), Vector2(20, -10));
+    panel->SetSizeDelta({600, 400});
+    EXPECT_EQ(corner->localPosition(), Vector3(-300 + 20, 200 - 10, 0));
+}
+
+TEST_F(RectLayoutTest, TemplateBuiltAsRootKeepsItsAnchoredPlacementUnderTheCanvas) {
+    GameObject* root = GameObject::Create("Popup");
+    auto* rt = root->AddComponent<RectTransform>();
+    rt->Place({0.5f, 0.f}, {0.f, 300.f}, {500.f, 200.f});
+    rt->SetParent(canvas(), false);
+    ui().Layout();
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(0, 300));
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].y, 300.f * canvas_->scaleFactor(), 1e-3f);  // the pivot is the bottom edge
+}
+
+}  // namespace
