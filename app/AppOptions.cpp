@@ -24,6 +24,11 @@ Usage: wyrmpath [options]
                         limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --plan-host HOST      plan server: host[:port] or http(s)://host[:port]
+                        (default: from config/plan.json, else 127.0.0.1:8080)
+  --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
+  --offline             the device reports no internet reachability
+  --host POLICY         substitute host's answer to rewarded videos: reward, fail or silent
   --help                this text
 
 Script: a JSON array of steps, each {"at": seconds, ACTION: value, ...}, run when the
@@ -31,6 +36,9 @@ unscaled time reaches "at":
   {"at": 1, "state": "Playing"}     force a procedure change
   {"at": 2, "dump": "file.json"}    write the state dump now
   {"at": 9, "quit": true}           end the run
+  {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
+  {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on
+  {"at": 5, "reachability": "none"} none, carrier, lan or system
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
 }
@@ -94,6 +102,14 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--until") o.until = next();
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
+        else if (a == "--plan-host") o.planHost = next();
+        else if (a == "--plan-id") o.planId = next();
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--host") {
+            o.hostPolicy = next();
+            if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent")
+                throw std::invalid_argument("--host takes reward, fail or silent, got '" + *o.hostPolicy + "'");
+        }
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
     return o;

@@ -21,6 +21,10 @@ struct AppOptions {
     std::optional<std::string> until;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    std::optional<std::string> planHost;  // scheme and host of the plan server
+    std::optional<std::string> planId;
+    bool offline = false;                 // the device reports no internet reachability
+    std::optional<std::string> hostPolicy;  // reward | fail | silent
 };
 
 // Parses argv; throws std::invalid_argument with a one-line reason.

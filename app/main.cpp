@@ -11,6 +11,11 @@
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/HostAutomation.hpp"
+#include "engine/platform/NativeHost.hpp"
+#include "engine/platform/NativeHostSubstitute.hpp"
+#include "engine/platform/Reachability.hpp"
+#include "game/ads/PlanSettings.hpp"
 #include "game/flow/GameManager.hpp"
 
 using namespace Engine;
@@ -72,6 +77,11 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     auto* automation = rt.AddSystem(std::make_unique<Automation>());
     Wyrmpath::Content::RegisterGameAutomation(*automation);
+    RegisterHostAutomation(rt, *automation);
+    if (o.hostPolicy) {
+        if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
+    }
+    if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
 
     std::string assets = ResolveAssets(o, argv0);
     Wyrmpath::GameConfigs configs;
@@ -79,6 +89,20 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         configs = Wyrmpath::LoadGameConfigs(assets);
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
+    }
+    Wyrmpath::PlanSettings plan;
+    try {
+        fs::path planFile = fs::path(assets) / "config" / "plan.json";
+        if (fs::exists(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile.string());
+        if (o.planHost) plan.server = Wyrmpath::NormalisePlanServer(*o.planHost);
+        if (o.planId) {
+            Wyrmpath::CheckPlanId(*o.planId);
+            plan.planId = *o.planId;
+        }
+    } catch (const ConfigError& e) {
+        throw Failure{1, e.what()};
+    } catch (const std::invalid_argument& e) {
+        throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
     }
     Wyrmpath::Content::RegisterContent(rt, assets);
     try {
@@ -100,7 +124,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     }
     if (!o.headless) Log::Warning("The window is not available in this build; running headless");
 
-    Wyrmpath::Content::BuildMainScene(configs);
+    Wyrmpath::Content::BuildMainScene(configs, plan);
 
     bool reached = false;
     while (!rt.quitRequested()) {

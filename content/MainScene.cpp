@@ -4,6 +4,9 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
+#include "game/ads/ADUtilBeta.hpp"
+#include "game/ads/AdsManager.hpp"
+#include "game/ads/PlanManager.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "engine/render/Camera.hpp"
@@ -81,7 +84,7 @@ void BuildCameraRig(GameObject& go) {
 
 }  // namespace
 
-void BuildMainScene(const GameConfigs& configs) {
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -137,6 +140,19 @@ void BuildMainScene(const GameConfigs& configs) {
         auto* lm = go.AddComponent<LevelManager>();
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
         lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
+    });
+    SpawnWired("AdsManager", [&](GameObject& go) { go.AddComponent<AdsManager>(); });
+    SpawnWired("PlanManager", [&](GameObject& go) {
+        auto* pm = go.AddComponent<PlanManager>();
+        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
+        pm->URL = plan.PlanBaseUrl();
+        pm->PlanAPP_ID = plan.planId;
+        pm->RequestTimeout = plan.timeoutSeconds;
+    });
+    SpawnWired("ADUtilBeta", [&](GameObject& go) {
+        auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
+        sw->URL = plan.SwitchUrl();
+        sw->RequestTimeout = plan.timeoutSeconds;
     });
 }
 

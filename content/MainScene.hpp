@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include "engine/core/Core.hpp"
+#include "game/ads/PlanSettings.hpp"
 #include "game/flow/ConfigRecords.hpp"
 
 namespace Wyrmpath::Content {
@@ -10,8 +11,8 @@ namespace Wyrmpath::Content {
 void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir);
 
 // Builds the main scene in the order the game relies on: the data manager before the game
-// manager, the other managers after.
-void BuildMainScene(const GameConfigs& configs);
+// manager, the other managers after. The plan settings say where the remote plan is asked for.
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan = {});
 
 // Creates a root object with hooks held while `wire` sets its fields, then wakes it, so
 // Awake sees the wired values.

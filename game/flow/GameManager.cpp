@@ -1,4 +1,5 @@
 #include "game/flow/GameManager.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "engine/physics/Collider.hpp"
@@ -60,6 +61,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
             break;
         case EnumGameState::LoadedLevel:
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
             break;
         case EnumGameState::EndShow:
@@ -74,6 +76,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
