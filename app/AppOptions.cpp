@@ -24,12 +24,19 @@ Usage: wyrmpath [options]
                         limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
 
 Script: a JSON array of steps, each {"at": seconds, ACTION: value, ...}, run when the
 unscaled time reaches "at":
   {"at": 1, "state": "Playing"}     force a procedure change
   {"at": 2, "dump": "file.json"}    write the state dump now
+  {"at": 1, "click": "Canvas/MainPanel/BtnEvent_AdsAddNode"}   tap a UI object by path
+  {"at": 1, "toggle": "AudioToggle", "value": false}           set a toggle by tapping it
+  {"at": 1, "type": "LevelInput", "text": "7"}                 type into an input field
+  {"at": 1, "drag": "Joystick", "from": [0, 0], "to": [150, 0], "hold": true}
+  {"at": 3, "release": true}        lift a held drag
+  {"at": 1, "joystick": [0.5, 0]}   set the steering value directly
   {"at": 9, "quit": true}           end the run
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
@@ -94,6 +101,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--until") o.until = next();
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
+        else if (a == "--debug") o.debug = true;
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
     return o;

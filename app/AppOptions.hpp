@@ -9,6 +9,7 @@ namespace WyrmApp {
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool debug = false;  // the game's debug switch
     std::string dataDir;   // empty: the default settings file
     std::string assetsDir;
     std::optional<uint64_t> seed;

@@ -11,6 +11,7 @@
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/ui/UiAutomation.hpp"
 #include "game/flow/GameManager.hpp"
 
 using namespace Engine;
@@ -72,6 +73,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     auto* automation = rt.AddSystem(std::make_unique<Automation>());
     Wyrmpath::Content::RegisterGameAutomation(*automation);
+    UiAutomation::Register(rt);
 
     std::string assets = ResolveAssets(o, argv0);
     Wyrmpath::GameConfigs configs;
@@ -100,7 +102,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     }
     if (!o.headless) Log::Warning("The window is not available in this build; running headless");
 
-    Wyrmpath::Content::BuildMainScene(configs);
+    Wyrmpath::Content::BuildMainScene(configs, o.debug);
 
     bool reached = false;
     while (!rt.quitRequested()) {

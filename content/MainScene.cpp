@@ -1,6 +1,7 @@
 #include "content/MainScene.hpp"
 #include "content/EffectContent.hpp"
 #include "content/LevelContent.hpp"
+#include "content/PanelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
@@ -24,6 +25,7 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterLevelContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
+    RegisterPanelContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -71,7 +73,7 @@ void BuildCameraRig(GameObject& go) {
 
 }  // namespace
 
-void BuildMainScene(const GameConfigs& configs) {
+void BuildMainScene(const GameConfigs& configs, bool isDebug) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -97,7 +99,7 @@ void BuildMainScene(const GameConfigs& configs) {
     SpawnWired("GameManager", [&](GameObject& go) {
         go.AddComponent<TarnTools::FPSDisplay>()->IsShow = true;
         auto* gm = go.AddComponent<GameManager>();
-        gm->IsDebug = false;
+        gm->IsDebug = isDebug;
         gm->Debug_NoShowAds = false;
     });
     SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
@@ -115,6 +117,7 @@ void BuildMainScene(const GameConfigs& configs) {
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
         lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
     });
+    BuildUi();
 }
 
 }  // namespace Wyrmpath::Content

@@ -11,7 +11,7 @@ void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir);
 
 // Builds the main scene in the order the game relies on: the data manager before the game
 // manager, the other managers after.
-void BuildMainScene(const GameConfigs& configs);
+void BuildMainScene(const GameConfigs& configs, bool isDebug = false);
 
 // Creates a root object with hooks held while `wire` sets its fields, then wakes it, so
 // Awake sees the wired values.

@@ -5,6 +5,9 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/ui/GamePanel.hpp"
+#include "game/ui/MainPanel.hpp"
+#include "game/ui/UIManager.hpp"
 #include "toolkit/FPSDisplay.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
 
@@ -53,6 +56,10 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == EnumGameState::InitGame) return;
     if (gameState == GameState) return;
     GameState = gameState;
+    UIManager* ui = UIManager::Instance();
+    // The in-play group shows only while playing.
+    if (ui)
+        if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(false);
     switch (gameState) {
         case EnumGameState::InitLevel:
             if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
@@ -65,6 +72,10 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
+            if (ui) {
+                ui->CloseUI<MainPanel>();
+                if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(true);
+            }
             break;
         case EnumGameState::Fail:
             PauseMusicGradually();
@@ -73,6 +84,8 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
         case EnumGameState::Win:
             PauseMusicGradually();
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
+            if (ui)
+                if (auto* mp = ui->GetUI<MainPanel>()) mp->IsShowAdPlanInfo = true;
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
