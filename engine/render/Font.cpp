@@ -113,7 +113,11 @@ std::string Font::FindLatinFontFile() {
 std::shared_ptr<Font> Font::Default() {
     static std::once_flag once;
     static std::shared_ptr<Font> font;
-    std::call_once(once, [] { font = Build(FindLatinFontFile(), FindCjkFontFile()); });
+    std::call_once(once, [] {
+        std::string latin = FindLatinFontFile();
+        if (latin.empty()) Log::Error("Font: no Latin font found (install fonts-dejavu-core); text draws as boxes");
+        font = Build(latin, FindCjkFontFile());
+    });
     return font;
 }
 
