@@ -2,6 +2,7 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/io/JsonFile.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
@@ -51,6 +52,9 @@ void BuildFinishArea(GameObject& root, const Looks& l) {
     GameObject* entry = GameObject::Create("GameEndArea", t);
     entry->transform()->SetLocalPosition({0, 1.f, 0.5f});
     entry->SetLayer(static_cast<int>(EnumGameLayer::Items));
+    auto* trigger = entry->AddComponent<BoxCollider>();
+    trigger->SetSize({kTrackHalfWidth * 2.f + 1.f, 2.f, 1.f});
+    trigger->SetIsTrigger(true);
 
     // Down form: a run-out, the drop point and the shaft lined with pads.
     GameObject* down = GameObject::Create("DownGO", t);

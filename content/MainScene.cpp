@@ -6,6 +6,9 @@
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/CameraManager.hpp"
@@ -21,7 +24,7 @@ namespace Wyrmpath::Content {
 using namespace Engine;
 
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
-    AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
+    if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
     RegisterLevelContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
@@ -69,6 +72,13 @@ void BuildCameraRig(GameObject& go) {
     }
     confetti->SetActive(false);
     cm->WinColored = confetti;
+
+    GameObject* camera = GameObject::Create("Main Camera", t);
+    auto* cam = camera->AddComponent<Camera>();
+    cam->backgroundColor = Color::Hex(0xDDF3FF);
+    cam->fieldOfView = 55.f;
+    auto* brain = go.AddComponent<RigBrain>();
+    brain->OutputCamera = camera->transform();
 }
 
 }  // namespace
@@ -110,6 +120,19 @@ void BuildMainScene(const GameConfigs& configs, bool isDebug) {
         rm->LevelDownEfPfb = Resources::LoadTemplate(kLevelDownEffectPath);
     });
     SpawnWired("CameraManager", BuildCameraRig);
+    SpawnWired("Sun", [](GameObject& go) {
+        go.transform()->SetRotation(Euler(50, -30, 0));
+        auto* light = go.AddComponent<Light>();
+        light->color = Color::Hex(0xFFF6E8);
+        light->intensity = 1.05f;
+    });
+    RenderSettings& look = RenderSettings::current();
+    look.ambientSkyColor = Color::Hex(0xBFD9F2);
+    look.ambientGroundColor = Color::Hex(0xE8DCEB);
+    look.fog = true;
+    look.fogColor = Color::Hex(0xDDF3FF);
+    look.fogStartDistance = 35.f;
+    look.fogEndDistance = 110.f;
     GameObject* snake = Instantiate(Resources::LoadTemplate(kSnakePath));
     snake->SetName("Snake");
     SpawnWired("LevelManager", [&](GameObject& go) {

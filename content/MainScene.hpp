@@ -7,7 +7,7 @@
 namespace Wyrmpath::Content {
 
 // Registers every object template and clip of the game under its resource path.
-void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir);
+void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir = {});
 
 // Builds the main scene in the order the game relies on: the data manager before the game
 // manager, the other managers after.

@@ -3,9 +3,8 @@
 #include "content/SegmentBeads.hpp"
 #include "content/Shapes.hpp"
 #include "game/flow/LevelEnums.hpp"
-#include "game/snake/HeadBody.hpp"
 #include "game/snake/PlayerController.hpp"
-#include "game/snake/SplineAdapter.hpp"
+#include "engine/physics/SphereCollider.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -33,12 +32,17 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     GameObject* camTarget = GameObject::Create("CameraTarget", ht);
     GameObject* trail = GameObject::Create("TrailTrans", ht);
     AddShape(trail->transform(), "TailModel", l.sphere, l.tail, {0, 0.3f, -0.2f}, {0.45f, 0.4f, 0.7f});
-    head->AddComponent<HeadBody>();
+    // Driven by move-to every step: no gravity, no tumbling.
+    auto* rb = head->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetConstraints(kFreezeRotation);
+    auto* col = head->AddComponent<SphereCollider>();
+    col->SetCenter({0, 0.5f, 0});
+    col->SetRadius(0.45f);
 
     GameObject* body = GameObject::Create("SnakeBody", rt);
-    auto* spline = body->AddComponent<SplinePath>();
+    auto* spline = body->AddComponent<Spline>();
     auto* smoother = body->AddComponent<SplineSmoother>();
-    smoother->spline = spline;
     GameObject* nodes = GameObject::Create("Nodes", body->transform());
     auto* beads = nodes->AddComponent<SegmentBeads>();
     beads->Bead = Mesh::Sphere(0.38f, 16, 10);

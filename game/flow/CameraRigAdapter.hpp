@@ -20,3 +20,21 @@ public:
 };
 
 }  // namespace Wyrmpath
+
+namespace Wyrmpath {
+
+// Drives the real camera from the active virtual camera after every update: placed at the
+// follow target plus its offset, turned to the look-at target, with a short blend on a switch.
+class RigBrain : public Engine::Component {
+public:
+    Engine::Ref<Engine::Transform> OutputCamera;
+    float BlendTime = 0.5f;
+    void LateUpdate() override;
+private:
+    Engine::Ref<RigVirtualCamera> last_;
+    float blend_ = 1.f;
+    Engine::Vector3 fromPos_{0.f};
+    Engine::Quaternion fromRot_{1, 0, 0, 0};
+};
+
+}  // namespace Wyrmpath

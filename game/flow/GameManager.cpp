@@ -1,6 +1,8 @@
 #include "game/flow/GameManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
@@ -92,6 +94,23 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
         default:
             break;
     }
+}
+
+void GameManager::Resurgence() {
+    LevelManager* lm = LevelManager::Instance();
+    PlayerController* pc = lm ? lm->PlayerController.get() : nullptr;
+    if (pc) {
+        const Vector3 pos = pc->transform()->position();
+        hitColliders.fill(nullptr);
+        const int hits = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask,
+                                                hitColliders.data(), static_cast<int>(hitColliders.size()));
+        if (hits > 0) {
+            for (Collider* c : hitColliders)
+                if (IsAlive(c)) c->gameObject()->SetActive(false);
+        }
+        pc->Resurgence();
+    }
+    ChangeGameProcedure(EnumGameState::Playing);
 }
 
 IEnumerator GameManager::ShowResultPanel() {

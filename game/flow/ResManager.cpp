@@ -1,4 +1,5 @@
 #include "game/flow/ResManager.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "toolkit/pool/GOPoolManager.hpp"
 
 namespace Wyrmpath {
@@ -34,7 +35,9 @@ GameObject* ResManager::GetEffectGO(EnumEffect effectPfb, float liftTime) {
     return GOPoolManager::GetGO(PoolName(effectPfb), liftTime);
 }
 
-void ResManager::Play(GameObject* go) { (void)go; }
+void ResManager::Play(GameObject* go) {
+    if (auto* ps = go->GetComponent<ParticleSystem>()) ps->Play();
+}
 
 void ResManager::PlayFogEf(const Vector3& position) {
     GameObject* go = GetEffectGO(EnumEffect::CutFog, 2.f);

@@ -20,7 +20,7 @@ const GameDataConfig* GameCfg() {
 
 void PlayerController::Awake() {
     _transform = transform();
-    _rigidbody = GetComponent<HeadBody>();
+    _rigidbody = GetComponent<Rigidbody>();
 }
 
 float PlayerController::StepTime() const { return Time::fixedDeltaTime(); }
@@ -170,16 +170,16 @@ void PlayerController::LateUpdate() {
 void PlayerController::UpdateNodes() {
     if (_wayPoints.empty()) return;
     if (_firstSegment && FollowPoint) _firstSegment->SetPosition(FollowPoint->position());
-    SplinePath* spline = Spline.get();
+    Engine::Spline* spline = Spline.get();
     if (!spline) return;
     const int n = std::min(spline->nodeCount(), static_cast<int>(_wayPoints.size()));
     for (int i = 0; i < n; ++i) {
         Transform* seg = Segment(static_cast<size_t>(i));
         if (!seg) continue;
-        SplineNode& node = spline->node(i);
+        SplineNode& node = *spline->nodes()[static_cast<size_t>(i)];
         const Vector3 local = seg->localPosition();
-        if (Distance(node.Position(), local) > 0.001f) {
-            node.SetPosition(local, false);
+        if (Distance(node.position(), local) > 0.001f) {
+            node.SetPositionQuiet(local);
             node.SetUp(seg->up());
         }
     }
@@ -188,7 +188,7 @@ void PlayerController::UpdateNodes() {
 
 void PlayerController::UpdateSpline() {
     std::erase_if(_wayPoints, [](const NodePoint& p) { return !p.Trans || p.Trans->gameObject()->destroying(); });
-    SplinePath* spline = Spline.get();
+    Engine::Spline* spline = Spline.get();
     if (!spline) return;
     const int count = static_cast<int>(_wayPoints.size());
     while (spline->nodeCount() < count) spline->AddNode(std::make_shared<SplineNode>(Vec3::zero, Vec3::zero));

@@ -2,9 +2,10 @@
 #include <vector>
 #include "engine/core/Core.hpp"
 #include "game/items/EnumDoorNumType.hpp"
-#include "game/snake/HeadBody.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/spline/Spline.hpp"
+#include "engine/spline/SplineSmoother.hpp"
 #include "game/snake/SnakeJoystick.hpp"
-#include "game/snake/SplineAdapter.hpp"
 
 namespace Wyrmpath {
 
@@ -24,8 +25,8 @@ public:
     Engine::Ref<Engine::Transform> TrailTrans;
     Engine::Ref<Engine::Transform> CameraTarget;
     Engine::Vector3 CameraMaxPos{0.f};
-    Engine::Ref<SplinePath> Spline;
-    Engine::Ref<SplineSmoother> Smoother;
+    Engine::Ref<Engine::Spline> Spline;
+    Engine::Ref<Engine::SplineSmoother> Smoother;
     Engine::Ref<Engine::Transform> GeneratedTrans;
     Engine::Ref<Engine::Transform> FollowPoint;
     int SegmentCount = 10;
@@ -75,7 +76,7 @@ public:
     const std::vector<Engine::Vector3>& history() const { return _playerPosList; }
     int listIndex() const { return _listIndex; }
     const Engine::Vector3& moveDirection() const { return _moveDirction; }
-    HeadBody* body() const { return _rigidbody.get(); }
+    Engine::Rigidbody* body() const { return _rigidbody.get(); }
     // The joystick read by the snake; the shared one until the game panel provides its own.
     void SetJoystick(SnakeJoystick* joystick) { _joystick = joystick; }
 
@@ -84,7 +85,7 @@ private:
     float StepTime() const;
 
     Engine::Ref<Engine::Transform> _transform;
-    Engine::Ref<HeadBody> _rigidbody;
+    Engine::Ref<Engine::Rigidbody> _rigidbody;
     SnakeJoystick* _joystick = nullptr;
     Engine::Vector3 _moveDirction{0, 0, 1};
     std::vector<Engine::Vector3> _playerPosList;

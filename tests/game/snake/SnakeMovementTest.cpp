@@ -85,7 +85,7 @@ TEST_F(SnakeMovementTest, SegmentsFollowAtTheirSpacingAlongTheHeadsPath) {
     EXPECT_NEAR(Head().z, -10.f + 5.f * 2.2f, 0.15f);
     // The spline copies the segments in the body's frame once per frame.
     for (int i = 0; i < pc->segmentCount(); ++i)
-        EXPECT_LT(Distance(pc->Spline->node(i).Position(), pc->wayPoints()[i].Trans->localPosition()), 0.0011f) << i;
+        EXPECT_LT(Distance(pc->Spline->nodes()[i]->position(), pc->wayPoints()[i].Trans->localPosition()), 0.0011f) << i;
 }
 
 TEST_F(SnakeMovementTest, SidewaysStepIsDroppedWhenItWouldReachTheLimit) {
@@ -134,11 +134,11 @@ TEST_F(SnakeMovementTest, TowerSetFreezesTheHeadAndTheSpline) {
     Engine::GameObject* tower = Make("Tower");
     pc->SetTowerItem(tower->AddComponent<TowerStub>());
     const Vector3 head = Head();
-    const Vector3 node3 = pc->Spline->node(3).Position();
+    const Vector3 node3 = pc->Spline->nodes()[3]->position();
     pc->wayPoints()[3].Trans->SetPosition({7, 7, 7});
     Frames(5);
     EXPECT_EQ(Head(), head);
-    EXPECT_EQ(pc->Spline->node(3).Position(), node3);
+    EXPECT_EQ(pc->Spline->nodes()[3]->position(), node3);
 }
 
 TEST_F(SnakeMovementTest, CameraTargetGrowsWithTheBodyUpToTwentySegments) {
