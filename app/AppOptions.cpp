@@ -24,6 +24,7 @@ Usage: wyrmpath [options]
                         limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --size WxH            window size (default 540x960; headless: the screen size)
   --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
 
@@ -37,6 +38,8 @@ unscaled time reaches "at":
   {"at": 1, "drag": "Joystick", "from": [0, 0], "to": [150, 0], "hold": true}
   {"at": 3, "release": true}        lift a held drag
   {"at": 1, "joystick": [0.5, 0]}   set the steering value directly
+  {"at": 5, "screenshot": "a.png"}  save the last frame (blank in a headless run)
+Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png.
   {"at": 9, "quit": true}           end the run
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
@@ -102,6 +105,15 @@ AppOptions ParseOptions(int argc, char** argv) {
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
         else if (a == "--debug") o.debug = true;
+        else if (a == "--size") {
+            std::string v = next();
+            auto x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT, got '" + v + "'");
+            o.width = static_cast<int>(ParseInt(a, v.substr(0, x)));
+            o.height = static_cast<int>(ParseInt(a, v.substr(x + 1)));
+            if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
+                throw std::invalid_argument("--size takes a width and height from 64 to 8192");
+        }
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
     return o;

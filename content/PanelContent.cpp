@@ -131,7 +131,7 @@ void BuildMainPanel(GameObject& root) {
 
     // Level ladder: the group of five, the bar filling toward the level about to be played.
     RectTransform* ladder = UiBuilder::CreateRect("LevelLadder", t);
-    ladder->Place({0.5f, 1.f}, {0.f, -230.f}, {900.f, 200.f});
+    ladder->Place({0.5f, 1.f}, {0.f, -400.f}, {900.f, 200.f});
     Image* track = UiBuilder::CreateImage("LadderTrack", ladder, Rounded(16.f), Ui::Track);
     track->raycastTarget = false;
     Place(track, {0.5f, 0.5f}, {0.f, 0.f}, {736.f, 36.f});
@@ -156,7 +156,7 @@ void BuildMainPanel(GameObject& root) {
 
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
-    hint->Place({0.5f, 0.f}, {0.f, 620.f}, {900.f, 160.f});
+    hint->Place({0.5f, 0.f}, {0.f, 530.f}, {900.f, 160.f});
     Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
     Outline(hintText, Ui::Ink, 4.f);
@@ -310,6 +310,10 @@ void BuildSettingPanel(GameObject& root) {
     Image* header = UiBuilder::CreateImage("Header", c, Rounded(56.f), Ui::Purple);
     header->raycastTarget = false;
     Place(header, {0.5f, 1.f}, {0.f, 0.f}, {860.f, 170.f});
+    // Square lower corners where the header meets the card.
+    Image* headerBase = UiBuilder::CreateImage("HeaderBase", header->transform(), nullptr, Ui::Purple);
+    headerBase->raycastTarget = false;
+    Place(headerBase, {0.5f, 0.f}, {0.f, 0.f}, {860.f, 60.f});
     Text* title = Label(header->transform(), "Title", "Settings", "设置", 76.f, Ui::White);
     title->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
 
