@@ -1,6 +1,7 @@
 #include "content/MainScene.hpp"
 #include "content/EffectContent.hpp"
 #include "content/LevelContent.hpp"
+#include "content/PanelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
@@ -26,10 +27,11 @@ namespace Wyrmpath::Content {
 using namespace Engine;
 
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
-    AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
+    if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
     RegisterLevelContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
+    RegisterPanelContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -84,7 +86,7 @@ void BuildCameraRig(GameObject& go) {
 
 }  // namespace
 
-void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool isDebug) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -110,7 +112,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
     SpawnWired("GameManager", [&](GameObject& go) {
         go.AddComponent<TarnTools::FPSDisplay>()->IsShow = true;
         auto* gm = go.AddComponent<GameManager>();
-        gm->IsDebug = false;
+        gm->IsDebug = isDebug;
         gm->Debug_NoShowAds = false;
     });
     SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
@@ -154,6 +156,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
         sw->URL = plan.SwitchUrl();
         sw->RequestTimeout = plan.timeoutSeconds;
     });
+    BuildUi();
 }
 
 }  // namespace Wyrmpath::Content

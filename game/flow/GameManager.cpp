@@ -8,6 +8,9 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/ui/GamePanel.hpp"
+#include "game/ui/MainPanel.hpp"
+#include "game/ui/UIManager.hpp"
 #include "toolkit/FPSDisplay.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
 
@@ -56,6 +59,10 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == EnumGameState::InitGame) return;
     if (gameState == GameState) return;
     GameState = gameState;
+    UIManager* ui = UIManager::Instance();
+    // The in-play group shows only while playing.
+    if (ui)
+        if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(false);
     switch (gameState) {
         case EnumGameState::InitLevel:
             if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
@@ -69,6 +76,10 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
+            if (ui) {
+                ui->CloseUI<MainPanel>();
+                if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(true);
+            }
             break;
         case EnumGameState::Fail:
             PauseMusicGradually();
@@ -78,6 +89,8 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             PauseMusicGradually();
             if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
+            if (ui)
+                if (auto* mp = ui->GetUI<MainPanel>()) mp->IsShowAdPlanInfo = true;
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
