@@ -146,8 +146,8 @@ void BuildResultPanel(GameObject& root) {
         Place(star, {0.5f, 1.f}, {(i - 1) * 190.f, i == 1 ? -290.f : -310.f}, {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f});
     }
     Text* reward = Label(w, "RewardLabel", "Reward", "奖励", 54.f, Ui::InkSoft);
-    Place(reward, {0.5f, 1.f}, {0.f, -440.f}, {700.f, 70.f});
-    panel->NormalMoneyText = CoinAmount(w, "NormalMoneyText", {0.f, 90.f}, 110.f, Ui::Ink);
+    Place(reward, {0.5f, 1.f}, {0.f, -430.f}, {700.f, 70.f});
+    panel->NormalMoneyText = CoinAmount(w, "NormalMoneyText", {0.f, 0.f}, 110.f, Ui::Ink);
 
     Button* ads = ChunkyButton(w, "BtnEvent_AdsNextLevel", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 360.f},
                                {700.f, 200.f}, Call(panel, &ResultPanel::BtnEvent_AdsNextLevel));
@@ -265,9 +265,9 @@ void BuildShopPanel(GameObject& root) {
                         {"Rare", "稀有", Ui::Purple, Ui::PurpleEdge},
                         {"Legend", "传说", Ui::Primary, Ui::PrimaryEdge}};
     RectTransform* tabBar = UiBuilder::CreateRect("TabBar", t);
-    tabBar->Place({0.5f, 1.f}, {0.f, -790.f}, {960.f, 140.f});
+    tabBar->Place({0.5f, 1.f}, {0.f, -760.f}, {960.f, 140.f});
     RectTransform* pages = UiBuilder::CreateRect("Pages", t);
-    pages->Place({0.5f, 0.5f}, {0.f, -300.f}, {960.f, 840.f});
+    pages->Place({0.5f, 0.5f}, {0.f, -340.f}, {960.f, 740.f});
     for (int i = 0; i < 3; ++i) {
         RectTransform* slot = UiBuilder::CreateRect("Tab" + std::to_string(i), tabBar);
         slot->Place({0.5f, 0.5f}, {(i - 1) * 320.f, 0.f}, {300.f, 130.f});

@@ -208,8 +208,9 @@ GameObject* ShowcaseWithCamera(Transform* parent, const std::string& name, const
     snake->transform()->SetLocalPosition(at);
     snake->GetComponent<SkinController>()->IsTriggerEvent = followSelection;
     GameObject* camGo = GameObject::Create(name + "Camera", snake->transform());
-    camGo->transform()->SetLocalPosition({3.4f, 3.0f, 2.2f});
-    camGo->transform()->SetLocalRotation(LookRotation(Vector3(-0.1f, 0.35f, -1.6f) - Vector3(3.4f, 3.0f, 2.2f)));
+    const Vector3 eye{3.8f, 3.4f, 2.0f}, look{0.f, 0.35f, -1.3f};
+    camGo->transform()->SetLocalPosition(eye);
+    camGo->transform()->SetLocalRotation(LookRotation(look - eye));
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 40.f;
     cam->targetTexture = std::move(target);
