@@ -6,16 +6,19 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
+#include "content/ShopUiContent.hpp"
+#include "content/SkinContent.hpp"
+#include "game/ui/UIManager.hpp"
 #include "content/EffectContent.hpp"
 #include "content/ItemContent.hpp"
 #include "content/LevelContent.hpp"
+#include "content/PanelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "game/data/DataManager.hpp"
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -34,6 +37,9 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterItemContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
+    RegisterSkinContent(rt);
+    RegisterShopUiContent(rt);
+    RegisterPanelContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -88,7 +94,7 @@ void BuildCameraRig(GameObject& go) {
 
 }  // namespace
 
-void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool isDebug) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -114,7 +120,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
     SpawnWired("GameManager", [&](GameObject& go) {
         go.AddComponent<TarnTools::FPSDisplay>()->IsShow = true;
         auto* gm = go.AddComponent<GameManager>();
-        gm->IsDebug = false;
+        gm->IsDebug = isDebug;
         gm->Debug_NoShowAds = false;
     });
     SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
@@ -158,6 +164,9 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
         sw->URL = plan.SwitchUrl();
         sw->RequestTimeout = plan.timeoutSeconds;
     });
+    GameObject* stage = BuildSkinStage();
+    GameObject* ui = BuildUi();
+    if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
 }
 
 }  // namespace Wyrmpath::Content
