@@ -44,14 +44,16 @@ std::shared_ptr<Mesh> MakeBodySegmentMesh(int rings, int sides) {
     return m;
 }
 
-std::shared_ptr<Mesh> MakeBodyHullMesh() {
+std::shared_ptr<Mesh> MakeBodyHullMesh(int rings, int sides) {
     auto m = std::make_shared<Mesh>("SnakeBodyHull");
-    constexpr int kSides = 8;
+    rings = std::max(rings, 2);
+    sides = std::max(sides, 3);
     // The widest radius on every ring: the hull is a little fuller than the waists, never thinner.
     const float r = Radius(0.5f);
-    for (float x : {0.f, 0.5f, 1.f})
-        for (int j = 0; j < kSides; ++j) {
-            const float a = kTau * float(j) / float(kSides);
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const float x = float(i) / float(rings - 1);
+            const float a = kTau * float(j) / float(sides);
             m->vertices.push_back({x, r * std::cos(a), r * std::sin(a)});
         }
     m->MarkChanged();

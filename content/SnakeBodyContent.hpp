@@ -19,9 +19,9 @@ inline constexpr float kBodyWaist = 0.84f;
 // A tube that swells in the middle and meets its neighbours with the same ring and normals at
 // both ends, so bent copies tile without seams. Open ends: the head and tail models cover the
 // body's two ends.
-std::shared_ptr<Engine::Mesh> MakeBodySegmentMesh(int rings = 5, int sides = 10);
-// The collider's points for that tube: three rings of eight.
-std::shared_ptr<Engine::Mesh> MakeBodyHullMesh();
+std::shared_ptr<Engine::Mesh> MakeBodySegmentMesh(int rings = 4, int sides = 10);
+// The collider's points for that tube: rings of the widest radius.
+std::shared_ptr<Engine::Mesh> MakeBodyHullMesh(int rings = 2, int sides = 8);
 
 // Registers the body mesh, its hull, its material and the fracture's inside material.
 void RegisterSnakeBodyContent(Engine::Runtime& rt);

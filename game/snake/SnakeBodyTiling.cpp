@@ -116,7 +116,7 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
         piece = GameObject::Create(name, container->transform());
         piece->AddComponent<MeshFilter>();
         piece->AddComponent<MeshRenderer>();
-        piece->AddComponent<MeshBender>();
+        piece->AddComponent<MeshBender>()->SetSamplesPerCurve(SamplesPerCurve);
         piece->AddComponent<MeshCollider>();
         piece->AddComponent<SnakeBody>();
         piece->AddComponent<Rigidbody>();

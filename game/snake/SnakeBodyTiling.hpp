@@ -35,7 +35,9 @@ public:
     // render mesh of every piece every frame costs more than the rest of the body together.
     // Without one the collider hulls the bent render mesh.
     std::shared_ptr<Engine::Mesh> HullMesh;
-    int HullSamplesPerCurve = 2;
+    // Curve frames sampled per piece; the body mesh's rings sit on them when it has one ring more.
+    int SamplesPerCurve = 3;
+    int HullSamplesPerCurve = 1;
 
     static constexpr const char* kContainerName = "NodeMesh";
     static constexpr const char* kHullName = "Hull";
