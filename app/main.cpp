@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include "app/AppOptions.hpp"
 #include "content/GameAutomation.hpp"
+#include "content/LevelContent.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Automation.hpp"
@@ -80,6 +81,11 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         throw Failure{1, e.what()};
     }
     Wyrmpath::Content::RegisterContent(rt, assets);
+    try {
+        Wyrmpath::Content::CheckLevelTemplates(*configs.game, rt.resources());
+    } catch (const ConfigError& e) {
+        throw Failure{1, e.what()};
+    }
     if (o.script) {
         try {
             automation->LoadScriptFile(*o.script);

@@ -2,6 +2,10 @@
 #include "engine/io/SettingsStore.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/items/FinishArea.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "game/snake/SnakeJoystick.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -25,6 +29,12 @@ void RegisterGameAutomation(Automation& a) {
         if (!s) throw ScriptError("unknown state '" + step["state"].get<std::string>() + "'");
         if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(*s);
     });
+    a.RegisterAction("joystick", [](const Json& step) {
+        const Json& v = step["joystick"];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            throw ScriptError("'joystick' takes [horizontal, vertical], each from -1 to 1");
+        SnakeJoystick::Shared().Set(v[0].get<float>(), v[1].get<float>());
+    });
     a.RegisterAction("quit", [](const Json&) { Runtime::Current().RequestQuit(0); });
 
     a.RegisterSection("frame", [] { return Json(Time::frameCount()); });
@@ -33,6 +43,32 @@ void RegisterGameAutomation(Automation& a) {
     });
     a.RegisterSection("timeScale", [] { return Json(Time::timeScale()); });
     a.RegisterSection("gameState", [] { return Json(ToString(GameManager::GameState)); });
+    a.RegisterSection("snake", [] {
+        LevelManager* lm = LevelManager::Instance();
+        PlayerController* pc = lm ? lm->PlayerController.get() : nullptr;
+        if (!pc) return Json(nullptr);
+        Vector3 p = pc->transform()->position();
+        return Json{{"length", pc->GetLength()},
+                    {"segments", pc->segmentCount()},
+                    {"surplus", pc->surplus()},
+                    {"head", Json::array({p.x, p.y, p.z})}};
+    });
+    a.RegisterSection("level", [] {
+        LevelManager* lm = LevelManager::Instance();
+        if (!lm) return Json(nullptr);
+        auto* dm = DataManager::Instance();
+        Json out;
+        out["index"] = lm->chosenIndex();
+        out["root"] = lm->LevelController ? Json(lm->LevelController->gameObject()->name()) : Json(nullptr);
+        out["configured"] = dm && dm->GameDataCfg ? static_cast<int>(dm->GameDataCfg->LevelCfgDatas.size()) : 0;
+        out["finishType"] = lm->FinishArea ? Json(lm->FinishArea->FinishType == FinishType::Down ? "Down" : "Tower") : Json(nullptr);
+        if (lm->FinishArea) {
+            Vector3 f = lm->FinishArea->transform()->position();
+            out["finish"] = Json::array({f.x, f.y, f.z});
+        }
+        out["progress"] = lm->GetCurLevelProgress();
+        return out;
+    });
     a.RegisterSection("player", [] { return Json::parse(DataManager::PlayerData.ToJson()); });
     a.RegisterSection("statistics", [] { return Json::parse(DataManager::PlayerStatisData.ToJson()); });
     a.RegisterSection("settings", [] {

@@ -3,13 +3,32 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
+#include "content/EffectContent.hpp"
+#include "content/LevelContent.hpp"
+#include "content/Palette.hpp"
+#include "content/Shapes.hpp"
+#include "content/SnakeBodyContent.hpp"
+#include "content/SnakeContent.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ResManager.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "toolkit/FPSDisplay.hpp"
+#include "toolkit/pool/GOPoolManager.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
 
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
-    AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
+    if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
+    RegisterSnakeBodyContent(rt);
+    RegisterLevelContent(rt);
+    RegisterSnakeContent(rt);
+    RegisterEffectContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -26,6 +45,43 @@ GameObject* SpawnWired(const std::string& name, const std::function<void(GameObj
     if (!scene.hooksHeld()) scene.Activate(go);
     return go;
 }
+
+namespace {
+
+// A virtual camera object: the rig drives the real camera from whichever is active.
+GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<RigVirtualCamera>()->FollowOffset = offset;
+    return go;
+}
+
+void BuildCameraRig(GameObject& go) {
+    Transform* t = go.transform();
+    auto* cm = go.AddComponent<CameraManager>();
+    go.AddComponent<RigImpulseSource>();
+    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0, 9.f, -10.f});
+    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 6.f, -6.f});
+    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0, 3.f, -9.f});
+    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {6.f, 8.f, -12.f});
+    GameObject* confetti = GameObject::Create("WinColored", t);
+    auto mat = PaletteMaterial("Confetti", Palette::Confetti);
+    auto box = Mesh::Box();
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 30.f * Mathf::Deg2Rad;
+        AddShape(confetti->transform(), "Piece", box, mat, {std::cos(a) * 2.5f, std::sin(a) * 1.2f + 0.5f, 0}, {0.25f, 0.4f, 0.05f});
+    }
+    confetti->SetActive(false);
+    cm->WinColored = confetti;
+
+    GameObject* camera = GameObject::Create("Main Camera", t);
+    auto* cam = camera->AddComponent<Camera>();
+    cam->backgroundColor = Color::Hex(0xDDF3FF);
+    cam->fieldOfView = 55.f;
+    auto* brain = go.AddComponent<RigBrain>();
+    brain->OutputCamera = camera->transform();
+}
+
+}  // namespace
 
 void BuildMainScene(const GameConfigs& configs) {
     SpawnWired("DataManager", [&](GameObject& go) {
@@ -51,9 +107,38 @@ void BuildMainScene(const GameConfigs& configs) {
         am->Tower = clip("Tower");
     });
     SpawnWired("GameManager", [&](GameObject& go) {
+        go.AddComponent<TarnTools::FPSDisplay>()->IsShow = true;
         auto* gm = go.AddComponent<GameManager>();
         gm->IsDebug = false;
         gm->Debug_NoShowAds = false;
+    });
+    SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
+    SpawnWired("ResManager", [](GameObject& go) {
+        auto* rm = go.AddComponent<ResManager>();
+        rm->FogEfPfb = Resources::LoadTemplate(kFogEffectPath);
+        rm->LevelUpEfPfb = Resources::LoadTemplate(kLevelUpEffectPath);
+        rm->LevelDownEfPfb = Resources::LoadTemplate(kLevelDownEffectPath);
+    });
+    SpawnWired("CameraManager", BuildCameraRig);
+    SpawnWired("Sun", [](GameObject& go) {
+        go.transform()->SetRotation(Euler(50, -30, 0));
+        auto* light = go.AddComponent<Light>();
+        light->color = Color::Hex(0xFFF6E8);
+        light->intensity = 1.05f;
+    });
+    RenderSettings& look = RenderSettings::current();
+    look.ambientSkyColor = Color::Hex(0xBFD9F2);
+    look.ambientGroundColor = Color::Hex(0xE8DCEB);
+    look.fog = true;
+    look.fogColor = Color::Hex(0xDDF3FF);
+    look.fogStartDistance = 35.f;
+    look.fogEndDistance = 110.f;
+    GameObject* snake = Instantiate(Resources::LoadTemplate(kSnakePath));
+    snake->SetName("Snake");
+    SpawnWired("LevelManager", [&](GameObject& go) {
+        auto* lm = go.AddComponent<LevelManager>();
+        lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
+        lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
     });
 }
 

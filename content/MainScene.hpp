@@ -6,8 +6,9 @@
 
 namespace Wyrmpath::Content {
 
-// Registers every object template and clip of the game under its resource path.
-void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir);
+// Registers every object template and clip of the game under its resource path; without an
+// assets folder, everything but the clips.
+void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir = {});
 
 // Builds the main scene in the order the game relies on: the data manager before the game
 // manager, the other managers after.

@@ -2,6 +2,13 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "game/flow/CameraManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/flow/ResManager.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "toolkit/FPSDisplay.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -26,6 +33,8 @@ void GameManager::Awake() {
     DataManager::InitPlayerStatisData();
     // The stored sound switch holds from the start, not only once the settings are opened.
     if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData.IsAudio);
+    if (!IsDebug)
+        if (auto* fps = GetComponent<TarnTools::FPSDisplay>()) fps->SetEnabled(false);
 }
 
 static void PauseMusicGradually() {
@@ -33,7 +42,10 @@ static void PauseMusicGradually() {
         if (am->AudioModule) am->AudioModule->PauseBackgroundMusic(true);
 }
 
-void GameManager::Start() { ChangeGameProcedure(EnumGameState::InitLevel); }
+void GameManager::Start() {
+    if (auto* rm = ResManager::Instance()) rm->InitGOPool();
+    ChangeGameProcedure(EnumGameState::InitLevel);
+}
 
 void GameManager::OnDestroy() {
     if (m_instance.get() == this) m_instance.reset();
@@ -47,6 +59,12 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
         case EnumGameState::LoadedLevel:
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
             break;
+        case EnumGameState::InitLevel:
+            if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
+            break;
+        case EnumGameState::EndShow:
+            if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
+            break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
             break;
@@ -56,12 +74,30 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
+            if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
         default:
             break;
     }
+}
+
+void GameManager::Resurgence() {
+    LevelManager* lm = LevelManager::Instance();
+    PlayerController* pc = lm ? lm->PlayerController.get() : nullptr;
+    if (pc) {
+        const Vector3 pos = pc->transform()->position();
+        hitColliders.fill(nullptr);
+        const int hits = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask,
+                                                hitColliders.data(), static_cast<int>(hitColliders.size()));
+        if (hits > 0) {
+            for (Collider* c : hitColliders)
+                if (IsAlive(c)) c->gameObject()->SetActive(false);
+        }
+        pc->Resurgence();
+    }
+    ChangeGameProcedure(EnumGameState::Playing);
 }
 
 IEnumerator GameManager::ShowResultPanel() {

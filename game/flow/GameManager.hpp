@@ -39,6 +39,10 @@ public:
     void GameWin() { ChangeGameProcedure(EnumGameState::Win); }
     void GameFail() { ChangeGameProcedure(EnumGameState::Fail); }
 
+    // Revive after a failure: hides what lies within 10 units of the snake on the revive layers,
+    // restores the snake and plays on.
+    void Resurgence();
+
     Engine::IEnumerator ShowFailPanel();
     Engine::IEnumerator ShowWinPanel();
 

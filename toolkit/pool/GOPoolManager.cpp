@@ -1,4 +1,5 @@
 #include "toolkit/pool/GOPoolManager.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include <algorithm>
 #include "toolkit/CommTools.hpp"
 #include "toolkit/pool/ObjectPoolInfo.hpp"
@@ -92,6 +93,7 @@ void BaseObjectPool::Release(GameObject* obj) {
         return;
     }
     m_queue.emplace_back(obj);
+    if (auto* ps = obj->GetComponent<ParticleSystem>()) ps->Stop();
     if (auto* t = m_trans.get()) obj->transform()->SetParent(t, true);
     obj->SetActive(false);
 }

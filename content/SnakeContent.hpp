@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Core.hpp"
+
+namespace Wyrmpath::Content {
+
+inline constexpr const char* kSnakePath = "Wyrmpath/Prefab/Snake";
+// A body of 12 beads, 0.45 apart, runs about 5.5 units behind the head: long enough to read as
+// a snake on a phone, short enough that the first walls visibly change it.
+inline constexpr int kSegmentCount = 12;
+inline constexpr float kSegmentSpacing = 0.45f;
+
+// The snake: a root holding the head ("Head", with the controller) and the body ("SnakeBody",
+// with the spline and the segment parent "Nodes").
+void RegisterSnakeContent(Engine::Runtime& rt);
+
+}  // namespace Wyrmpath::Content

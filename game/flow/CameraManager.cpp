@@ -1,0 +1,86 @@
+#include "game/flow/CameraManager.hpp"
+
+namespace Wyrmpath {
+using namespace Engine;
+
+Ref<CameraManager> CameraManager::instance_;
+
+const char* ToString(EnumCameraMode m) {
+    switch (m) {
+        case EnumCameraMode::None: return "None";
+        case EnumCameraMode::Main: return "Main";
+        case EnumCameraMode::EndShow: return "EndShow";
+        case EnumCameraMode::Finish: return "Finish";
+        case EnumCameraMode::EndShowTower: return "EndShowTower";
+    }
+    return "None";
+}
+
+void CameraManager::Awake() {
+    instance_ = this;
+    if (EndShowCamera) EndShowCamera->SetActive(false);
+    if (FinishCamera) FinishCamera->SetActive(false);
+    if (EndShowTowerCamera) EndShowTowerCamera->SetActive(false);
+    _curMode = EnumCameraMode::None;
+    curCamera_ = MainCineCamera;
+}
+
+void CameraManager::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+RigVirtualCamera* CameraManager::CurVirtualCamera() const {
+    GameObject* cam = curCamera_.get();
+    return cam ? cam->GetComponentInChildren<RigVirtualCamera>(true) : nullptr;
+}
+
+void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transform*>& targetTrans) {
+    if (cameraMode == _curMode) return;
+    _curMode = cameraMode;
+    if (cameraMode == EnumCameraMode::None) return;
+    if (curCamera_) curCamera_->SetActive(false);
+    auto aim = [&] {
+        if (targetTrans.empty() || !targetTrans[0]) return;
+        if (auto* vc = CurVirtualCamera()) {
+            vc->Follow = targetTrans[0];
+            vc->LookAt = targetTrans[0];
+        }
+    };
+    switch (cameraMode) {
+        case EnumCameraMode::Main:
+            curCamera_ = MainCineCamera;
+            aim();
+            break;
+        case EnumCameraMode::EndShow:
+            curCamera_ = EndShowCamera;
+            aim();
+            break;
+        case EnumCameraMode::Finish:
+        case EnumCameraMode::EndShowTower:
+            curCamera_ = cameraMode == EnumCameraMode::Finish ? FinishCamera : EndShowTowerCamera;
+            if (WinColored && curCamera_) {
+                WinColored->transform()->SetParent(curCamera_->transform(), true);
+                WinColored->transform()->SetLocalPosition(ColoredPos);
+                WinColored->SetActive(false);
+            }
+            aim();
+            break;
+        default:
+            break;
+    }
+    if (curCamera_) curCamera_->SetActive(true);
+}
+
+void CameraManager::ReFollow() {
+    if (auto* vc = CurVirtualCamera()) vc->Follow.reset();
+}
+
+void CameraManager::ReLookAt() {
+    if (auto* vc = CurVirtualCamera()) vc->LookAt.reset();
+}
+
+void CameraManager::ShakeScreen(const Vector2& direction, float strength) {
+    if (auto* src = GetComponent<RigImpulseSource>()) src->GenerateImpulse({direction.x * strength, direction.y * strength, 0.f});
+}
+
+}  // namespace Wyrmpath

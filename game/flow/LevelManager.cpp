@@ -1,0 +1,166 @@
+#include "game/flow/LevelManager.hpp"
+#include "game/data/DataManager.hpp"
+#include "game/flow/CameraManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/items/FinishArea.hpp"
+#include "game/snake/PlayerController.hpp"
+
+namespace Wyrmpath {
+using namespace Engine;
+
+Ref<LevelManager> LevelManager::instance_;
+LevelController::ItemConfigurer LevelController::ConfigureItem;
+
+void LevelManager::Awake() { instance_ = this; }
+
+void LevelManager::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+int LevelManager::ChooseLevelIndex(int level, int count) {
+    if (level < count) return level;
+    if (count >= 2) return (level % (count - 1)) + 1;
+    return level;
+}
+
+void LevelManager::LoadLevelScene() {
+    auto* dm = DataManager::Instance();
+    const int count = dm && dm->GameDataCfg ? static_cast<int>(dm->GameDataCfg->LevelCfgDatas.size()) : 0;
+    const int levelId = ChooseLevelIndex(DataManager::PlayerData.Level, count);
+    if (levelId < 0 || levelId >= count) {
+        // Fewer than two levels cannot cycle: nothing to build for this player level.
+        Log::Error("no level record for player level " + std::to_string(DataManager::PlayerData.Level) + " (" +
+                   std::to_string(count) + " configured)");
+        return;
+    }
+    chosenIndex_ = levelId;
+    StartCoroutine(LoadingLevelScene(levelId));
+}
+
+IEnumerator LevelManager::LoadingLevelScene(int levelId) {
+    Log::Message("加载场景");
+    if (PlayerController) PlayerController->Init();
+    if (!FinishArea && FinishAreaPfb) {
+        GameObject* clone = Instantiate(FinishAreaPfb, transform());
+        clone->SetName("FinishArea");
+        FinishArea = clone->GetComponent<::Wyrmpath::FinishArea>();
+    }
+    if (FinishArea) FinishArea->UpdateFinish();
+    co_await WaitForEndOfFrame();
+
+    if (LevelController) co_await LevelController->DestroySelf();
+
+    auto* dm = DataManager::Instance();
+    if (!dm || !dm->GameDataCfg || levelId < 0 || levelId >= static_cast<int>(dm->GameDataCfg->LevelCfgDatas.size()))
+        co_return;
+    GameObject* root = GameObject::Create("Level_" + std::to_string(levelId + 1));
+    auto* controller = root->AddComponent<::Wyrmpath::LevelController>();
+    LevelController = controller;
+    root->transform()->SetParent(transform(), true);
+    controller->LevelCfgData = dm->GameDataCfg->LevelCfgDatas[static_cast<size_t>(levelId)];
+    co_await controller->GenLevelInfo();
+
+    co_await WaitForEndOfFrame();
+
+    if (PlayerController) {
+        PlayerController->Init();
+        if (auto* cm = CameraManager::Instance())
+            cm->LookAt(EnumCameraMode::Main, {PlayerController->CameraTarget.get()});
+    }
+    co_await WaitForSeconds(1.f);
+
+    ++loadCount_;
+    if (auto* gm = GameManager::Instance()) gm->LoadedLevel();
+}
+
+void LevelManager::EndShow() { StartCoroutine(IEEndShow()); }
+
+IEnumerator LevelManager::IEEndShow() {
+    if (auto* cm = CameraManager::Instance(); cm && PlayerController)
+        cm->LookAt(EnumCameraMode::EndShow, {PlayerController->transform()});
+    co_await WaitForSeconds(2.f);
+    if (PlayerController) {
+        PlayerController->IsMoveDown = true;
+        if (auto* cm = CameraManager::Instance()) cm->LookAt(EnumCameraMode::Finish, {PlayerController->transform()});
+    }
+}
+
+void LevelManager::AddPlayerNode(int num) {
+    if (PlayerController) PlayerController->AddNode(num);
+}
+
+float LevelManager::GetCurLevelProgress() const {
+    if (!PlayerController || !FinishArea) return 0.f;
+    const float finishZ = FinishArea->transform()->position().z;
+    // A finish at z = 0 has no progress to measure (and would divide by zero).
+    if (finishZ == 0.f) return 0.f;
+    return PlayerController->transform()->position().z / finishZ;
+}
+
+// ---- LevelController
+
+void LevelController::Awake() { _transform = transform(); }
+
+Transform* LevelController::NewGroup(const char* name) {
+    if (Transform* old = _transform->Find(name); old && old->parent() == _transform.get()) DestroyImmediate(old->gameObject());
+    GameObject* group = GameObject::Create(name);
+    group->transform()->SetParent(_transform.get(), true);
+    return group->transform();
+}
+
+void LevelController::Place(GameObject& clone, const LevelItemCfg& cfg) {
+    clone.SetName(cfg.ItemName);
+    Transform* t = clone.transform();
+    t->SetLocalPosition(cfg.Position);
+    const Quaternion& q = cfg.Rotate;
+    // An unauthored rotation is all zero, which is no rotation at all: read it as none.
+    const bool zero = q.w == 0.f && q.x == 0.f && q.y == 0.f && q.z == 0.f;
+    t->SetLocalRotation(zero ? Quat::identity : glm::normalize(q));
+    t->SetLocalScale(cfg.Scale);
+}
+
+IEnumerator LevelController::GenLevelInfo() {
+    co_await WaitForEndOfFrame();
+    // The record is shared and outlives this sequence.
+    std::shared_ptr<const ::Wyrmpath::LevelCfgData> cfg = LevelCfgData;
+    if (!cfg) co_return;
+
+    Ref<Transform> grounds = NewGroup("Grounds");
+    for (const LevelItemCfg& g : cfg->LevelGroundCfgs) {
+        if (!grounds) co_return;
+        if (Prefab pfb = Resources::LoadTemplate(LevelManager::kGroundPath + g.ItemName)) {
+            GameObject* clone = Instantiate(pfb, grounds.get());
+            Place(*clone, g);
+        }
+        co_await WaitForEndOfFrame();
+    }
+
+    Ref<Transform> items = NewGroup("Items");
+    for (const LevelItemCfg& it : cfg->LevelItemCfgs) {
+        if (!items) co_return;
+        if (Prefab pfb = Resources::LoadTemplate(LevelManager::kItemPath + it.ItemName)) {
+            GameObject* clone = Instantiate(pfb, items.get());
+            Place(*clone, it);
+            if (ConfigureItem) ConfigureItem(*clone, it);
+        }
+        co_await WaitForEndOfFrame();
+    }
+
+    LevelManager* lm = LevelManager::Instance();
+    if (lm && lm->FinishArea) {
+        Transform* fa = lm->FinishArea->transform();
+        fa->SetParent(_transform.get(), true);
+        fa->SetLocalPosition(cfg->FinishPos);
+        co_await WaitForEndOfFrame();
+    }
+}
+
+IEnumerator LevelController::DestroySelf() {
+    if (LevelManager* lm = LevelManager::Instance(); lm && lm->FinishArea)
+        lm->FinishArea->transform()->SetParent(lm->transform(), true);
+    co_await WaitForEndOfFrame();
+    Log::Message("销毁场景控制器");
+    Destroy(gameObject());
+}
+
+}  // namespace Wyrmpath

@@ -1,0 +1,103 @@
+#pragma once
+#include <vector>
+#include "engine/core/Core.hpp"
+#include "game/items/EnumDoorNumType.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/spline/Spline.hpp"
+#include "engine/spline/SplineSmoother.hpp"
+#include "game/snake/SnakeJoystick.hpp"
+
+namespace Wyrmpath {
+
+class SnakeBody;
+
+// One body segment: the object and the history entry it steps onto next.
+struct NodePoint {
+    int Id = 0;
+    Engine::Ref<Engine::Transform> Trans;
+};
+
+// The player's snake. The object is the head; segments hang under GeneratedTrans and walk along
+// the head's recorded path; the spline copies them once per frame.
+class PlayerController : public Engine::Component {
+public:
+    // ---- authored on the object
+    Engine::Ref<Engine::Transform> TrailTrans;
+    Engine::Ref<Engine::Transform> CameraTarget;
+    Engine::Vector3 CameraMaxPos{0.f};
+    Engine::Ref<Engine::Spline> Spline;
+    Engine::Ref<Engine::SplineSmoother> Smoother;
+    Engine::Ref<Engine::Transform> GeneratedTrans;
+    Engine::Ref<Engine::Transform> FollowPoint;
+    int SegmentCount = 10;
+    float SegmentSpacing = 0.5f;
+
+    bool IsMoveDown = false;
+    float _downOffset = 0.f;
+
+    static constexpr int _MaxListNumebr = 1000;
+    static constexpr int kHardSegmentLimit = 500;
+    static constexpr int kFloorSegments = 4;
+
+    // Runs when the component is created: caches the head's transform and body.
+    void Awake() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    // Resets the snake for a new level (called twice per load).
+    void Init();
+    void InitPlayerPosList();
+    void NormalMove();
+    void Move();
+    void TrailMove();
+    void TrailItemMove2(int number, const Engine::Vector3& selfPos);
+    void UpdateNodes();
+    void UpdateSpline();
+
+    // ---- length
+    int GetLength() const { return static_cast<int>(_wayPoints.size()) + _snakeBodySurLength; }
+    void AddNode(int num);
+    void CutNode(int num);
+    void ChangeLength(EnumDoorNumType doorNumType, int num, int randomId);
+    void CutSnakeBody(const SnakeBody& snakeBody);
+    void Resurgence();
+
+    int NumWallRandomId() const { return numWallRandomId_; }
+    void NumWallRandomId(int id) { numWallRandomId_ = id; }
+
+    // The tower the snake is passing; while set, a tower sequence owns the head.
+    Engine::Component* TowerItem() const { return _towerItem.get(); }
+    void SetTowerItem(Engine::Component* tower) { _towerItem = tower; }
+
+    // ---- read-outs
+    int segmentCount() const { return static_cast<int>(_wayPoints.size()); }
+    int surplus() const { return _snakeBodySurLength; }
+    const std::vector<NodePoint>& wayPoints() const { return _wayPoints; }
+    const std::vector<Engine::Vector3>& history() const { return _playerPosList; }
+    int listIndex() const { return _listIndex; }
+    const Engine::Vector3& moveDirection() const { return _moveDirction; }
+    Engine::Rigidbody* body() const { return _rigidbody.get(); }
+    // The joystick read by the snake; the shared one until the game panel provides its own.
+    void SetJoystick(SnakeJoystick* joystick) { _joystick = joystick; }
+
+private:
+    Engine::Transform* Segment(size_t i) const { return _wayPoints[i].Trans.get(); }
+    float StepTime() const;
+
+    Engine::Ref<Engine::Transform> _transform;
+    Engine::Ref<Engine::Rigidbody> _rigidbody;
+    SnakeJoystick* _joystick = nullptr;
+    Engine::Vector3 _moveDirction{0, 0, 1};
+    std::vector<Engine::Vector3> _playerPosList;
+    Engine::Vector3 _lastPos{0.f};
+    Engine::Vector3 playerPos{0.f};
+    int _listIndex = 0;
+    Engine::Ref<Engine::Transform> _firstSegment;
+    std::vector<NodePoint> _wayPoints;
+    int _snakeBodySurLength = 0;
+    Engine::Ref<Engine::Component> _towerItem;
+    int numWallRandomId_ = 0;
+    float _endVibNodeY = 0.f;
+};
+
+}  // namespace Wyrmpath

@@ -1,0 +1,98 @@
+// The snake's run through a real level, read from the headless run's dumps.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+class CoreRunTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    CoreRunTest() {
+        dir = fs::temp_directory_path() /
+              ("wyrm-core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~CoreRunTest() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args, std::string* err = nullptr) {
+        std::string errFile = (dir / "stderr.txt").string();
+        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
+                          " 2>" + errFile + " >/dev/null";
+        int status = std::system(cmd.c_str());
+        if (err) {
+            std::ifstream e(errFile);
+            *err = std::string((std::istreambuf_iterator<char>(e)), {});
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    nlohmann::json Dump(const std::string& name) {
+        std::ifstream in(dir / name);
+        return nlohmann::json::parse(in);
+    }
+    std::string P(const std::string& name) { return (dir / name).string(); }
+};
+}  // namespace
+
+TEST_F(CoreRunTest, SnakeDrivesFromTheStartLineThroughTheFirstLevelToTheFinish) {
+    std::ofstream(dir / "script.json") << R"([
+        {"at": 1.4, "dump": ")" + P("start.json") + R"("},
+        {"at": 1.5, "state": "Playing"},
+        {"at": 2.0, "joystick": [0.6, 0.8]},
+        {"at": 3.0, "dump": ")" + P("swerve.json") + R"("},
+        {"at": 3.0, "joystick": [-0.6, 0.8]},
+        {"at": 4.0, "joystick": [0, 0.5]},
+        {"at": 12.0, "dump": ")" + P("mid.json") + R"("}
+    ])";
+    std::string err;
+    ASSERT_EQ(Run("--script " + P("script.json") + " --seconds 21.5 --dump " + P("end.json"), &err), 0) << err;
+
+    auto start = Dump("start.json");
+    EXPECT_EQ(start["gameState"], "LoadedLevel");
+    EXPECT_EQ(start["level"]["index"], 0);
+    EXPECT_EQ(start["level"]["root"], "Level_1");
+    EXPECT_EQ(start["level"]["configured"], 20);
+    EXPECT_EQ(start["level"]["finishType"], "Down");
+    const double finishZ = start["level"]["finish"][2].get<double>();
+    EXPECT_GE(finishZ, 80.0);
+    EXPECT_LE(finishZ, 160.0);
+    // Waiting on the start line, before the origin of the track.
+    EXPECT_LT(start["snake"]["head"][2].get<double>(), 0.0);
+    EXPECT_EQ(start["snake"]["segments"], 12);
+    EXPECT_EQ(start["snake"]["length"], 12);
+    EXPECT_EQ(start["snake"]["surplus"], 0);
+
+    // The joystick steers it sideways.
+    EXPECT_GT(Dump("swerve.json")["snake"]["head"][0].get<double>(), 1.0);
+
+    auto mid = Dump("mid.json");
+    EXPECT_EQ(mid["gameState"], "Playing");
+    const double midZ = mid["snake"]["head"][2].get<double>();
+    EXPECT_GT(midZ, 0.0);
+    EXPECT_LT(midZ, finishZ);
+
+    auto end = Dump("end.json");
+    const auto& head = end["snake"]["head"];
+    EXPECT_GE(head[2].get<double>(), finishZ) << "the head did not reach the finish entry";
+    EXPECT_LT(std::abs(head[0].get<double>()), 3.5);
+    EXPECT_EQ(end["snake"]["segments"], 12);
+    EXPECT_GE(end["level"]["progress"].get<double>(), 1.0);
+}
+
+TEST_F(CoreRunTest, ALevelNamingAMissingTemplateRefusesToStart) {
+    fs::path assets = dir / "assets";
+    fs::copy(fs::path(WYRM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets / "levels" / "level_003.json") << R"({"FinishPos": [0, 0, 90],
+        "LevelGroundCfgs": [{"ItemName": "Ground_Straight_40", "Position": [0, 0, 0], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}]})";
+    std::string err;
+    EXPECT_EQ(Run("--assets " + assets.string() + " --frames 5", &err), 1);
+    EXPECT_NE(err.find("levels/level_003.json: field 'LevelGroundCfgs[0].ItemName': no template "
+                       "'Wyrmpath/Prefab/LevelGround/Ground_Straight_40'"),
+              std::string::npos)
+        << err;
+}
