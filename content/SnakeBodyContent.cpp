@@ -1,5 +1,6 @@
 #include "content/SnakeBodyContent.hpp"
 #include <cmath>
+#include "content/Palette.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -64,9 +65,7 @@ void RegisterSnakeBodyContent(Runtime& rt) {
     auto& res = rt.resources();
     res.Register<Mesh>(kBodyMeshPath, MakeBodySegmentMesh());
     res.Register<Mesh>(kBodyHullPath, MakeBodyHullMesh());
-    auto body = std::make_shared<Material>("SnakeBody", Color(0.36f, 0.78f, 0.30f, 1.f));
-    body->smoothness = 0.45f;
-    res.Register<Material>(kBodyMaterialPath, body);
+    res.Register<Material>(kBodyMaterialPath, PaletteMaterial("SnakeBody", Palette::SnakeBody));
     res.Register<Material>(kFractureInsidePath, std::make_shared<Material>("FractureInside", Color(0.93f, 0.86f, 0.70f, 1.f)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Core.hpp"
 #include "engine/fracture/Fracture.hpp"
+#include "game/flow/LevelEnums.hpp"
 
 namespace Wyrmpath {
 
@@ -15,7 +16,7 @@ public:
     int currentRefractureCount = 0;  // breaks among this object's ancestors
     Engine::Ref<Engine::GameObject> fragmentRoot;
 
-    static constexpr int kFragmentLayer = 12;  // EnumGameLayer::Items
+    static constexpr int kFragmentLayer = static_cast<int>(EnumGameLayer::Items);
 
     void ComputeFracture();
     void SetFragmentRoot(Engine::GameObject* fragmentRootGO) { fragmentRoot = fragmentRootGO; }
