@@ -15,6 +15,7 @@
 #include "content/PanelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
+#include "content/SnakeBodyContent.hpp"
 #include "content/SnakeContent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -32,6 +33,7 @@ using namespace Engine;
 
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
+    RegisterSnakeBodyContent(rt);
     RegisterLevelContent(rt);
     // After the ground pieces: the finish area is built from them and replaces the plain one.
     RegisterItemContent(rt);
