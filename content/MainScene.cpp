@@ -11,6 +11,7 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
+#include "engine/camera/CameraRig.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
@@ -50,21 +51,28 @@ GameObject* SpawnWired(const std::string& name, const std::function<void(GameObj
 
 namespace {
 
-// A virtual camera object: the rig drives the real camera from whichever is active.
-GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset) {
+// A virtual camera object: the brain on the main camera takes its view from whichever is shown.
+// Until it has a target it waits where it would frame the start line from.
+GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset, float damping) {
     GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<RigVirtualCamera>()->FollowOffset = offset;
+    auto* vc = go->AddComponent<VirtualCamera>();
+    vc->followOffset = offset;
+    vc->damping = damping;
+    go->transform()->SetPosition(offset);
+    go->transform()->LookAt(Vector3(0.f));
     return go;
 }
 
 void BuildCameraRig(GameObject& go) {
     Transform* t = go.transform();
     auto* cm = go.AddComponent<CameraManager>();
-    go.AddComponent<RigImpulseSource>();
-    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0, 9.f, -10.f});
-    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 6.f, -6.f});
-    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0, 3.f, -9.f});
-    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {6.f, 8.f, -12.f});
+    auto* shake = go.AddComponent<ImpulseSource>();
+    shake->duration = 0.35f;
+    shake->frequency = 14.f;
+    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0, 9.f, -10.f}, 0.25f);
+    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 6.f, -6.f}, 0.6f);
+    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0, 3.f, -9.f}, 0.4f);
+    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {6.f, 8.f, -12.f}, 0.6f);
     GameObject* confetti = GameObject::Create("WinColored", t);
     auto mat = PaletteMaterial("Confetti", Palette::Confetti);
     auto box = Mesh::Box();
@@ -76,11 +84,12 @@ void BuildCameraRig(GameObject& go) {
     cm->WinColored = confetti;
 
     GameObject* camera = GameObject::Create("Main Camera", t);
+    camera->SetTag("MainCamera");
     auto* cam = camera->AddComponent<Camera>();
     cam->backgroundColor = Color::Hex(0xDDF3FF);
     cam->fieldOfView = 55.f;
-    auto* brain = go.AddComponent<RigBrain>();
-    brain->OutputCamera = camera->transform();
+    auto* brain = camera->AddComponent<CameraBrain>();
+    brain->defaultBlend = 0.8f;
 }
 
 }  // namespace
