@@ -17,6 +17,7 @@
 #include "content/Shapes.hpp"
 #include "content/SnakeBodyContent.hpp"
 #include "content/SnakeContent.hpp"
+#include "engine/camera/CameraRig.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
@@ -61,21 +62,34 @@ GameObject* SpawnWired(const std::string& name, const std::function<void(GameObj
 
 namespace {
 
-// A virtual camera object: the rig drives the real camera from whichever is active.
-GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset) {
+constexpr float kLensTilt = 14.f;  // degrees above the aim
+
+// A virtual camera object: the brain on the main camera takes its view from whichever is shown.
+// Until it has a target it waits where it would frame the start line from.
+GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset, float damping) {
     GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<RigVirtualCamera>()->FollowOffset = offset;
+    auto* vc = go->AddComponent<VirtualCamera>();
+    vc->followOffset = offset;
+    vc->damping = damping;
+    go->transform()->SetPosition(offset);
+    go->transform()->LookAt(Vector3(0.f));
     return go;
 }
 
 void BuildCameraRig(GameObject& go) {
     Transform* t = go.transform();
     auto* cm = go.AddComponent<CameraManager>();
-    go.AddComponent<RigImpulseSource>();
-    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0, 9.f, -10.f});
-    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 6.f, -6.f});
-    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0, 3.f, -9.f});
-    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {6.f, 8.f, -12.f});
+    auto* shake = go.AddComponent<ImpulseSource>();
+    shake->duration = 0.35f;
+    shake->frequency = 14.f;
+    // Play: high behind, the snake in the lower third and two or three rows of walls ahead.
+    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 8.f, -11.f}, 0.25f);
+    // End show: low in front and to the side, the snake coming at the camera under the gate.
+    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.5f, 3.5f, 7.f}, 0.5f);
+    // Finish: level with the shaft's open side, watching the snake drop past the pads.
+    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0.f, 3.f, -12.f}, 0.3f);
+    // Finish tower: wide from the side, the whole tower with the snake at its foot.
+    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {7.f, 5.f, -11.f}, 0.5f);
     GameObject* confetti = GameObject::Create("WinColored", t);
     auto mat = PaletteMaterial("Confetti", Palette::Confetti);
     auto box = Mesh::Box();
@@ -86,12 +100,17 @@ void BuildCameraRig(GameObject& go) {
     confetti->SetActive(false);
     cm->WinColored = confetti;
 
+    // The brain aims its object straight at the target; the lens below it looks a little higher,
+    // so the target sits in the lower part of a portrait screen with the way ahead above it.
     GameObject* camera = GameObject::Create("Main Camera", t);
-    auto* cam = camera->AddComponent<Camera>();
+    auto* brain = camera->AddComponent<CameraBrain>();
+    brain->defaultBlend = 0.8f;
+    GameObject* lens = GameObject::Create("Lens", camera->transform());
+    lens->SetTag("MainCamera");
+    lens->transform()->SetLocalEulerAngles({-kLensTilt, 0.f, 0.f});
+    auto* cam = lens->AddComponent<Camera>();
     cam->backgroundColor = Color::Hex(0xDDF3FF);
     cam->fieldOfView = 55.f;
-    auto* brain = go.AddComponent<RigBrain>();
-    brain->OutputCamera = camera->transform();
 }
 
 }  // namespace
