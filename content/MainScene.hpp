@@ -8,8 +8,7 @@
 namespace Wyrmpath::Content {
 
 // Registers every object template and clip of the game under its resource path.
-// Clips come from assetsDir/sounds; without a folder only the templates are registered.
-void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir = {});
+void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir = WYRM_DEFAULT_ASSETS_DIR);
 
 // Builds the main scene in the order the game relies on: the data manager before the game
 // manager, the other managers after. The plan settings say where the remote plan is asked for.
