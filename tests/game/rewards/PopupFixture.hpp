@@ -49,11 +49,11 @@ protected:
     }
 
     void Reward() {
-        rt().PostMessage("PeloraAdsManager", "VideoRewardCallBack", "");
+        host->Respond("VideoRewardCallBack");
         Frames(1);
     }
     void Fail() {
-        rt().PostMessage("PeloraAdsManager", "VideoRewardFail", "");
+        host->Respond("VideoRewardFail");
         Frames(1);
     }
     int Stored(const std::string& key) { return Engine::SettingsStore::Get(rt()).GetInt(key, -1); }
