@@ -52,7 +52,7 @@ void GameOnline::Show(AwardAction _action) {
 void GameOnline::Pay(int32_t factor) {
     // One payout at a time: the dialog closes at once, so neither button pays the same amount
     // again while the coins fly.
-    if (paying_) return;
+    if (paying_ || (_RewardDelog && !_RewardDelog->activeSelf())) return;
     paying_ = true;
     SetActive(_RewardDelog.get(), false);
     const int32_t amount = Gold * factor;
