@@ -235,9 +235,9 @@ void BuildGameOnline(GameObject& root) {
     auto* online = root.AddComponent<GameOnline>();
     Transform* t = root.transform();
 
-    // Under the coin counter, on the left edge, clear of the main panel's side entries.
+    // On the right edge under the main panel's roulette entry, clear of the level read-outs.
     RectTransform* icon = UiBuilder::CreateRect("OnlineIcon", t);
-    icon->Place({0.f, 1.f}, {36.f, -190.f}, {180.f, 210.f});
+    icon->Place({1.f, 1.f}, {-40.f, -930.f}, {180.f, 210.f});
     Image* fx = Picture(icon, "_FxObject", Art::Burst());
     Place(fx, {0.5f, 1.f}, {0.f, 20.f}, {220.f, 220.f});
     Image* back = Picture(icon, "RingBack", SpriteFactory::Circle(160), Color(0.17f, 0.14f, 0.31f, 0.55f));
