@@ -29,12 +29,22 @@ Usage: wyrmpath [options]
   --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
   --offline             the device reports no internet reachability
   --host POLICY         substitute host's answer to rewarded videos: reward, fail or silent
+  --size WxH            window size (default 540x960; headless: the screen size)
+  --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
 
 Script: a JSON array of steps, each {"at": seconds, ACTION: value, ...}, run when the
 unscaled time reaches "at":
   {"at": 1, "state": "Playing"}     force a procedure change
   {"at": 2, "dump": "file.json"}    write the state dump now
+  {"at": 1, "click": "Canvas/MainPanel/BtnEvent_AdsAddNode"}   tap a UI object by path
+  {"at": 1, "toggle": "AudioToggle", "value": false}           set a toggle by tapping it
+  {"at": 1, "type": "LevelInput", "text": "7"}                 type into an input field
+  {"at": 1, "drag": "Joystick", "from": [0, 0], "to": [150, 0], "hold": true}
+  {"at": 3, "release": true}        lift a held drag
+  {"at": 1, "joystick": [0.5, 0]}   set the steering value directly
+  {"at": 5, "screenshot": "a.png"}  save the last frame (blank in a headless run)
+Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png.
   {"at": 9, "quit": true}           end the run
   {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
   {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on
@@ -109,6 +119,16 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.hostPolicy = next();
             if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent")
                 throw std::invalid_argument("--host takes reward, fail or silent, got '" + *o.hostPolicy + "'");
+        }
+        else if (a == "--debug") o.debug = true;
+        else if (a == "--size") {
+            std::string v = next();
+            auto x = v.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--size takes WIDTHxHEIGHT, got '" + v + "'");
+            o.width = static_cast<int>(ParseInt(a, v.substr(0, x)));
+            o.height = static_cast<int>(ParseInt(a, v.substr(x + 1)));
+            if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
+                throw std::invalid_argument("--size takes a width and height from 64 to 8192");
         }
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }

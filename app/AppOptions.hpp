@@ -9,6 +9,8 @@ namespace WyrmApp {
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool debug = false;  // the game's debug switch
+    int width = 540, height = 960;  // window (or headless screen) size
     std::string dataDir;   // empty: the default settings file
     std::string assetsDir;
     std::optional<uint64_t> seed;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include "app/AppOptions.hpp"
+#include "app/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
 #include "content/MainScene.hpp"
@@ -16,6 +17,12 @@
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
 #include "game/ads/PlanSettings.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/UiAutomation.hpp"
 #include "game/flow/GameManager.hpp"
 
 using namespace Engine;
@@ -47,6 +54,8 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
 int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
     AudioSystem::SetDefaultBackend(o.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
+    // Outlives the runtime, whose renderer still needs the window's GL context when it ends.
+    std::unique_ptr<Window> window;
     Runtime rt;
 
     rt.random().Seed(o.seed ? *o.seed : (o.headless ? 1u : static_cast<uint64_t>(std::time(nullptr))));
@@ -82,6 +91,12 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
     }
     if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
+    UiAutomation::Register(rt);
+    automation->RegisterAction("screenshot", [&rt](const Json& step) {
+        if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())
+            throw ScriptError("'screenshot' takes the path of the PNG file to write");
+        WyrmApp::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
+    });
 
     std::string assets = ResolveAssets(o, argv0);
     Wyrmpath::GameConfigs configs;
@@ -122,15 +137,45 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         until = Wyrmpath::ParseGameState(*o.until);
         if (!until) throw Failure{2, "--until: unknown state '" + *o.until + "'"};
     }
-    if (!o.headless) Log::Warning("The window is not available in this build; running headless");
+    // The window draws with the GL renderer; a headless run keeps the null one, so screenshots
+    // are blank frames of the screen's size and every run of the same input is the same.
+    if (!o.headless) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        window = Window::Create(wo);
+        if (!window) throw Failure{1, "cannot open a window (use --headless where there is no display)"};
+        rt.AddSystem(std::make_unique<InputSystem>(window.get(), window->drawableWidth(), window->drawableHeight()));
+        auto render = RenderSystem::CreateGl(*window);
+        if (!render) throw Failure{1, "cannot draw with OpenGL 3.3 in this window"};
+        rt.AddSystem(std::move(render));
+    } else {
+        rt.AddSystem(std::make_unique<InputSystem>(nullptr, o.width, o.height));
+        rt.AddSystem(RenderSystem::CreateNull(o.width, o.height));
+    }
+    auto* render = rt.GetSystem<RenderSystem>();
+    UiSystem& ui = UiSystem::Get(rt);
+    ui.SetScreenSize(render->width(), render->height());
+    for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
+    auto* windowInput = rt.AddSystem(std::make_unique<WyrmApp::WindowInput>(rt));
+    if (window) ui.events().SetPointerSource(windowInput);
 
-    Wyrmpath::Content::BuildMainScene(configs, plan);
+    Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
 
     bool reached = false;
+    auto lastFrame = std::chrono::steady_clock::now();
     while (!rt.quitRequested()) {
         if (o.frames && rt.time().frameCount >= *o.frames) break;
         if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
-        rt.Step(o.frameTime);
+        if (window) {
+            // Real frame time in the window (the renderer presents at the target frame rate).
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - lastFrame).count();
+            lastFrame = now;
+            rt.Step(dt);
+        } else {
+            rt.Step(o.frameTime);
+        }
         if (until && Wyrmpath::GameManager::GameState == *until) {
             reached = true;
             break;

@@ -1,21 +1,21 @@
 #include "content/MainScene.hpp"
+#include "content/EffectContent.hpp"
+#include "content/LevelContent.hpp"
+#include "content/PanelContent.hpp"
+#include "content/Palette.hpp"
+#include "content/Shapes.hpp"
+#include "content/SnakeContent.hpp"
 #include "game/ads/ADUtilBeta.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/ads/PlanManager.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "game/audio/AudioManager.hpp"
-#include "game/data/DataManager.hpp"
-#include "toolkit/audio/TarnAudioModule.hpp"
-#include "content/EffectContent.hpp"
-#include "content/LevelContent.hpp"
-#include "content/Palette.hpp"
-#include "content/Shapes.hpp"
-#include "content/SnakeContent.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/CameraManager.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
@@ -31,6 +31,7 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterLevelContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
+    RegisterPanelContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -85,7 +86,7 @@ void BuildCameraRig(GameObject& go) {
 
 }  // namespace
 
-void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool isDebug) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -111,7 +112,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
     SpawnWired("GameManager", [&](GameObject& go) {
         go.AddComponent<TarnTools::FPSDisplay>()->IsShow = true;
         auto* gm = go.AddComponent<GameManager>();
-        gm->IsDebug = false;
+        gm->IsDebug = isDebug;
         gm->Debug_NoShowAds = false;
     });
     SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
@@ -155,6 +156,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan) {
         sw->URL = plan.SwitchUrl();
         sw->RequestTimeout = plan.timeoutSeconds;
     });
+    BuildUi();
 }
 
 }  // namespace Wyrmpath::Content

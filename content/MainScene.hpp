@@ -8,12 +8,11 @@
 namespace Wyrmpath::Content {
 
 // Registers every object template and clip of the game under its resource path.
-// Clips come from assetsDir/sounds; without a folder only the templates are registered.
-void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir = {});
+void RegisterContent(Engine::Runtime& rt, const std::string& assetsDir = WYRM_DEFAULT_ASSETS_DIR);
 
 // Builds the main scene in the order the game relies on: the data manager before the game
 // manager, the other managers after. The plan settings say where the remote plan is asked for.
-void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan = {});
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan = {}, bool isDebug = false);
 
 // Creates a root object with hooks held while `wire` sets its fields, then wakes it, so
 // Awake sees the wired values.

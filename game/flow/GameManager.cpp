@@ -2,14 +2,17 @@
 #include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
-#include "toolkit/audio/TarnAudioModule.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/ui/GamePanel.hpp"
+#include "game/ui/MainPanel.hpp"
+#include "game/ui/UIManager.hpp"
 #include "toolkit/FPSDisplay.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -32,10 +35,10 @@ void GameManager::Awake() {
     GameState = EnumGameState::InitGame;
     DataManager::InitPlayerData();
     DataManager::InitPlayerStatisData();
-    if (!IsDebug)
-        if (auto* fps = GetComponent<TarnTools::FPSDisplay>()) fps->SetEnabled(false);
     // The stored sound switch holds from the start, not only once the settings are opened.
     if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData.IsAudio);
+    if (!IsDebug)
+        if (auto* fps = GetComponent<TarnTools::FPSDisplay>()) fps->SetEnabled(false);
 }
 
 static void PauseMusicGradually() {
@@ -56,19 +59,27 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
     if (gameState == EnumGameState::InitGame) return;
     if (gameState == GameState) return;
     GameState = gameState;
+    UIManager* ui = UIManager::Instance();
+    // The in-play group shows only while playing.
+    if (ui)
+        if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(false);
     switch (gameState) {
+        case EnumGameState::InitLevel:
+            if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
+            break;
         case EnumGameState::LoadedLevel:
             if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
-            break;
-        case EnumGameState::InitLevel:
-            if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
             break;
         case EnumGameState::EndShow:
             if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
             break;
         case EnumGameState::Playing:
             DataManager::AddPlayGameNum();
+            if (ui) {
+                ui->CloseUI<MainPanel>();
+                if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(true);
+            }
             break;
         case EnumGameState::Fail:
             PauseMusicGradually();
@@ -78,6 +89,8 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             PauseMusicGradually();
             if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
+            if (ui)
+                if (auto* mp = ui->GetUI<MainPanel>()) mp->IsShowAdPlanInfo = true;
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;

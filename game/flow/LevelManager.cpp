@@ -1,4 +1,6 @@
 #include "game/flow/LevelManager.hpp"
+#include "game/ui/MainPanel.hpp"
+#include "game/ui/UIManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -39,6 +41,7 @@ void LevelManager::LoadLevelScene() {
 
 IEnumerator LevelManager::LoadingLevelScene(int levelId) {
     Log::Message("加载场景");
+    if (auto* ui = UIManager::Instance()) ui->ShowLoadingPanel(true);
     if (PlayerController) PlayerController->Init();
     if (!FinishArea && FinishAreaPfb) {
         GameObject* clone = Instantiate(FinishAreaPfb, transform());
@@ -70,6 +73,10 @@ IEnumerator LevelManager::LoadingLevelScene(int levelId) {
     co_await WaitForSeconds(1.f);
 
     ++loadCount_;
+    if (auto* ui = UIManager::Instance()) {
+        ui->OpenUI<MainPanel>();
+        ui->ShowLoadingPanel(false);
+    }
     if (auto* gm = GameManager::Instance()) gm->LoadedLevel();
 }
 

@@ -1,0 +1,515 @@
+#include "content/PanelContent.hpp"
+#include <string>
+#include "content/MainScene.hpp"
+#include "engine/ui/Ui.hpp"
+#include "game/ui/AboutCo.hpp"
+#include "game/ui/DebugPanel.hpp"
+#include "game/ui/GamePanel.hpp"
+#include "game/ui/LanguageText.hpp"
+#include "game/ui/LoadingCover.hpp"
+#include "game/ui/MainPanel.hpp"
+#include "game/ui/SettingPanel.hpp"
+#include "game/ui/TopPanel.hpp"
+#include "game/ui/TouchCo.hpp"
+#include "game/ui/UIButton.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace Wyrmpath::Content {
+using namespace Engine;
+using Kind = SpriteFactory::IconKind;
+
+namespace {
+
+// One palette for every panel: deep ink for text on light cards, warm orange for the main
+// action, green for rewards, and a soft lilac for tracks and rows.
+struct Ui {
+    static constexpr Color Ink = Color::Hex(0x2B2350);
+    static constexpr Color InkSoft = Color::Hex(0x6E6790);
+    static constexpr Color Primary = Color::Hex(0xFFA41B);
+    static constexpr Color PrimaryEdge = Color::Hex(0xE07800);
+    static constexpr Color Green = Color::Hex(0x27C964);
+    static constexpr Color GreenEdge = Color::Hex(0x17A04A);
+    static constexpr Color Blue = Color::Hex(0x3E9BFF);
+    static constexpr Color Pink = Color::Hex(0xFF5F9E);
+    static constexpr Color Purple = Color::Hex(0x7A5CFF);
+    static constexpr Color Red = Color::Hex(0xFF4D5E);
+    static constexpr Color Lilac = Color::Hex(0xEFEAFF);
+    static constexpr Color Track = Color::Hex(0xDCD5F5);
+    static constexpr Color White = Color::Hex(0xFFFFFF);
+    static constexpr Color Gold = Color::Hex(0xFFC83A);
+};
+
+constexpr int kUiLayer = 5;
+
+std::shared_ptr<Sprite> Rounded(float radius, float border = 0.f, Color borderColor = Color::White(),
+                                Color fill = Color::White()) {
+    const int size = static_cast<int>(radius * 2.f + 8.f);
+    return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, fill);
+}
+
+// Pill-shaped buttons get a darker bottom edge drawn as a second layer, which reads as depth.
+std::shared_ptr<Sprite> Pill() { return Rounded(40.f); }
+
+RectTransform* Rect(GameObject& go) {
+    if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
+    go.SetLayer(kUiLayer);
+    return go.AddComponent<RectTransform>();
+}
+
+void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
+    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
+}
+
+// A label showing English or Chinese by the device language.
+Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
+            Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = UiBuilder::CreateText(name, parent, en, size, color, align);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = size * 0.6f;
+    t->resizeTextMaxSize = size;
+    auto* lang = t->gameObject()->AddComponent<LanguageText>();
+    lang->EnglishStr = en;
+    lang->ChineseStr = zh;
+    return t;
+}
+
+void Outline(Text* t, Color c = Ui::Ink, float width = 3.f) {
+    t->effect = Text::Effect::Outline;
+    t->effectColor = c;
+    t->effectDistance = {width, width};
+}
+
+Image* Icon(Transform* parent, const std::string& name, Kind kind, float size, Color color) {
+    Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
+    i->raycastTarget = false;
+    i->preserveAspect = true;
+    i->rectTransform()->SetSizeDelta({size, size});
+    return i;
+}
+
+// A button named after its handler, with the click sound.
+template <class Fn>
+Button* MakeButton(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color,
+                   Fn&& onClick) {
+    Button* b = UiBuilder::CreateButton(name, parent, std::move(sprite), color);
+    b->gameObject()->AddComponent<UIButton>();
+    b->onClick.AddListener(std::forward<Fn>(onClick));
+    return b;
+}
+
+// A chunky button: a darker base under the face, so it looks pressable.
+template <class Fn>
+Button* ChunkyButton(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
+                     Vector2 size, Fn&& onClick) {
+    Button* b = MakeButton(parent, name, Rounded(40.f), edge, std::forward<Fn>(onClick));
+    Place(b, anchor, pos, size);
+    Image* top = UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
+    top->raycastTarget = false;
+    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    return b;
+}
+
+template <class T>
+auto Call(T* panel, void (T::*handler)()) {
+    return [p = Ref<T>(panel), handler] {
+        if (T* t = p.get()) (t->*handler)();
+    };
+}
+
+GameObject* Stretched(Transform* parent, const std::string& name) {
+    RectTransform* r = UiBuilder::CreateRect(name, parent);
+    r->Stretch();
+    return r->gameObject();
+}
+
+// ---- panels ----
+
+void BuildMainPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<MainPanel>();
+    Transform* t = root.transform();
+
+    // Level ladder: the group of five, the bar filling toward the level about to be played.
+    RectTransform* ladder = UiBuilder::CreateRect("LevelLadder", t);
+    ladder->Place({0.5f, 1.f}, {0.f, -400.f}, {900.f, 200.f});
+    Image* track = UiBuilder::CreateImage("LadderTrack", ladder, Rounded(16.f), Ui::Track);
+    track->raycastTarget = false;
+    Place(track, {0.5f, 0.5f}, {0.f, 0.f}, {736.f, 36.f});
+    Image* fill = UiBuilder::CreateImage("LevelProgressImg", ladder, nullptr, Ui::Green);
+    fill->raycastTarget = false;
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    Place(fill, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 20.f});
+    panel->LevelProgressImg = fill;
+    panel->PassLevelSprite = SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::GreenEdge, Ui::Green);
+    panel->NoPassLevelSprite = SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::Track, Ui::White);
+    for (int i = 0; i < 5; ++i) {
+        Image* node = UiBuilder::CreateImage("LevelNode" + std::to_string(i + 1), ladder, panel->NoPassLevelSprite);
+        node->type = Image::Type::Simple;
+        node->raycastTarget = false;
+        Place(node, {0.5f, 0.5f}, {-360.f + 180.f * i, 0.f}, {136.f, 136.f});
+        Text* n = UiBuilder::CreateText("Text", node->transform(), std::to_string(i + 1), 60.f, Ui::Ink);
+        n->rectTransform()->Stretch();
+        panel->LevelNodeImages.push_back(node);
+    }
+
+    // Start hint above the snake's track.
+    RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
+    hint->Place({0.5f, 0.f}, {0.f, 530.f}, {900.f, 160.f});
+    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
+    hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
+    Outline(hintText, Ui::Ink, 4.f);
+    Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::White);
+    subText->rectTransform()->Place({0.5f, 0.f}, {0.f, 0.f}, {900.f, 64.f});
+    Outline(subText, Ui::Ink, 3.f);
+    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::White);
+    Place(left, {0.5f, 0.5f}, {-390.f, 25.f}, {90.f, 90.f});
+    left->transform()->SetLocalEulerAngles({0.f, 0.f, 180.f});
+    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::White);
+    Place(right, {0.5f, 0.5f}, {390.f, 25.f}, {90.f, 90.f});
+
+    // The extra-segment offer.
+    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
+                               {600.f, 190.f}, Call(panel, &MainPanel::BtnEvent_AdsAddNode));
+    Image* videoBadge = UiBuilder::CreateImage("VideoBadge", add->transform(), SpriteFactory::Circle(128), Ui::White);
+    videoBadge->raycastTarget = false;
+    Place(videoBadge, {0.f, 0.5f}, {36.f, 5.f}, {116.f, 116.f});
+    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 64.f, Ui::Green);
+    Place(play, {0.5f, 0.5f}, {6.f, 0.f}, {64.f, 64.f});
+    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 76.f, Ui::White, TextAnchor::MiddleRight);
+    Place(plus, {0.5f, 0.5f}, {5.f, 34.f}, {80.f, 90.f});
+    Outline(plus, Ui::GreenEdge, 3.f);
+    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 76.f, Ui::White, TextAnchor::MiddleLeft);
+    Place(num, {0.5f, 0.5f}, {125.f, 34.f}, {160.f, 90.f});
+    Outline(num, Ui::GreenEdge, 3.f);
+    panel->AddNodeText = num;
+    Text* addLabel = Label(add->transform(), "Label", "Longer snake", "蛇身加长", 44.f, Ui::White);
+    Place(addLabel, {0.5f, 0.5f}, {70.f, -38.f}, {400.f, 60.f});
+
+    // Side entries.
+    struct Side {
+        const char* name;
+        Kind icon;
+        Color face, edge;
+        Vector2 anchor, pos;
+        const char* en;
+        const char* zh;
+        void (MainPanel::*handler)();
+    };
+    const Side sides[] = {
+        {"BtnEvent_OpenShopPanel", Kind::Star, Ui::Pink, Color::Hex(0xD83C7A), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
+         "皮肤", &MainPanel::BtnEvent_OpenShopPanel},
+        {"BtnEvent_Sign", Kind::Check, Ui::Blue, Color::Hex(0x2776D6), {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
+         &MainPanel::BtnEvent_Sign},
+        {"BtnEvent_Roulette", Kind::Coin, Ui::Purple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
+         "转盘", &MainPanel::BtnEvent_Roulette},
+    };
+    for (const Side& s : sides) {
+        Button* b = ChunkyButton(t, s.name, s.face, s.edge, s.anchor, s.pos, {180.f, 200.f}, Call(panel, s.handler));
+        Image* icon = Icon(b->transform(), "Icon", s.icon, 96.f, Ui::White);
+        Place(icon, {0.5f, 0.5f}, {0.f, 28.f}, {96.f, 96.f});
+        Text* l = Label(b->transform(), "Label", s.en, s.zh, 42.f, Ui::White);
+        Place(l, {0.5f, 0.f}, {0.f, 26.f}, {170.f, 56.f});
+    }
+
+    // The hidden tap area of the about box.
+    Image* touch = UiBuilder::CreateImage("TouchCo", t, nullptr, Color::White());
+    Place(touch, {0.f, 0.f}, {0.f, 0.f}, {180.f, 180.f});
+    touch->gameObject()->AddComponent<Button>()->targetGraphic = touch;
+    auto* tc = touch->gameObject()->AddComponent<TouchCo>();
+    tc->_aboutTemplate = Resources::LoadTemplate(kAboutBoxPath);
+}
+
+void BuildTopPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<TopPanel>();
+    Transform* t = root.transform();
+
+    Image* pill = UiBuilder::CreateImage("CoinPill", t, Rounded(48.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    pill->raycastTarget = false;
+    Place(pill, {0.f, 1.f}, {36.f, -44.f}, {360.f, 110.f});
+    Image* coin = Icon(pill->transform(), "CoinIcon", Kind::Coin, 92.f, Ui::Gold);
+    Place(coin, {0.f, 0.5f}, {10.f, 0.f}, {92.f, 92.f});
+    Text* money = UiBuilder::CreateText("MoneyText", pill->transform(), "0", 58.f, Ui::White, TextAnchor::MiddleLeft);
+    money->rectTransform()->Stretch(118.f, 0.f, 20.f, 0.f);
+    money->resizeTextForBestFit = true;
+    money->resizeTextMinSize = 30.f;
+    money->resizeTextMaxSize = 58.f;
+    panel->MoneyText = money;
+
+    Button* gear = MakeButton(t, "SettingBtnGO", SpriteFactory::Circle(128), Ui::White,
+                              Call(panel, &TopPanel::BtnEvent_OpenSetting));
+    Place(gear, {1.f, 1.f}, {-36.f, -36.f}, {126.f, 126.f});
+    Image* gearIcon = Icon(gear->transform(), "Icon", Kind::Gear, 84.f, Ui::Ink);
+    Place(gearIcon, {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
+    panel->SettingBtnGO = gear->gameObject();
+}
+
+void BuildGamePanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<GamePanel>();
+    Transform* t = root.transform();
+
+    // First child, so everything else on the panel sits above the steering area.
+    FloatingJoystick* stick = FloatingJoystick::Create(t, "Joystick", 300.f);
+    panel->Joystick = stick;
+
+    RectTransform* bar = UiBuilder::CreateRect("LevelBar", t);
+    bar->Place({0.5f, 1.f}, {0.f, -210.f}, {820.f, 130.f});
+    Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::PrimaryEdge, Ui::Primary));
+    badge->raycastTarget = false;
+    Place(badge, {0.f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
+    Text* level = UiBuilder::CreateText("LevelText", badge->transform(), "1", 62.f, Ui::White);
+    level->rectTransform()->Stretch();
+    Outline(level, Ui::PrimaryEdge, 3.f);
+    panel->LevelText = level;
+    Image* track = UiBuilder::CreateImage("ProgressTrack", bar, Rounded(20.f), Color(0.17f, 0.14f, 0.31f, 0.45f));
+    track->raycastTarget = false;
+    Place(track, {0.5f, 0.5f}, {40.f, 0.f}, {560.f, 48.f});
+    Image* fill = UiBuilder::CreateImage("LevelProgresImg", track->transform(), nullptr, Ui::Primary);
+    fill->raycastTarget = false;
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0.f;
+    fill->rectTransform()->Stretch(10.f, 10.f, 10.f, 10.f);
+    panel->LevelProgresImg = fill;
+    Image* goal = UiBuilder::CreateImage("GoalBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::GreenEdge, Ui::Green));
+    goal->raycastTarget = false;
+    Place(goal, {1.f, 0.5f}, {0.f, 0.f}, {110.f, 110.f});
+    Image* star = Icon(goal->transform(), "Icon", Kind::Star, 66.f, Ui::White);
+    Place(star, {0.5f, 0.5f}, {0.f, 0.f}, {66.f, 66.f});
+
+    GameObject* playing = UiBuilder::CreateRect("GamePlayingGO", t)->gameObject();
+    dynamic_cast<RectTransform*>(playing->transform())->Place({0.5f, 1.f}, {0.f, -360.f}, {420.f, 120.f});
+    Image* lenPill = UiBuilder::CreateImage("LengthPill", playing->transform(), Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    lenPill->raycastTarget = false;
+    lenPill->rectTransform()->Stretch();
+    Text* len = UiBuilder::CreateText("NumText", playing->transform(), "0 m", 72.f, Ui::White);
+    len->rectTransform()->Stretch(10.f, 0.f, 10.f, 0.f);
+    panel->NumText = len;
+    panel->GamePlayingGO = playing;
+}
+
+void BuildSettingPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<SettingPanel>();
+    Transform* t = root.transform();
+
+    Image* dim = UiBuilder::CreateImage("Dim", t, nullptr, Color(0.1f, 0.07f, 0.2f, 0.62f));
+    dim->rectTransform()->Stretch();
+
+    Image* shadow = UiBuilder::CreateImage("Shadow", t, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
+    shadow->raycastTarget = false;
+    Place(shadow, {0.5f, 0.5f}, {0.f, 24.f}, {920.f, 980.f});
+    Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::White);
+    Place(card, {0.5f, 0.5f}, {0.f, 40.f}, {860.f, 920.f});
+    Transform* c = card->transform();
+
+    Image* header = UiBuilder::CreateImage("Header", c, Rounded(56.f), Ui::Purple);
+    header->raycastTarget = false;
+    Place(header, {0.5f, 1.f}, {0.f, 0.f}, {860.f, 170.f});
+    // Square lower corners where the header meets the card.
+    Image* headerBase = UiBuilder::CreateImage("HeaderBase", header->transform(), nullptr, Ui::Purple);
+    headerBase->raycastTarget = false;
+    Place(headerBase, {0.5f, 0.f}, {0.f, 0.f}, {860.f, 60.f});
+    Text* title = Label(header->transform(), "Title", "Settings", "设置", 76.f, Ui::White);
+    title->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+
+    struct Row {
+        const char* name;
+        const char* en;
+        const char* zh;
+        float y;
+        Ref<Toggle> SettingPanel::*field;
+        void (SettingPanel::*handler)();
+    };
+    const Row rows[] = {
+        {"AudioToggle", "Sound", "音效", 170.f, &SettingPanel::AudioToggle, &SettingPanel::ToggleEvent_Audio},
+        {"VibrationToggle", "Vibration", "震动", -40.f, &SettingPanel::VibrationToggle, &SettingPanel::ToggleEvent_Vibration},
+    };
+    for (const Row& r : rows) {
+        Image* row = UiBuilder::CreateImage(std::string(r.name) + "Row", c, Rounded(36.f), Ui::Lilac);
+        row->raycastTarget = false;
+        Place(row, {0.5f, 0.5f}, {0.f, r.y}, {740.f, 170.f});
+        Text* l = Label(row->transform(), "Label", r.en, r.zh, 60.f, Ui::Ink, TextAnchor::MiddleLeft);
+        l->rectTransform()->Stretch(50.f, 0.f, 240.f, 0.f);
+        Toggle* tg = UiBuilder::CreateToggle(r.name, row->transform(), {130.f, 130.f});
+        Place(tg, {1.f, 0.5f}, {-30.f, 0.f}, {130.f, 130.f});
+        if (auto* bg = dynamic_cast<Image*>(tg->targetGraphic.get())) {
+            bg->sprite = SpriteFactory::RoundedRect(96, 96, 28.f, 6.f, Ui::Track, Ui::White);
+            bg->type = Image::Type::Sliced;
+            bg->color = Ui::White;
+        }
+        if (auto* mark = dynamic_cast<Image*>(tg->graphic.get())) mark->color = Ui::Green;
+        tg->gameObject()->AddComponent<UIButton>();
+        tg->onValueChanged.AddListener([p = Ref<SettingPanel>(panel), h = r.handler](bool) {
+            if (SettingPanel* s = p.get()) (s->*h)();
+        });
+        panel->*(r.field) = tg;
+    }
+
+    Button* close = ChunkyButton(c, "BtnEvent_Close", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 70.f},
+                                 {540.f, 160.f}, Call(panel, &SettingPanel::BtnEvent_Close));
+    Text* cl = Label(close->transform(), "Label", "Continue", "继续游戏", 62.f, Ui::White);
+    cl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    Outline(cl, Ui::PrimaryEdge, 3.f);
+}
+
+void BuildDebugPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<DebugPanel>();
+    Transform* t = root.transform();
+
+    Button* open = MakeButton(t, "BtnEvent_OpenOrClosePanel", Rounded(30.f), Color(0.17f, 0.14f, 0.31f, 0.7f),
+                              Call(panel, &DebugPanel::BtnEvent_OpenOrClosePanel));
+    Place(open, {1.f, 0.5f}, {-40.f, -80.f}, {180.f, 100.f});
+    Text* ol = Label(open->transform(), "Label", "Debug", "调试", 40.f, Ui::White);
+    ol->rectTransform()->Stretch();
+
+    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f), Ui::White);
+    Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 860.f});
+    panel->PanelGO = card->gameObject();
+    Transform* c = card->transform();
+    Text* title = Label(c, "Title", "Debug tools", "调试工具", 64.f, Ui::Ink);
+    Place(title, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 90.f});
+    InputField* input = UiBuilder::CreateInputField("LevelInput", c, "Level number", {560.f, 120.f}, 52.f);
+    input->contentType = InputField::ContentType::IntegerNumber;
+    Place(input, {0.5f, 1.f}, {0.f, -160.f}, {560.f, 120.f});
+    if (auto* ph = dynamic_cast<Text*>(input->placeholder.get())) {
+        auto* lang = ph->gameObject()->AddComponent<LanguageText>();
+        lang->EnglishStr = "Level number";
+        lang->ChineseStr = "关卡编号";
+    }
+    panel->LevelInput = input;
+
+    struct Tool {
+        const char* name;
+        const char* en;
+        const char* zh;
+        Color face, edge;
+        float y;
+        void (DebugPanel::*handler)();
+    };
+    const Tool tools[] = {
+        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::Blue, Color::Hex(0x2776D6), -320.f,
+         &DebugPanel::BtnEvent_JumpLevel},
+        {"BtnEvent_GetMoney", "+10000 coins", "+10000 金币", Ui::Primary, Ui::PrimaryEdge, -480.f,
+         &DebugPanel::BtnEvent_GetMoney},
+        {"BtnEvent_ClearData", "Clear data", "清除数据", Ui::Red, Color::Hex(0xC83040), -640.f,
+         &DebugPanel::BtnEvent_ClearData},
+    };
+    for (const Tool& tool : tools) {
+        Button* b = ChunkyButton(c, tool.name, tool.face, tool.edge, {0.5f, 1.f}, {0.f, tool.y}, {560.f, 130.f},
+                                 Call(panel, tool.handler));
+        Text* l = Label(b->transform(), "Label", tool.en, tool.zh, 50.f, Ui::White);
+        l->rectTransform()->Stretch(10.f, 10.f, 10.f, 0.f);
+    }
+}
+
+void BuildLoadingPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    Transform* t = root.transform();
+    Image* bg = root.AddComponent<Image>();
+    bg->color = Ui::Purple;
+    auto* cover = root.AddComponent<LoadingCover>();
+
+    // Soft rings for texture behind the title.
+    const struct {
+        Vector2 pos;
+        float size, alpha;
+    } rings[] = {{{-300.f, 520.f}, 520.f, 0.10f}, {{360.f, 260.f}, 380.f, 0.08f}, {{-200.f, -560.f}, 640.f, 0.07f}};
+    for (auto& r : rings) {
+        Image* ring = UiBuilder::CreateImage("Ring", t, SpriteFactory::Circle(256), Color(1.f, 1.f, 1.f, r.alpha));
+        ring->raycastTarget = false;
+        Place(ring, {0.5f, 0.5f}, r.pos, {r.size, r.size});
+    }
+    Text* title = UiBuilder::CreateText("Title", t, "Wyrmpath", 150.f, Ui::White);
+    Place(title, {0.5f, 0.5f}, {0.f, 220.f}, {1000.f, 200.f});
+    Outline(title, Color::Hex(0x4A2FC0), 6.f);
+    Text* sub = Label(t, "Subtitle", "Grow long. Dodge blades.", "越长越强，躲开刀锋", 52.f, Color(1, 1, 1, 0.9f));
+    Place(sub, {0.5f, 0.5f}, {0.f, 80.f}, {1000.f, 80.f});
+
+    Image* track = UiBuilder::CreateImage("ProgressTrack", t, Rounded(24.f), Color(1.f, 1.f, 1.f, 0.28f));
+    track->raycastTarget = false;
+    Place(track, {0.5f, 0.f}, {0.f, 380.f}, {720.f, 56.f});
+    Image* fill = UiBuilder::CreateImage("ProgressImg", track->transform(), nullptr, Ui::Gold);
+    fill->raycastTarget = false;
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0.f;
+    fill->rectTransform()->Stretch(10.f, 10.f, 10.f, 10.f);
+    cover->ProgressImg = fill;
+    Text* pct = UiBuilder::CreateText("PercentText", t, "0%", 50.f, Ui::White);
+    Place(pct, {0.5f, 0.f}, {0.f, 460.f}, {300.f, 70.f});
+    cover->PercentText = pct;
+    Text* loading = Label(t, "LoadingLabel", "Loading level...", "关卡加载中…", 46.f, Color(1, 1, 1, 0.85f));
+    Place(loading, {0.5f, 0.f}, {0.f, 290.f}, {800.f, 70.f});
+}
+
+void BuildAboutBox(GameObject& root) {
+    Rect(root)->Stretch();
+    Transform* t = root.transform();
+    Image* dim = root.AddComponent<Image>();
+    dim->color = Color(0.1f, 0.07f, 0.2f, 0.62f);
+    root.AddComponent<Button>()->targetGraphic = dim;
+    auto* about = root.AddComponent<AboutCo>();
+    Image* card = UiBuilder::CreateImage("Card", t, Rounded(48.f), Ui::White);
+    card->raycastTarget = false;
+    Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 520.f});
+    Text* title = Label(card->transform(), "Title", "About", "关于", 70.f, Ui::Ink);
+    Place(title, {0.5f, 1.f}, {0.f, -50.f}, {700.f, 100.f});
+    Text* ver = UiBuilder::CreateText("_verText", card->transform(), "", 50.f, Ui::InkSoft);
+    Place(ver, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 80.f});
+    about->_verText = ver;
+    Text* hint = Label(card->transform(), "Hint", "Tap to close", "点击关闭", 42.f, Ui::InkSoft);
+    Place(hint, {0.5f, 0.f}, {0.f, 50.f}, {700.f, 70.f});
+}
+
+template <class T>
+void RegisterPanel(Runtime& rt, void (*build)(GameObject&)) {
+    rt.resources().RegisterTemplate(T::ResourcePath, build);
+}
+
+GameObject* PanelFrom(const std::string& path, const std::string& name, Transform* parent) {
+    GameObject* g = Instantiate(Resources::LoadTemplate(path), parent, false);
+    g->SetName(name);
+    return g;
+}
+
+}  // namespace
+
+void RegisterPanelContent(Runtime& rt) {
+    RegisterPanel<MainPanel>(rt, BuildMainPanel);
+    RegisterPanel<TopPanel>(rt, BuildTopPanel);
+    RegisterPanel<GamePanel>(rt, BuildGamePanel);
+    RegisterPanel<SettingPanel>(rt, BuildSettingPanel);
+    RegisterPanel<DebugPanel>(rt, BuildDebugPanel);
+    rt.resources().RegisterTemplate(kLoadingPanelPath, BuildLoadingPanel);
+    rt.resources().RegisterTemplate(kAboutBoxPath, BuildAboutBox);
+}
+
+GameObject* BuildUi() {
+    return SpawnWired("Canvas", [](GameObject& go) {
+        go.SetLayer(kUiLayer);
+        go.AddComponent<RectTransform>();
+        go.AddComponent<CanvasScaler>();
+        auto* canvas = go.AddComponent<Canvas>();
+        Transform* t = go.transform();
+        // Sibling order is draw order: the game panel at the back, the loading cover on top.
+        PanelFrom(GamePanel::ResourcePath, "GamePanel", t);
+        GameObject* main = PanelFrom(MainPanel::ResourcePath, "MainPanel", t);
+        PanelFrom(TopPanel::ResourcePath, "TopPanel", t);
+        PanelFrom(SettingPanel::ResourcePath, "SettingPanel", t);
+        GameObject* debug = PanelFrom(DebugPanel::ResourcePath, "DebugPanel", t);
+        GameObject* loading = PanelFrom(kLoadingPanelPath, "LoadingPanel", t);
+        if (auto* touch = main->GetComponentInChildren<TouchCo>(true)) touch->targetCanvas = canvas;
+        auto* ui = go.AddComponent<UIManager>();
+        ui->DebugPanelGO = debug;
+        ui->LoadingPanelGO = loading;
+    });
+}
+
+}  // namespace Wyrmpath::Content

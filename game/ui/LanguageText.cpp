@@ -1,0 +1,19 @@
+#include "game/ui/LanguageText.hpp"
+#include "engine/platform/Device.hpp"
+#include "toolkit/CommTools.hpp"
+
+using namespace Engine;
+
+bool LanguageText::LanguageIsChinese() {
+    SystemLanguage l = Device::systemLanguage();
+    return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified || l == SystemLanguage::ChineseTraditional;
+}
+
+void LanguageText::Awake() {
+    _text = GetComponent<Text>();
+    if (_text) _text->text = LanguageIsChinese() ? ChineseStr : EnglishStr;
+}
+
+void LanguageText::UpdateText(const std::vector<std::string>& strs) {
+    if (_text) _text->text = TarnTools::CommTools::Format(LanguageIsChinese() ? ChineseStr : EnglishStr, strs);
+}

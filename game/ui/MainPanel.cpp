@@ -1,0 +1,57 @@
+#include "game/ui/MainPanel.hpp"
+#include <charconv>
+#include <string>
+#include "game/data/DataManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/ui/TopPanel.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace Wyrmpath {
+using namespace Engine;
+
+// The banner request, the online gift, the shop, the roulette, the sign-in and the
+// back-to-main reward plan belong to the ad and reward modules; their calls join these
+// handlers when those modules are in the game.
+
+void MainPanel::OnEnable() {}
+
+void MainPanel::Start() { UIPanel::Start(); }
+
+void MainPanel::OnShow() {
+    UIPanel::OnShow();
+    if (auto* ui = UIManager::Instance()) ui->OpenUI<TopPanel>();
+
+    const int level = DataManager::PlayerData.Level;
+    const int inGroup = level % 5;
+    const int first = level - inGroup + 1;
+    if (LevelProgressImg) LevelProgressImg->fillAmount = inGroup * 0.2f;
+    for (size_t i = 0; i < LevelNodeImages.size(); ++i) {
+        Image* node = LevelNodeImages[i].get();
+        if (!node) continue;
+        const int number = first + static_cast<int>(i);
+        if (auto* label = node->GetComponentInChildren<Text>(true)) label->text = std::to_string(number);
+        node->sprite = number > level ? NoPassLevelSprite : PassLevelSprite;
+    }
+    if (AddNodeText) AddNodeText->text = (level + 1) % 3 == 0 ? "20" : "10";
+
+    if (IsShowAdPlanInfo) IsShowAdPlanInfo = false;
+}
+
+void MainPanel::BtnEvent_OpenShopPanel() {}
+
+void MainPanel::BtnEvent_AdsAddNode() {}
+
+void MainPanel::OnAddNodeVideoRewarded() {
+    if (!AddNodeText) return;
+    const std::string& s = AddNodeText->text;
+    int num = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), num);
+    if (ec != std::errc() || end != s.data() + s.size()) return;
+    if (auto* lm = LevelManager::Instance()) lm->AddPlayerNode(num);
+}
+
+void MainPanel::BtnEvent_Roulette() {}
+
+void MainPanel::BtnEvent_Sign() {}
+
+}  // namespace Wyrmpath
