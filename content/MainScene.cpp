@@ -1,4 +1,7 @@
 #include "content/MainScene.hpp"
+#include "content/ShopUiContent.hpp"
+#include "content/SkinContent.hpp"
+#include "game/ui/UIManager.hpp"
 #include "content/EffectContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/PanelContent.hpp"
@@ -31,6 +34,8 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterLevelContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
+    RegisterSkinContent(rt);
+    RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
 }
 
@@ -156,7 +161,9 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         sw->URL = plan.SwitchUrl();
         sw->RequestTimeout = plan.timeoutSeconds;
     });
-    BuildUi();
+    GameObject* stage = BuildSkinStage();
+    GameObject* ui = BuildUi();
+    if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
 }
 
 }  // namespace Wyrmpath::Content

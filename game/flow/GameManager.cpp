@@ -1,4 +1,6 @@
 #include "game/flow/GameManager.hpp"
+#include "game/ui/ResultPanel.hpp"
+#include "game/ui/UIManager.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
@@ -119,6 +121,7 @@ void GameManager::Resurgence() {
 IEnumerator GameManager::ShowResultPanel() {
     co_await WaitForSeconds(1.f);
     ++showPanelCount_;
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<ResultPanel>();
 }
 
 IEnumerator GameManager::ShowFailPanel() { co_await ShowResultPanel(); }

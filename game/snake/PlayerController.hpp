@@ -34,6 +34,8 @@ public:
 
     bool IsMoveDown = false;
     float _downOffset = 0.f;
+    // length: half the head model's depth; the dive at the finish uses the full depth.
+    void SetSkinLength(float length) { _downOffset = length * 2.f; }
 
     static constexpr int _MaxListNumebr = 1000;
     static constexpr int kHardSegmentLimit = 500;

@@ -4,6 +4,7 @@
 #include <string>
 #include "content/MainScene.hpp"
 #include "content/PanelContent.hpp"
+#include "content/ShopUiContent.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/audio/AudioManager.hpp"
@@ -23,6 +24,7 @@ protected:
         Engine::UiSystem::Get(rt()).SetScreenSize(540, 960);
         Engine::UiAutomation::Register(rt());
         Wyrmpath::Content::RegisterPanelContent(rt());
+        Wyrmpath::Content::RegisterShopUiContent(rt());
         MakeDataManager();
         if (withAudio) {
             Engine::AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
