@@ -1,4 +1,8 @@
 #include "content/MainScene.hpp"
+#include "content/RewardContent.hpp"
+#include "game/ads/RewardTables.hpp"
+#include "game/rewards/Day7.hpp"
+#include "game/rewards/Roulette.hpp"
 #include "content/ShopUiContent.hpp"
 #include "content/SkinContent.hpp"
 #include "game/ui/UIManager.hpp"
@@ -37,6 +41,7 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterSkinContent(rt);
     RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
+    RegisterRewardContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -148,13 +153,9 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
         lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
     });
-    SpawnWired("AdsManager", [&](GameObject& go) { go.AddComponent<AdsManager>(); });
-    SpawnWired("PlanManager", [&](GameObject& go) {
-        auto* pm = go.AddComponent<PlanManager>();
-        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
-        pm->URL = plan.PlanBaseUrl();
-        pm->PlanAPP_ID = plan.planId;
-        pm->RequestTimeout = plan.timeoutSeconds;
+    SpawnWired("AdsManager", [&](GameObject& go) {
+        auto* ads = go.AddComponent<AdsManager>();
+        if (configs.rewards) configs.rewards->ApplyTo(*ads);
     });
     SpawnWired("ADUtilBeta", [&](GameObject& go) {
         auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
@@ -164,6 +165,23 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
     if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
+    // The plan manager comes after the canvas: it holds the popups placed there.
+    RewardPopups popups = BuildRewardPopups(ui->transform());
+    SpawnWired("PlanManager", [&](GameObject& go) {
+        auto* pm = go.AddComponent<PlanManager>();
+        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
+        pm->URL = plan.PlanBaseUrl();
+        pm->PlanAPP_ID = plan.planId;
+        pm->RequestTimeout = plan.timeoutSeconds;
+        if (configs.rewards) configs.rewards->ApplyTo(*pm);
+        pm->_Day7 = popups.day7;
+        pm->_Roulette = popups.roulette;
+        pm->_CoinTemplate = Resources::LoadTemplate(kCoinPath);
+        if (Transform* coin = ui->transform()->Find("TopPanel/CoinPill/CoinIcon")) pm->_endTran = coin;
+        ShowRewardTables(popups, pm->_RewardTypes, pm->_RewardData,
+                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance->RouletteSkinIds);
+    });
+    BuildPlanTestCanvas(isDebug);
 }
 
 }  // namespace Wyrmpath::Content
