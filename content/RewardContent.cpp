@@ -1,6 +1,7 @@
 #include "content/RewardContent.hpp"
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "content/MainScene.hpp"
@@ -81,8 +82,11 @@ float Star(float x, float y, float cx, float cy, float R, float rin) {
     return inside ? -best : best;
 }
 
+// Pictures are painted once per process: a name stands for one picture.
 std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers,
                               float border = 0.f) {
+    static std::map<std::string, std::shared_ptr<Sprite>> painted;
+    if (auto it = painted.find(name); it != painted.end()) return it->second;
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -102,6 +106,7 @@ std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::
     tex->MarkChanged();
     auto s = Sprite::Whole(tex, name);
     s->borderL = s->borderR = s->borderT = s->borderB = border;
+    painted[name] = s;
     return s;
 }
 
@@ -133,7 +138,7 @@ std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& nam
 }
 
 std::shared_ptr<Sprite> SkinCard(int w, int h) {
-    auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::Pink);
+    auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::Pink);  // painted as "Day7SkinCard"
     float cx = w * 0.5f, cy = h * 0.55f;
     l.push_back({[=](float x, float y) { return Star(x, y, cx, cy - 5.f, 78.f, 36.f); }, Color::Hex(0xD83C7A)});
     l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, 78.f, 36.f); }, Pal::Pink});
@@ -378,7 +383,7 @@ void BuildRoulette(GameObject& root) {
     const float size = 900.f;
     Image* wheel = UiBuilder::CreateImage("_PanBg", t, WheelSprite(900));
     wheel->raycastTarget = false;
-    Place(wheel, {0.5f, 0.5f}, {0.f, 80.f}, {size, size});
+    Place(wheel, {0.5f, 0.5f}, {0.f, -40.f}, {size, size});
     roulette->_PanBg = wheel->transform();
     // Children 0 to 7: the won marks; then the prize labels, which the plan's table fills.
     const float pi = 3.14159265f;
@@ -397,7 +402,7 @@ void BuildRoulette(GameObject& root) {
         RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
         prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
         prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
-        Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::White);
+        Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::Gold);
         Place(icon, {0.5f, 1.f}, {0.f, -6.f}, {70.f, 70.f});
         Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
         v->raycastTarget = false;
@@ -406,7 +411,7 @@ void BuildRoulette(GameObject& root) {
     }
     Image* pointer = UiBuilder::CreateImage("Pointer", t, PointerSprite());
     pointer->raycastTarget = false;
-    Place(pointer, {0.5f, 0.5f}, {0.f, 80.f + size * 0.5f - 10.f}, {120.f, 150.f});
+    Place(pointer, {0.5f, 0.5f}, {0.f, -40.f + size * 0.5f - 10.f}, {120.f, 150.f});
 
     roulette->_ButtonLuck = Chunky(t, "_ButtonLuck", Pal::Primary, Pal::PrimaryEdge, {0.5f, 0.f}, {0.f, 300.f},
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
