@@ -23,6 +23,8 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiAutomation.hpp"
+#include "content/RewardContent.hpp"
+#include "game/ads/PlanManager.hpp"
 #include "game/flow/GameManager.hpp"
 
 using namespace Engine;
@@ -86,6 +88,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     auto* automation = rt.AddSystem(std::make_unique<Automation>());
     Wyrmpath::Content::RegisterGameAutomation(*automation);
+    Wyrmpath::Content::RegisterRewardAutomation(*automation);
     RegisterHostAutomation(rt, *automation);
     if (o.hostPolicy) {
         if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
@@ -100,8 +103,10 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     std::string assets = ResolveAssets(o, argv0);
     Wyrmpath::GameConfigs configs;
+    PopupTables popupTables;
     try {
         configs = Wyrmpath::LoadGameConfigs(assets);
+        popupTables = LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
     }
@@ -120,6 +125,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
     }
     Wyrmpath::Content::RegisterContent(rt, assets);
+    Wyrmpath::Content::RegisterRewardContent(rt);
     try {
         Wyrmpath::Content::CheckLevelTemplates(*configs.game, rt.resources());
     } catch (const ConfigError& e) {
@@ -161,6 +167,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     if (window) ui.events().SetPointerSource(windowInput);
 
     Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
+    if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();

@@ -1,4 +1,5 @@
 #include "content/MainScene.hpp"
+#include "content/DailyRewardContent.hpp"
 #include "content/RewardContent.hpp"
 #include "game/ads/RewardTables.hpp"
 #include "game/rewards/Day7.hpp"
@@ -42,6 +43,7 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
     RegisterRewardContent(rt);
+    RegisterDailyRewardContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {

@@ -1,174 +1,59 @@
 #include "content/RewardContent.hpp"
-#include <cmath>
-#include <functional>
-#include <map>
 #include <string>
-#include <vector>
-#include "content/MainScene.hpp"
+#include "content/PopupArt.hpp"
+#include "engine/core/Automation.hpp"
 #include "engine/ui/Ui.hpp"
-#include "game/ads/Test.hpp"
-#include "game/rewards/Day7.hpp"
-#include "game/rewards/Roulette.hpp"
+#include "game/ads/PlanManager.hpp"
+#include "game/rewards/CaptureScreens.hpp"
+#include "game/rewards/Flop.hpp"
+#include "game/rewards/GameOnline.hpp"
+#include "game/rewards/NewRewardBox.hpp"
+#include "game/rewards/QuickClick.hpp"
+#include "game/rewards/RewardBox.hpp"
+#include "game/rewards/UIEnterExtend.hpp"
 #include "game/ui/LanguageText.hpp"
-#include "game/ui/UIButton.hpp"
-#include "toolkit/CommTools.hpp"
-#include <algorithm>
 
 namespace Wyrmpath::Content {
 using namespace Engine;
-using Kind = SpriteFactory::IconKind;
+namespace Art = PopupArt;
 
 namespace {
 
-// The panels' palette.
-namespace Pal {
-constexpr Color Ink = Color::Hex(0x2B2350);
-constexpr Color InkSoft = Color::Hex(0x6E6790);
-constexpr Color Primary = Color::Hex(0xFFA41B);
-constexpr Color PrimaryEdge = Color::Hex(0xE07800);
-constexpr Color Green = Color::Hex(0x27C964);
-constexpr Color GreenEdge = Color::Hex(0x17A04A);
-constexpr Color Blue = Color::Hex(0x3E9BFF);
-constexpr Color Pink = Color::Hex(0xFF5F9E);
-constexpr Color Purple = Color::Hex(0x7A5CFF);
-constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
-constexpr Color Lilac = Color::Hex(0xEFEAFF);
-constexpr Color Track = Color::Hex(0xDCD5F5);
-constexpr Color White = Color::Hex(0xFFFFFF);
-constexpr Color Gold = Color::Hex(0xFFC83A);
-constexpr Color GoldEdge = Color::Hex(0xE89B00);
-constexpr Color Red = Color::Hex(0xFF4D5E);
-}  // namespace Pal
-
-constexpr int kUiLayer = 5;
-
-// ---- painted pictures: layers of signed-distance shapes composited front over back.
-struct Layer {
-    std::function<float(float, float)> sdf;  // pixels, y up; negative inside
-    Color color;
+// The panels' palette, so popups and panels read as one game.
+struct Ui {
+    static constexpr Color Ink = Color::Hex(0x2B2350);
+    static constexpr Color InkSoft = Color::Hex(0x6E6790);
+    static constexpr Color Primary = Color::Hex(0xFFA41B);
+    static constexpr Color PrimaryEdge = Color::Hex(0xE07800);
+    static constexpr Color Green = Color::Hex(0x27C964);
+    static constexpr Color GreenEdge = Color::Hex(0x17A04A);
+    static constexpr Color Purple = Color::Hex(0x7A5CFF);
+    static constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
+    static constexpr Color Lilac = Color::Hex(0xEFEAFF);
+    static constexpr Color Track = Color::Hex(0xDCD5F5);
+    static constexpr Color White = Color::Hex(0xFFFFFF);
+    static constexpr Color Gold = Color::Hex(0xFFC83A);
+    static constexpr Color Dim = Color(0.1f, 0.07f, 0.2f, 0.66f);
 };
 
-float Coverage(float d) { return std::fmin(std::fmax(0.5f - d, 0.f), 1.f); }
-float RoundBox(float x, float y, float hw, float hh, float r) {
-    float qx = std::fabs(x) - hw + r, qy = std::fabs(y) - hh + r;
-    float ox = std::fmax(qx, 0.f), oy = std::fmax(qy, 0.f);
-    return std::sqrt(ox * ox + oy * oy) + std::fmin(std::fmax(qx, qy), 0.f) - r;
-}
-float Disc(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-float Segment(float x, float y, float ax, float ay, float bx, float by, float r) {
-    float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-    float h = std::fmin(std::fmax((px * dx + py * dy) / (dx * dx + dy * dy), 0.f), 1.f);
-    return std::hypot(px - dx * h, py - dy * h) - r;
-}
-float Star(float x, float y, float cx, float cy, float R, float rin) {
-    // Distance to a five-pointed star as the distance to its outline polygon, signed by inside.
-    float px = x - cx, py = y - cy;
-    float best = 1e9f;
-    bool inside = false;
-    const float pi = 3.14159265f;
-    float vx[10], vy[10];
-    for (int i = 0; i < 10; ++i) {
-        float a = pi / 2 + i * pi / 5;
-        float r = i % 2 ? rin : R;
-        vx[i] = std::cos(a) * r;
-        vy[i] = std::sin(a) * r;
-    }
-    for (int i = 0, j = 9; i < 10; j = i++) {
-        float d = Segment(px, py, vx[j], vy[j], vx[i], vy[i], 0.f);
-        best = std::fmin(best, d);
-        if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
-            inside = !inside;
-    }
-    return inside ? -best : best;
-}
-
-// Pictures are painted once per process: a name stands for one picture.
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers,
-                              float border = 0.f) {
-    static std::map<std::string, std::shared_ptr<Sprite>> painted;
-    if (auto it = painted.find(name); it != painted.end()) return it->second;
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float fx = x + 0.5f, fy = h - (y + 0.5f);
-            Color out(0, 0, 0, 0);
-            for (const Layer& l : layers) {
-                float a = l.color.a * Coverage(l.sdf(fx, fy));
-                if (a <= 0.f) continue;
-                float oa = a + out.a * (1.f - a);
-                out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
-                out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
-                out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
-                out.a = oa;
-            }
-            tex->SetPixel(x, y, out);
-        }
-    tex->MarkChanged();
-    auto s = Sprite::Whole(tex, name);
-    s->borderL = s->borderR = s->borderT = s->borderB = border;
-    painted[name] = s;
-    return s;
-}
-
-std::vector<Layer> Card(int w, int h, Color fill, Color edge) {
-    float hw = w * 0.5f, hh = h * 0.5f;
-    return {{[=](float x, float y) { return RoundBox(x - hw, y - hh, hw, hh, 36.f); }, edge},
-            {[=](float x, float y) { return RoundBox(x - hw, y - hh + 4.f, hw - 8.f, hh - 12.f, 30.f); }, fill}};
-}
-
-void AddCoin(std::vector<Layer>& l, float cx, float cy, float r) {
-    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy - 6.f, r); }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, r); }, Pal::Gold});
-    l.push_back({[=](float x, float y) { return std::fabs(Disc(x, y, cx, cy, r * 0.68f)) - 4.f; }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, r * 0.42f, r * 0.2f); }, Pal::GoldEdge});
-}
-
-std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& name) {
-    auto l = Card(w, h, Pal::Lilac, Pal::Track);
-    const float r = 52.f;
-    if (coins == 1) AddCoin(l, w * 0.5f, h * 0.55f, r + 10.f);
-    if (coins == 2) {
-        AddCoin(l, w * 0.5f - 34.f, h * 0.5f, r);
-        AddCoin(l, w * 0.5f + 34.f, h * 0.6f, r);
-    }
-    if (coins >= 3) {
-        for (int i = 0; i < coins; ++i) AddCoin(l, w * 0.5f + (i - (coins - 1) * 0.5f) * 80.f, h * 0.52f + (i % 2) * 24.f, r);
-    }
-    return Paint(name, w, h, l);
-}
-
-std::shared_ptr<Sprite> SkinCard(int w, int h) {
-    auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::Pink);  // painted as "Day7SkinCard"
-    float cx = w * 0.5f, cy = h * 0.55f;
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy - 5.f, 78.f, 36.f); }, Color::Hex(0xD83C7A)});
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, 78.f, 36.f); }, Pal::Pink});
-    return Paint("Day7SkinCard", w, h, l);
-}
-
-std::shared_ptr<Sprite> OpenCard(int w, int h, const std::string& name) {
-    auto l = Card(w, h, Color::Hex(0xD9F7E4), Pal::Green);
-    float cx = w * 0.5f, cy = h * 0.55f;
-    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 62.f); }, Pal::Green});
-    l.push_back({[=](float x, float y) {
-                     return std::fmin(Segment(x, y, cx - 30.f, cy + 2.f, cx - 8.f, cy - 22.f, 9.f),
-                                      Segment(x, y, cx - 8.f, cy - 22.f, cx + 32.f, cy + 24.f, 9.f));
-                 },
-                 Pal::White});
-    return Paint(name, w, h, l);
-}
-
-std::shared_ptr<Sprite> Pill(int w, int h, Color fill) {
-    return SpriteFactory::RoundedRect(w, h, h * 0.5f - 1.f, 0.f, Color::White(), fill);
-}
+constexpr int kUiLayer = 5;
 
 RectTransform* Rect(GameObject& go) {
     if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
     go.SetLayer(kUiLayer);
     return go.AddComponent<RectTransform>();
 }
-void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
-    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
+
+RectTransform* RectOf(Component* c) { return dynamic_cast<RectTransform*>(c->transform()); }
+
+void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) { RectOf(c)->Place(anchor, pos, size); }
+
+std::shared_ptr<Sprite> Rounded(float radius, float border = 0.f, Color borderColor = Color::White(),
+                                Color fill = Color::White()) {
+    const int size = static_cast<int>(radius * 2.f + 8.f);
+    return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, fill);
 }
+
 Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
             Color color) {
     Text* t = UiBuilder::CreateText(name, parent, en, size, color);
@@ -181,340 +66,393 @@ Text* Label(Transform* parent, const std::string& name, const std::string& en, c
     lang->ChineseStr = zh;
     return t;
 }
+
 void Outline(Text* t, Color c, float width = 3.f) {
     t->effect = Text::Effect::Outline;
     t->effectColor = c;
     t->effectDistance = {width, width};
 }
-Image* Icon(Transform* parent, const std::string& name, Kind kind, float size, Color color) {
-    Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
+
+Image* Picture(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color = Color::White()) {
+    Image* i = UiBuilder::CreateImage(name, parent, std::move(sprite), color);
     i->raycastTarget = false;
-    i->preserveAspect = true;
-    i->rectTransform()->SetSizeDelta({size, size});
+    if (i->sprite) i->SetNativeSize();
     return i;
 }
 
-// A chunky button: its own image is the darker base; the face and label are children, so the
-// label stays when the plan platform switches the button's own picture off.
-Button* Chunky(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
-               Vector2 size, const std::string& en, const std::string& zh, Kind icon, bool withIcon) {
-    Button* b = UiBuilder::CreateButton(name, parent, SpriteFactory::RoundedRect(88, 88, 40.f), edge);
-    b->gameObject()->AddComponent<UIButton>();
+// A chunky button: a darker base under the face, a label on the face. Its object is named after
+// the field that holds it.
+Button* ChunkyButton(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
+                     Vector2 size, const std::string& en, const std::string& zh, bool video = false) {
+    Button* b = UiBuilder::CreateButton(name, parent, Rounded(40.f), edge);
     Place(b, anchor, pos, size);
-    Image* top = UiBuilder::CreateImage("Face", b->transform(), SpriteFactory::RoundedRect(88, 88, 40.f), face);
+    Image* top = UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
     top->raycastTarget = false;
-    top->type = Image::Type::Sliced;
-    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
-    float textLeft = 0.f;
-    if (withIcon) {
-        Image* badge = UiBuilder::CreateImage("VideoBadge", b->transform(), SpriteFactory::Circle(128), Pal::White);
-        badge->raycastTarget = false;
-        Place(badge, {0.f, 0.5f}, {22.f, 5.f}, {size.y - 56.f, size.y - 56.f});
-        Image* play = Icon(badge->transform(), "PlayIcon", icon, (size.y - 56.f) * 0.55f, edge);
-        Place(play, {0.5f, 0.5f}, {4.f, 0.f}, {(size.y - 56.f) * 0.55f, (size.y - 56.f) * 0.55f});
-        textLeft = size.y - 30.f;
+    RectOf(top)->Stretch(0.f, 10.f, 0.f, 0.f);
+    Text* t = Label(b->transform(), "Label", en, zh, 54.f, Ui::White);
+    RectOf(t)->Stretch(video ? 110.f : 20.f, 14.f, 20.f, 4.f);
+    Outline(t, edge);
+    if (video) {
+        Image* badge = Picture(b->transform(), "VideoIcon", Art::VideoBadge(96));
+        Place(badge, {0.f, 0.5f}, {18.f, 5.f}, {96.f, 96.f});
     }
-    Text* l = Label(b->transform(), "Label", en, zh, 58.f, Pal::White);
-    l->rectTransform()->Stretch(textLeft + 10.f, 14.f, 10.f, 0.f);
-    Outline(l, edge, 3.f);
     return b;
 }
 
-Button* CloseCross(Transform* parent, Vector2 pos) {
-    Button* b = UiBuilder::CreateButton("_ButtonClose", parent, SpriteFactory::Circle(128), Color(0.17f, 0.14f, 0.31f, 0.55f));
-    b->gameObject()->AddComponent<UIButton>();
-    Place(b, {1.f, 1.f}, pos, {120.f, 120.f});
-    Image* x = Icon(b->transform(), "Icon", Kind::Close, 64.f, Pal::White);
-    Place(x, {0.5f, 0.5f}, {0.f, 0.f}, {64.f, 64.f});
-    return b;
-}
-
-GameObject* Popup(GameObject& root) {
-    Rect(root)->Stretch();
-    Image* dim = root.AddComponent<Image>();
-    dim->color = Color(0.1f, 0.07f, 0.2f, 0.72f);  // also catches taps meant for the panels below
-    return &root;
-}
-
-Text* Header(Transform* parent, Vector2 pos, Vector2 size, const std::string& en, const std::string& zh, Color color) {
-    Image* ribbon = UiBuilder::CreateImage("Header", parent, SpriteFactory::RoundedRect(120, 120, 56.f), color);
+// A dimmed backdrop that catches every tap behind the popup, and a titled card.
+RectTransform* Dialog(Transform* root, Vector2 size, float y, const std::string& en, const std::string& zh) {
+    Image* dim = UiBuilder::CreateImage("Backdrop", root, nullptr, Ui::Dim);
+    RectOf(dim)->Stretch();
+    Image* shadow = UiBuilder::CreateImage("Shadow", root, SpriteFactory::SoftShadow(200, 200, 56.f, 24.f),
+                                           Color(0.f, 0.f, 0.f, 0.35f));
+    shadow->raycastTarget = false;
+    Place(shadow, {0.5f, 0.5f}, {0.f, y - 14.f}, size + Vector2(60.f, 60.f));
+    Image* card = UiBuilder::CreateImage("Card", root, Rounded(56.f, 8.f, Ui::Track, Ui::White), Ui::White);
+    Place(card, {0.5f, 0.5f}, {0.f, y}, size);
+    Image* ribbon = UiBuilder::CreateImage("TitleRibbon", card->transform(), Rounded(48.f), Ui::Purple);
     ribbon->raycastTarget = false;
-    ribbon->type = Image::Type::Sliced;
-    Place(ribbon, {0.5f, 1.f}, pos, size);
-    Text* title = Label(ribbon->transform(), "Title", en, zh, 80.f, Pal::White);
-    title->rectTransform()->Stretch(20.f, 10.f, 20.f, 0.f);
-    Outline(title, Pal::Ink, 4.f);
-    return title;
+    Place(ribbon, {0.5f, 1.f}, {0.f, 60.f}, {size.x * 0.78f, 130.f});
+    Text* title = Label(ribbon->transform(), "Title", en, zh, 68.f, Ui::White);
+    RectOf(title)->Stretch(24.f, 0.f, 24.f, 0.f);
+    Outline(title, Ui::PurpleEdge, 4.f);
+    return RectOf(card);
 }
 
-// ---- the seven-day sign-in
-void BuildDay7(GameObject& root) {
-    Popup(root);
-    auto* day7 = root.AddComponent<Day7>();
+// ---- the card flop
+
+void BuildFlop(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* flop = root.AddComponent<Flop>();
     Transform* t = root.transform();
+    RectTransform* card = Dialog(t, {1000.f, 980.f}, 60.f, "Flip a card", "翻牌有奖");
+    Text* hint = Label(card, "Hint", "Every card hides coins", "每张牌下都有金币", 46.f, Ui::InkSoft);
+    Place(hint, {0.5f, 1.f}, {0.f, -130.f}, {860.f, 70.f});
 
-    Image* card = UiBuilder::CreateImage("Card", t, SpriteFactory::RoundedRect(120, 120, 56.f), Pal::White);
-    card->type = Image::Type::Sliced;
-    Place(card, {0.5f, 0.5f}, {0.f, -20.f}, {980.f, 1500.f});
-    Transform* c = card->transform();
-    Header(c, {0.f, 60.f}, {760.f, 170.f}, "Daily Rewards", "七日签到", Pal::Purple);
-    Text* sub = Label(c, "Subtitle", "Come back every day for bigger prizes", "每天回来，奖励更丰厚", 44.f, Pal::InkSoft);
-    Place(sub, {0.5f, 1.f}, {0.f, -140.f}, {880.f, 70.f});
+    flop->_ButtonDefautSprite = Art::CardBack();
+    flop->_ButtonOpenSprite = Art::FreeBadge();
+    flop->_ButtonVideoSprite = Art::VideoBadge();
+    flop->_ButtonOkSprite = Art::CardOpened();
+    flop->_GoldIcon = Art::ChestOpen();
+    flop->_BoxIcon = Art::ChestClosed();
 
-    day7->_OpenSprite = OpenCard(280, 320, "Day7Open");
-    day7->_7OpenSprite = OpenCard(860, 300, "Day7OpenWide");
-    day7->_TodaySprite = Pill(220, 70, Pal::Primary);
-    day7->_DefaultSprite = Pill(220, 70, Pal::InkSoft);
-    const std::shared_ptr<Sprite> coinSprites[] = {CoinCard(280, 320, 1, "Day7Coin1"), CoinCard(280, 320, 2, "Day7Coin2"),
-                                                   SkinCard(280, 320), CoinCard(280, 320, 2, "Day7Coin2"),
-                                                   CoinCard(280, 320, 3, "Day7Coin3"), CoinCard(280, 320, 3, "Day7Coin3"),
-                                                   CoinCard(860, 300, 5, "Day7Coin5")};
-    for (int i = 0; i < 7; ++i) day7->_RewardTypes[i]._Sprite = coinSprites[i];
-    // What each slot says under its picture; the amounts follow config/rewards.json's defaults
-    // and are rewritten from the plan's table when the popup is placed.
-    RectTransform* grid = UiBuilder::CreateRect("ContentObject", c);
-    grid->Place({0.5f, 1.f}, {0.f, -230.f}, {900.f, 700.f});
-    day7->ContentObject = grid->gameObject();
-    auto slot = [&](Transform* parent, const std::string& name, int day, Vector2 anchor, Vector2 pos, Vector2 size) {
-        Image* s = UiBuilder::CreateImage(name, parent, day7->_RewardTypes[day - 1]._Sprite);
-        s->raycastTarget = false;
-        Place(s, anchor, pos, size);
-        Image* badge = UiBuilder::CreateImage("Badge", s->transform(), day7->_DefaultSprite);
-        badge->raycastTarget = false;
-        Place(badge, {0.5f, 1.f}, {0.f, 26.f}, {200.f, 66.f});
-        Text* dl = Label(badge->transform(), "DayText", "Day " + std::to_string(day), "第" + std::to_string(day) + "天",
-                         42.f, Pal::White);
-        dl->rectTransform()->Stretch(6.f, 4.f, 6.f, 4.f);
-        Text* amount = UiBuilder::CreateText("Amount", s->transform(), "", 50.f, Pal::Ink);
+    const float xs[3] = {-310.f, 0.f, 310.f};
+    const float rowY = -20.f;
+    GameObject* fx = UiBuilder::CreateRect("FxObject", card)->gameObject();
+    RectOf(fx->transform())->Stretch();
+    GameObject* boxes = UiBuilder::CreateRect("BoxObject", card)->gameObject();
+    RectOf(boxes->transform())->Stretch();
+    GameObject* cards = UiBuilder::CreateRect("ButtonObject", card)->gameObject();
+    RectOf(cards->transform())->Stretch();
+    for (int k = 0; k < 3; ++k) {
+        Image* glow = Picture(fx->transform(), "Glow" + std::to_string(k), Art::Burst());
+        Place(glow, {0.5f, 0.5f}, {xs[k], rowY + 40.f}, {300.f, 300.f});
+
+        Image* box = Picture(boxes->transform(), "Box" + std::to_string(k), flop->_BoxIcon);
+        Place(box, {0.5f, 0.5f}, {xs[k], rowY + 40.f}, {240.f, 204.f});
+        box->SetNativeSize();
+        Image* amount = UiBuilder::CreateImage("AmountDisplay", box->transform(), Rounded(34.f), Ui::Ink);
         amount->raycastTarget = false;
-        Place(amount, {0.5f, 0.f}, {0.f, 22.f}, {size.x - 20.f, 66.f});
-        return s;
-    };
-    for (int i = 0; i < 6; ++i) {
-        int col = i % 3, row = i / 3;
-        slot(grid, "Day" + std::to_string(i + 1), i + 1, {0.5f, 1.f}, {-300.f + 300.f * col, -30.f - 360.f * row},
-             {280.f, 320.f});
+        Place(amount, {0.5f, 0.f}, {0.f, -120.f}, {220.f, 84.f});
+        // The text first: the flop writes the amount into the display's child 0.
+        Text* num = UiBuilder::CreateText("Text", amount->transform(), "0", 54.f, Ui::Gold);
+        RectOf(num)->Stretch(70.f, 0.f, 10.f, 0.f);
+        Image* coin = Picture(amount->transform(), "CoinIcon", Art::Coin(56));
+        Place(coin, {0.f, 0.5f}, {14.f, 0.f}, {56.f, 56.f});
+        amount->gameObject()->SetActive(false);
+
+        Button* c = UiBuilder::CreateButton("Card" + std::to_string(k), cards->transform(), flop->_ButtonDefautSprite,
+                                            Ui::White);
+        Place(c, {0.5f, 0.5f}, {xs[k], rowY}, {290.f, 400.f});
+        c->GetComponent<Image>()->type = Image::Type::Simple;
+        c->GetComponent<Image>()->SetNativeSize();
+        Image* face = Picture(c->transform(), "Face", flop->_ButtonOpenSprite);
+        Place(face, {0.5f, 0.f}, {0.f, 12.f}, {150.f, 150.f});
+        face->SetNativeSize();
     }
-    Image* seventh = slot(c, "Day7Object", 7, {0.5f, 1.f}, {0.f, -1000.f}, {860.f, 300.f});
-    day7->Day7Object = seventh->gameObject();
-
-    // The showcase of the skin on offer sits on the skin day's card.
-    RawImage* show = UiBuilder::CreateRect("_RawImage", grid->GetChild(2))->gameObject()->AddComponent<RawImage>();
-    show->raycastTarget = false;
-    Place(show, {0.5f, 0.5f}, {0.f, 20.f}, {200.f, 200.f});
-    show->color = Color(1, 1, 1, 0.f);  // shown only when the showcase renders a picture
-    day7->_RawImage = show;
-
-    day7->_ButtonGet = Chunky(c, "_ButtonGet", Pal::Primary, Pal::PrimaryEdge, {0.5f, 0.f}, {-220.f, 50.f},
-                              {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
-    day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {220.f, 50.f},
-                                 {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2776D6), {0.5f, 0.f}, {0.f, 50.f},
-                                {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
+    Button* next = ChunkyButton(card, "ButtonNext", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 50.f},
+                                {520.f, 150.f}, "Next level", "下一关");
+    flop->FxObject = fx;
+    flop->BoxObject = boxes;
+    flop->ButtonObject = cards;
+    flop->ButtonNext = next;
 }
 
-// ---- the roulette
-constexpr Color kSectorColors[8] = {Color::Hex(0xFF6B6B), Color::Hex(0xFFC83A), Color::Hex(0x3E9BFF),
-                                    Color::Hex(0x27C964), Color::Hex(0xFF8A3D), Color::Hex(0x7A5CFF),
-                                    Color::Hex(0x2EC4D6), Color::Hex(0xFF5F9E)};
+// ---- the reward boxes
 
-// Degrees clockwise from the top of the wheel's own picture where sector i sits: the wheel
-// turned by i x 45 degrees (counter-clockwise on screen) brings it under the pointer.
-float SectorBearing(int i) { return i * 45.f; }
+template <class Box>
+void BuildBoxes(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* popup = root.AddComponent<Box>();
+    Transform* t = root.transform();
+    RectTransform* card = Dialog(t, {1000.f, 1320.f}, 40.f, "Lucky chests", "幸运宝箱");
+    Text* hint = Label(card, "Hint", "Open two chests for free", "免费打开两个宝箱", 46.f, Ui::InkSoft);
+    Place(hint, {0.5f, 1.f}, {0.f, -130.f}, {860.f, 70.f});
 
-std::shared_ptr<Sprite> WheelSprite(int size) {
-    const float R = size * 0.5f;
-    std::vector<Layer> l;
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R - 8.f, R - 4.f); }, Color(0.1f, 0.07f, 0.2f, 0.35f)});
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 4.f); }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 16.f); }, Pal::Gold});
-    for (int k = 0; k < 8; ++k) {
-        const float b0 = (SectorBearing(k) - 22.5f) * 3.14159265f / 180.f;
-        l.push_back({[=](float x, float y) {
-                         float dx = x - R, dy = y - R;
-                         float d = std::hypot(dx, dy) - (R - 48.f);
-                         // bearing clockwise from the top
-                         float a = std::atan2(dx, dy) - b0;
-                         while (a < 0) a += 2 * 3.14159265f;
-                         while (a >= 2 * 3.14159265f) a -= 2 * 3.14159265f;
-                         float span = 3.14159265f / 4;
-                         float r = std::hypot(dx, dy);
-                         float edge = a < span ? -std::fmin(a, span - a) * r : std::fmin(a - span, 2 * 3.14159265f - a) * r;
-                         return std::fmax(d, edge + 2.f);
-                     },
-                     kSectorColors[k]});
+    popup->_CloseSprite = Art::ChestClosed(220);
+    popup->_OpenSprite = Art::ChestOpen(220);
+    GameObject* content = UiBuilder::CreateRect("ContentObject", card)->gameObject();
+    RectOf(content->transform())->Place({0.5f, 1.f}, {0.f, -190.f}, {900.f, 840.f});
+    for (int k = 0; k < 9; ++k) {
+        const int col = k % 3, row = k / 3;
+        Button* b = UiBuilder::CreateButton("Box" + std::to_string(k), content->transform(), Rounded(36.f), Ui::Lilac);
+        Place(b, {0.5f, 0.5f}, {-295.f + 295.f * col, 280.f - 280.f * row}, {270.f, 260.f});
+        Image* pic = Picture(b->transform(), "Picture", popup->_CloseSprite);
+        Place(pic, {0.5f, 0.5f}, {0.f, 14.f}, {220.f, 187.f});
+        pic->SetNativeSize();
+        Text* amount = UiBuilder::CreateText("Amount", b->transform(), "0", 56.f, Ui::White);
+        amount->raycastTarget = false;
+        Place(amount, {0.5f, 0.f}, {0.f, 6.f}, {250.f, 70.f});
+        Outline(amount, Ui::PrimaryEdge, 4.f);
+        amount->gameObject()->SetActive(false);
+        Image* badge = Picture(b->transform(), "VideoBadge", Art::VideoBadge(84));
+        Place(badge, {1.f, 1.f}, {-6.f, -6.f}, {84.f, 84.f});
+        badge->gameObject()->SetActive(false);
     }
-    // Bulbs on the rim.
-    for (int k = 0; k < 16; ++k) {
-        float a = k * 3.14159265f / 8 + 3.14159265f / 16;
-        float cx = R + std::sin(a) * (R - 30.f), cy = R + std::cos(a) * (R - 30.f);
-        l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 9.f); }, Pal::White});
-    }
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, 96.f); }, Pal::White});
-    l.push_back({[=](float x, float y) { return Star(x, y, R, R, 64.f, 28.f); }, Pal::Gold});
-    return Paint("RouletteWheel", size, size, l);
+    Text* openings = Label(card, "_TextNum", "More chests for a video", "看视频开更多宝箱", 44.f, Ui::InkSoft);
+    Place(openings, {0.5f, 0.f}, {0.f, 230.f}, {860.f, 64.f});
+    popup->_TextNum = openings;
+    popup->_ButtonBack = ChunkyButton(card, "_ButtonBack", Ui::Purple, Ui::PurpleEdge, {0.5f, 0.f}, {-310.f, 50.f},
+                                      {280.f, 150.f}, "Skip", "放弃");
+    popup->_ButtonVideo1 = ChunkyButton(card, "_ButtonVideo1", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 50.f},
+                                        {300.f, 150.f}, "+1", "+1", true);
+    popup->_ButtonVideo3 = ChunkyButton(card, "_ButtonVideo3", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f},
+                                        {310.f, 50.f}, {300.f, 150.f}, "+3", "+3", true);
+    Image* delog = UiBuilder::CreateImage("_delog", card, Rounded(40.f), Color(0.17f, 0.14f, 0.31f, 0.9f));
+    delog->raycastTarget = false;
+    Place(delog, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 140.f});
+    Text* delogText = Label(delog->transform(), "Text", "No openings left", "开启次数不足", 52.f, Ui::White);
+    RectOf(delogText)->Stretch(20.f, 0.f, 20.f, 0.f);
+    delog->gameObject()->SetActive(false);
+    popup->_delog = delog->gameObject();
+    popup->ContentObject = content;
 }
 
-std::shared_ptr<Sprite> PointerSprite() {
-    const int w = 120, h = 150;
-    std::vector<Layer> l;
-    auto tri = [=](float x, float y, float grow) {
-        // a drop shape pointing down: a disc on top joined to the tip
-        float cx = w * 0.5f, cy = h - 55.f;
-        float d1 = Disc(x, y, cx, cy, 44.f + grow);
-        float d2 = std::fmax(Segment(x, y, cx, cy, cx, 14.f, 0.f) - (y - 14.f) * 0.42f - grow, -1e9f);
-        return std::fmin(d1, d2);
-    };
-    l.push_back({[=](float x, float y) { return tri(x, y, 6.f); }, Pal::Ink});
-    l.push_back({[=](float x, float y) { return tri(x, y, 0.f); }, Pal::Red});
-    l.push_back({[=](float x, float y) { return Disc(x, y, w * 0.5f, h - 55.f, 16.f); }, Pal::White});
-    return Paint("RoulettePointer", w, h, l);
-}
+// ---- the online gift: an icon on screen and a collect dialog
 
-void BuildRoulette(GameObject& root) {
-    Popup(root);
-    auto* roulette = root.AddComponent<Roulette>();
+void BuildGameOnline(GameObject& root) {
+    RectTransform* rr = Rect(root);
+    rr->Stretch();
+    auto* online = root.AddComponent<GameOnline>();
     Transform* t = root.transform();
 
-    Header(t, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
-    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 46.f, Pal::White);
-    Place(sub, {0.5f, 1.f}, {0.f, -360.f}, {900.f, 70.f});
+    // Under the coin counter, on the left edge, clear of the main panel's side entries.
+    RectTransform* icon = UiBuilder::CreateRect("OnlineIcon", t);
+    icon->Place({0.f, 1.f}, {36.f, -190.f}, {180.f, 210.f});
+    Image* fx = Picture(icon, "_FxObject", Art::Burst());
+    Place(fx, {0.5f, 1.f}, {0.f, 20.f}, {220.f, 220.f});
+    Image* back = Picture(icon, "RingBack", SpriteFactory::Circle(160), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    Place(back, {0.5f, 1.f}, {0.f, 0.f}, {160.f, 160.f});
+    Image* ring = Picture(icon, "_CDImage", SpriteFactory::Ring(160, 14.f), Ui::Gold);
+    Place(ring, {0.5f, 1.f}, {0.f, 0.f}, {160.f, 160.f});
+    ring->type = Image::Type::Filled;
+    ring->fillMethod = Image::FillMethod::Radial360;
+    ring->fillOrigin = Image::RadialTop;
+    ring->fillAmount = 0.f;
+    Button* btn = UiBuilder::CreateButton("_BUttonIcon", icon, Art::Gift(), Ui::White);
+    Place(btn, {0.5f, 1.f}, {0.f, -22.f}, {116.f, 116.f});
+    Image* pill = UiBuilder::CreateImage("AmountPill", icon, Rounded(26.f), Ui::Primary);
+    pill->raycastTarget = false;
+    Place(pill, {0.5f, 0.f}, {0.f, 0.f}, {160.f, 58.f});
+    Text* amount = UiBuilder::CreateText("_rewardText", pill->transform(), "0", 44.f, Ui::White);
+    RectOf(amount)->Stretch(6.f, 0.f, 6.f, 0.f);
+    Outline(amount, Ui::PrimaryEdge, 3.f);
 
-    const float size = 900.f;
-    Image* wheel = UiBuilder::CreateImage("_PanBg", t, WheelSprite(900));
-    wheel->raycastTarget = false;
-    Place(wheel, {0.5f, 0.5f}, {0.f, -40.f}, {size, size});
-    roulette->_PanBg = wheel->transform();
-    // Children 0 to 7: the won marks; then the prize labels, which the plan's table fills.
-    const float pi = 3.14159265f;
-    for (int i = 0; i < 8; ++i) {
-        const float b = SectorBearing(i) * pi / 180.f;
-        Image* mark = UiBuilder::CreateImage("Won" + std::to_string(i), wheel->transform(), SpriteFactory::Circle(128),
-                                             Color(0.1f, 0.07f, 0.2f, 0.55f));
-        mark->raycastTarget = false;
-        Place(mark, {0.5f, 0.5f}, {std::sin(b) * 270.f, std::cos(b) * 270.f}, {170.f, 170.f});
-        mark->transform()->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
-        Image* check = Icon(mark->transform(), "Check", Kind::Check, 64.f, Pal::White);
-        Place(check, {0.5f, 0.f}, {0.f, 4.f}, {64.f, 64.f});
-    }
-    for (int i = 0; i < 8; ++i) {
-        const float b = SectorBearing(i) * pi / 180.f;
-        RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
-        prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
-        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
-        Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::Gold);
-        Place(icon, {0.5f, 1.f}, {0.f, -6.f}, {70.f, 70.f});
-        Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
-        v->raycastTarget = false;
-        Place(v, {0.5f, 0.f}, {0.f, 40.f}, {200.f, 80.f});
-        Outline(v, Pal::Ink, 4.f);
-    }
-    Image* pointer = UiBuilder::CreateImage("Pointer", t, PointerSprite());
-    pointer->raycastTarget = false;
-    Place(pointer, {0.5f, 0.5f}, {0.f, -40.f + size * 0.5f - 10.f}, {120.f, 150.f});
+    GameObject* dialog = UiBuilder::CreateRect("_RewardDelog", t)->gameObject();
+    RectOf(dialog->transform())->Stretch();
+    RectTransform* card = Dialog(dialog->transform(), {860.f, 760.f}, 0.f, "Online gift", "在线奖励");
+    Text* hint = Label(card, "Hint", "Coins for your time in the game", "在线越久金币越多", 44.f, Ui::InkSoft);
+    Place(hint, {0.5f, 1.f}, {0.f, -120.f}, {780.f, 64.f});
+    Image* gift = Picture(card, "Gift", Art::Gift());
+    Place(gift, {0.5f, 0.5f}, {-120.f, 60.f}, {150.f, 150.f});
+    Text* banked = UiBuilder::CreateText("_TextDelog", card, "0", 110.f, Ui::Primary, TextAnchor::MiddleLeft);
+    Place(banked, {0.5f, 0.5f}, {110.f, 60.f}, {300.f, 140.f});
+    Outline(banked, Ui::PrimaryEdge, 3.f);
+    online->_ButtonGet = ChunkyButton(card, "_ButtonGet", Ui::Purple, Ui::PurpleEdge, {0.5f, 0.f}, {-200.f, 60.f},
+                                      {340.f, 150.f}, "Collect", "领取");
+    online->_ButtonVideo = ChunkyButton(card, "_ButtonVideo", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {190.f, 60.f},
+                                        {400.f, 150.f}, "Double", "双倍领取", true);
+    dialog->SetActive(false);
 
-    roulette->_ButtonLuck = Chunky(t, "_ButtonLuck", Pal::Primary, Pal::PrimaryEdge, {0.5f, 0.f}, {0.f, 300.f},
-                                   {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
-    roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
-                                    {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2776D6), {0.5f, 0.f},
-                                       {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
-    roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
+    online->_CDImage = ring;
+    online->_BUttonIcon = btn;
+    online->_rewardText = amount;
+    online->_RewardDelog = dialog;
+    online->_TextDelog = banked;
+    online->_FxObject = fx->gameObject();
 }
 
-// ---- the simulator's canvas
-void BuildPlanTest(GameObject& root) {
-    Rect(root);
-    root.AddComponent<CanvasScaler>();
-    root.AddComponent<Canvas>()->sortingOrder = 10;
-    auto* test = root.AddComponent<Test>();
-    Transform* t = root.transform();
-    Button* open = UiBuilder::CreateButton("BtnEvent_OpenOrClosePanel", t, SpriteFactory::RoundedRect(60, 60, 26.f),
-                                           Color(0.17f, 0.14f, 0.31f, 0.7f));
-    Place(open, {1.f, 0.5f}, {-40.f, -200.f}, {180.f, 100.f});
-    Text* ol = Label(open->transform(), "Label", "Plan", "模拟", 40.f, Pal::White);
-    ol->rectTransform()->Stretch();
-    Image* panel = UiBuilder::CreateImage("PanelGO", t, SpriteFactory::RoundedRect(100, 100, 40.f), Pal::White);
-    panel->type = Image::Type::Sliced;
-    Place(panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1240.f});
-    panel->gameObject()->SetActive(false);
-    open->onClick.AddListener([p = Ref<GameObject>(panel->gameObject())] {
-        if (p) p->SetActive(!p->activeSelf());
-    });
-    const char* states[] = {"模拟开始", "模拟结束", "签到", "转盘", "翻牌", "新宝箱",
-                            "在线", "推荐", "点击", "插屏", "截屏", "分享"};
-    for (int i = 0; i < 12; ++i) {
-        int col = i % 2, row = i / 2;
-        Button* b = UiBuilder::CreateButton(std::string("Show_") + states[i], panel->transform(),
-                                            SpriteFactory::RoundedRect(60, 60, 26.f), Pal::Purple);
-        Place(b, {0.5f, 1.f}, {-210.f + 420.f * col, -60.f - 190.f * row}, {380.f, 150.f});
-        Text* l = UiBuilder::CreateText("Label", b->transform(), states[i], 50.f, Pal::White);
-        l->raycastTarget = false;
-        l->rectTransform()->Stretch();
-        b->onClick.AddListener([test = Ref<Test>(test), s = std::string(states[i])] {
-            if (test) test->Show(s);
-        });
-    }
+// ---- the share capture
+
+void BuildCaptureScreens(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* share = root.AddComponent<CaptureScreens>();
+    RectTransform* card = Dialog(root.transform(), {820.f, 1380.f}, 30.f, "Share your win", "分享胜利");
+    // The screenshot in a white frame, at the screen's proportions.
+    Image* frame = UiBuilder::CreateImage("PictureFrame", card, Rounded(30.f), Ui::Track);
+    frame->raycastTarget = false;
+    Place(frame, {0.5f, 1.f}, {0.f, -110.f}, {560.f, 980.f});
+    RawImage* shot = UiBuilder::CreateRect("_RawImage", frame->transform())->gameObject()->AddComponent<RawImage>();
+    shot->raycastTarget = false;
+    RectOf(shot)->Stretch(14.f, 14.f, 14.f, 14.f);
+    share->_RawImage = shot;
+    share->_ButtonBack = ChunkyButton(card, "_ButtonBack", Ui::Purple, Ui::PurpleEdge, {0.5f, 0.f}, {-190.f, 60.f},
+                                      {320.f, 150.f}, "Back", "返回");
+    share->_ButtonVideo = ChunkyButton(card, "_ButtonVideo", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {180.f, 60.f},
+                                       {340.f, 150.f}, "Share", "分享");
+}
+
+// ---- the quick-click
+
+void BuildQuickClick(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* quick = root.AddComponent<QuickClick>();
+    RectTransform* card = Dialog(root.transform(), {940.f, 1000.f}, 40.f, "Tap fast!", "快速点击");
+    Text* hint = Label(card, "Hint", "Fill the bar before it drains", "在进度条流失前点满它", 46.f, Ui::InkSoft);
+    Place(hint, {0.5f, 1.f}, {0.f, -130.f}, {840.f, 70.f});
+    Image* chest = Picture(card, "Chest", Art::ChestClosed(240));
+    Place(chest, {0.5f, 1.f}, {0.f, -220.f}, {240.f, 204.f});
+    chest->SetNativeSize();
+    Image* track = UiBuilder::CreateImage("BarTrack", card, Rounded(36.f), Ui::Track);
+    track->raycastTarget = false;
+    Place(track, {0.5f, 0.5f}, {0.f, -20.f}, {780.f, 84.f});
+    Image* bar = UiBuilder::CreateImage("_Image", track->transform(), SpriteFactory::RoundedRect(760, 64, 30.f), Ui::Green);
+    bar->raycastTarget = false;
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillOrigin = Image::Left;
+    bar->fillAmount = 0.f;
+    RectOf(bar)->Stretch(10.f, 10.f, 10.f, 10.f);
+    Image* goal = Picture(track->transform(), "Goal", Art::Coin(110));
+    Place(goal, {1.f, 0.5f}, {40.f, 0.f}, {110.f, 110.f});
+
+    Button* tap = UiBuilder::CreateButton("_ButtonClick", card, SpriteFactory::Circle(300), Ui::PrimaryEdge);
+    Place(tap, {0.5f, 0.f}, {0.f, 70.f}, {300.f, 300.f});
+    Image* face = UiBuilder::CreateImage("Face", tap->transform(), SpriteFactory::Circle(300), Ui::Primary);
+    face->raycastTarget = false;
+    RectOf(face)->Stretch(0.f, 12.f, 0.f, 0.f);
+    Text* label = Label(tap->transform(), "Label", "TAP", "点击", 90.f, Ui::White);
+    RectOf(label)->Stretch(20.f, 20.f, 20.f, 0.f);
+    Outline(label, Ui::PrimaryEdge, 5.f);
+    quick->_Image = bar;
+    quick->_ButtonClick = tap;
+}
+
+// ---- the recommendation (skin offer)
+
+void BuildUIEnterExtend(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* offer = root.AddComponent<UIEnterExtend>();
+    RectTransform* card = Dialog(root.transform(), {900.f, 1100.f}, 40.f, "New skin!", "新皮肤");
+    Image* stage = UiBuilder::CreateImage("Stage", card, Rounded(44.f), Ui::Lilac);
+    stage->raycastTarget = false;
+    Place(stage, {0.5f, 1.f}, {0.f, -120.f}, {680.f, 680.f});
+    Image* glow = Picture(stage->transform(), "Glow", Art::Burst());
+    Place(glow, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 640.f});
+    RawImage* picture = UiBuilder::CreateRect("_RawImage", stage->transform())->gameObject()->AddComponent<RawImage>();
+    picture->raycastTarget = false;
+    RectOf(picture)->Stretch(30.f, 30.f, 30.f, 30.f);
+    picture->color = Color::White();
+    offer->_RawImage = picture;
+    offer->_ButtonBack = ChunkyButton(card, "_ButtonBack", Ui::Purple, Ui::PurpleEdge, {0.5f, 0.f}, {-220.f, 60.f},
+                                      {340.f, 150.f}, "No thanks", "不要");
+    offer->_ButtonVideo = ChunkyButton(card, "_ButtonVideo", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {200.f, 60.f},
+                                       {380.f, 150.f}, "Get it", "免费领取", true);
+}
+
+void BuildCoin(GameObject& root) {
+    RectTransform* r = Rect(root);
+    auto* img = root.AddComponent<Image>();
+    img->sprite = Art::Coin(72);
+    img->raycastTarget = false;
+    r->SetSizeDelta({72.f, 72.f});
+}
+
+GameObject* PlaceOne(const char* path, const char* name, Transform* canvas, int siblingIndex) {
+    GameObject* g = Instantiate(Resources::LoadTemplate(path), canvas, false);
+    g->SetName(name);
+    if (siblingIndex >= 0) g->transform()->SetSiblingIndex(siblingIndex);
+    return g;
 }
 
 }  // namespace
 
 void RegisterRewardContent(Runtime& rt) {
-    rt.resources().RegisterTemplate(kDay7Path, BuildDay7);
-    rt.resources().RegisterTemplate(kRoulettePath, BuildRoulette);
-    rt.resources().RegisterTemplate(kPlanTestPath, BuildPlanTest);
+    auto& res = rt.resources();
+    res.RegisterTemplate(kFlopPath, BuildFlop);
+    res.RegisterTemplate(kNewRewardBoxPath, BuildBoxes<NewRewardBox>);
+    res.RegisterTemplate(kRewardBoxPath, BuildBoxes<RewardBox>);
+    res.RegisterTemplate(kGameOnlinePath, BuildGameOnline);
+    res.RegisterTemplate(kCaptureScreensPath, BuildCaptureScreens);
+    res.RegisterTemplate(kQuickClickPath, BuildQuickClick);
+    res.RegisterTemplate(kUIEnterExtendPath, BuildUIEnterExtend);
+    res.RegisterTemplate(kPopupCoinPath, BuildCoin);
 }
 
-RewardPopups BuildRewardPopups(Transform* canvas) {
-    RewardPopups out;
-    int below = canvas->childCount();
-    if (Transform* top = canvas->Find("TopPanel")) below = top->GetSiblingIndex();
-    auto make = [&](const char* path, const char* name) {
-        GameObject* g = Instantiate(Resources::LoadTemplate(path), canvas, false);
-        g->SetName(name);
-        g->SetActive(false);
-        g->transform()->SetSiblingIndex(below++);
-        return g;
-    };
-    out.day7 = make(kDay7Path, "Day7")->GetComponent<Day7>();
-    out.roulette = make(kRoulettePath, "Roulette")->GetComponent<Roulette>();
-    return out;
+void PlaceRewardPopups(PlanManager& pm, const PopupTables& tables) {
+    if (!Resources::LoadTemplate(kFlopPath)) RegisterRewardContent(Runtime::Current());
+    GameObject* canvasGo = GameObject::Find("Canvas");
+    if (!canvasGo) throw std::logic_error("reward popups: the scene has no Canvas");
+    Transform* canvas = canvasGo->transform();
+    // Above the panels, under the top bar, so the coin counter stays in sight while coins fly.
+    Transform* top = canvas->Find("TopPanel");
+    auto index = [&] { return top ? top->GetSiblingIndex() : -1; };
+    // The online icon sits lowest: the popups cover it.
+    GameObject* online = PlaceOne(kGameOnlinePath, "GameOnline", canvas, index());
+    GameObject* flop = PlaceOne(kFlopPath, "Flop", canvas, index());
+    GameObject* box = PlaceOne(kNewRewardBoxPath, "NewRewardBox", canvas, index());
+    GameObject* quick = PlaceOne(kQuickClickPath, "QuickClick", canvas, index());
+    GameObject* extend = PlaceOne(kUIEnterExtendPath, "UIEnterExtend", canvas, index());
+    GameObject* capture = PlaceOne(kCaptureScreensPath, "CaptureScreens", canvas, index());
+
+    pm._EnterExtend = extend->GetComponent<UIEnterExtend>();
+    pm._CaptureScreens = capture->GetComponent<CaptureScreens>();
+    pm._RewardBox = box->GetComponent<NewRewardBox>();
+    pm._Flop = flop->GetComponent<Flop>();
+    pm._GameOnline = online->GetComponent<GameOnline>();
+    pm._QuickClick = quick->GetComponent<QuickClick>();
+    for (Ref<RewardPopup>* p : {&pm._EnterExtend, &pm._CaptureScreens, &pm._RewardBox, &pm._Flop, &pm._GameOnline, &pm._QuickClick})
+        if (*p) (*p)->HidePopup();
+
+    pm.GoldArr = tables.GoldArr;
+    pm._FlopGoldArr = tables._FlopGoldArr;
+    pm._StarReward = tables._StarReward;
+    pm._AddReward = tables._AddReward;
+    pm._AddTime = tables._AddTime;
+    pm._QClickReward = tables._QClickReward;
+
+    if (!pm._CoinTemplate) pm._CoinTemplate = Resources::LoadTemplate(kPopupCoinPath);
+    if (!pm._endTran)
+        if (Transform* coin = canvas->Find("TopPanel/CoinPill/CoinIcon")) pm._endTran = coin;
 }
 
-void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager::_Day7RewardType>& days,
-                      const std::vector<int32_t>& sectors, const std::vector<int32_t>& skinIds) {
-    const bool zh = TarnTools::CommTools::LanguageIsChinese();
-    if (Day7* d = popups.day7) {
-        for (int i = 0; i < 7 && i < static_cast<int>(days.size()); ++i) {
-            Transform* slot = i < 6 ? (d->ContentObject ? d->ContentObject->transform()->GetChild(i) : nullptr)
-                                    : (d->Day7Object ? d->Day7Object->transform() : nullptr);
-            Transform* amount = slot ? slot->Find("Amount") : nullptr;
-            Text* text = amount ? amount->gameObject()->GetComponent<Text>() : nullptr;
-            if (!text) continue;
-            std::string s;
-            if (days[i]._PropID > 0) s = zh ? "皮肤" : "Skin";
-            if (days[i]._Gold > 0) s += (s.empty() ? "+" : " +") + std::to_string(days[i]._Gold);
-            text->text = s;
+void RegisterRewardAutomation(Automation& automation) {
+    automation.RegisterAction("popup", [](const Json& step) {
+        const std::string name = step["popup"].is_string() ? step["popup"].get<std::string>() : "";
+        PlanManager* pm = PlanManager::Instance.get();
+        if (!pm) throw ScriptError("'popup': the scene has no plan manager");
+        auto logAward = [](int32_t coins, Transform*) { Log::Message("popup award: " + std::to_string(coins)); };
+        if (name == "Flop" && pm->_Flop) {
+            dynamic_cast<Flop*>(pm->_Flop.get())->Show([] { Log::Message("popup next"); }, logAward);
+        } else if (name == "NewRewardBox" && pm->_RewardBox) {
+            dynamic_cast<NewRewardBox*>(pm->_RewardBox.get())->Show(logAward);
+        } else if (name == "GameOnline" && pm->_GameOnline) {
+            auto* online = dynamic_cast<GameOnline*>(pm->_GameOnline.get());
+            if (!online->IsShown()) online->Show(logAward);
+            if (online->_RewardDelog) online->_RewardDelog->SetActive(true);
+        } else if (name == "CaptureScreens" && pm->_CaptureScreens) {
+            dynamic_cast<CaptureScreens*>(pm->_CaptureScreens.get())->Show([] { Log::Message("popup shared"); },
+                                                                          [] { Log::Message("popup closed"); });
+        } else if (name == "QuickClick" && pm->_QuickClick) {
+            dynamic_cast<QuickClick*>(pm->_QuickClick.get())->Show([](int32_t coins) {
+                Log::Message("popup award: " + std::to_string(coins));
+            });
+        } else if (name == "UIEnterExtend" && pm->_EnterExtend) {
+            dynamic_cast<UIEnterExtend*>(pm->_EnterExtend.get())->Show(nullptr, [] { Log::Message("popup refused"); },
+                                                                       [] { Log::Message("popup video"); });
+        } else {
+            throw ScriptError("'popup' takes Flop, NewRewardBox, GameOnline, CaptureScreens, QuickClick or UIEnterExtend");
         }
-    }
-    if (Roulette* r = popups.roulette; r && r->_PanBg) {
-        for (int i = 0; i < 8 && i < static_cast<int>(sectors.size()); ++i) {
-            Transform* prize = r->_PanBg->Find("Prize" + std::to_string(i));
-            if (!prize) continue;
-            const bool skin = std::find(skinIds.begin(), skinIds.end(), sectors[i]) != skinIds.end();
-            if (auto* v = prize->Find("Value")) v->gameObject()->GetComponent<Text>()->text =
-                skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
-            if (auto* icon = prize->Find("Icon"))
-                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Star : Kind::Coin, 128);
-        }
-    }
-}
-
-GameObject* BuildPlanTestCanvas(bool isDebug) {
-    GameObject* g = Instantiate(Resources::LoadTemplate(kPlanTestPath), nullptr, false);
-    g->SetName("PlanTestCanvas");
-    g->SetActive(isDebug);
-    return g;
+    });
 }
 
 }  // namespace Wyrmpath::Content

@@ -1,34 +1,34 @@
 #pragma once
-#include <cstdint>
-#include <vector>
 #include "engine/core/Core.hpp"
-#include "game/ads/PlanManager.hpp"
+#include "game/rewards/PopupTables.hpp"
 
-class Day7;
-class Roulette;
+class PlanManager;
+namespace Engine {
+class Automation;
+}
 
 namespace Wyrmpath::Content {
 
-inline constexpr const char* kDay7Path = "Wyrmpath/UI/Day7";
-inline constexpr const char* kRoulettePath = "Wyrmpath/UI/Roulette";
-inline constexpr const char* kPlanTestPath = "Wyrmpath/UI/PlanTest";
+inline constexpr const char* kFlopPath = "Wyrmpath/UI/Popups/Flop";
+inline constexpr const char* kNewRewardBoxPath = "Wyrmpath/UI/Popups/NewRewardBox";
+inline constexpr const char* kRewardBoxPath = "Wyrmpath/UI/Popups/RewardBox";
+inline constexpr const char* kGameOnlinePath = "Wyrmpath/UI/Popups/GameOnline";
+inline constexpr const char* kCaptureScreensPath = "Wyrmpath/UI/Popups/CaptureScreens";
+inline constexpr const char* kQuickClickPath = "Wyrmpath/UI/Popups/QuickClick";
+inline constexpr const char* kUIEnterExtendPath = "Wyrmpath/UI/Popups/UIEnterExtend";
+inline constexpr const char* kPopupCoinPath = "Wyrmpath/UI/Popups/Coin";
 
-// The sign-in and roulette popups and the plan simulator's debug canvas.
+// Registers the templates of the card flop, the reward boxes, the online gift, the share
+// capture, the quick-click and the recommendation popups, and the flying coin.
 void RegisterRewardContent(Engine::Runtime& rt);
 
-struct RewardPopups {
-    Day7* day7 = nullptr;
-    Roulette* roulette = nullptr;
-};
-// Builds the popups, hidden, under the canvas just below the top bar (so the coin counter stays
-// in sight while they are open).
-RewardPopups BuildRewardPopups(Engine::Transform* canvas);
+// Places those popups on the canvas (above the panels, under the top bar with the coin
+// counter), hands them and the tables to the plan manager, and hides them. Fills the coin burst's
+// template and target when the scene has not set them. Needs the canvas and the plan manager.
+void PlaceRewardPopups(PlanManager& pm, const PopupTables& tables);
 
-// Writes the tables' amounts onto the sign-in's slots and the wheel's sectors.
-void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager::_Day7RewardType>& days,
-                      const std::vector<int32_t>& sectors, const std::vector<int32_t>& skinIds);
-
-// The simulator's canvas of buttons, one per activity; active only in a debug run.
-Engine::GameObject* BuildPlanTestCanvas(bool isDebug);
+// Script step {"popup": NAME} opens a popup for a look: "Flop", "NewRewardBox", "GameOnline"
+// (its dialog), "CaptureScreens", "QuickClick" or "UIEnterExtend". Awards are only logged.
+void RegisterRewardAutomation(Engine::Automation& automation);
 
 }  // namespace Wyrmpath::Content

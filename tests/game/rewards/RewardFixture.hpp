@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
-#include "content/RewardContent.hpp"
+#include "content/DailyRewardContent.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/AdsManager.hpp"
@@ -28,7 +28,7 @@ protected:
         MakeDataManager();
         Wyrmpath::DataManager::InitPlayerData();
         Wyrmpath::DataManager::InitPlayerStatisData();
-        Wyrmpath::Content::RegisterRewardContent(rt());
+        Wyrmpath::Content::RegisterDailyRewardContent(rt());
         Engine::GameObject* canvas = Make("Canvas");
         auto popups = Wyrmpath::Content::BuildRewardPopups(canvas->transform());
         day7 = popups.day7;
