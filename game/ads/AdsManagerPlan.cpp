@@ -12,28 +12,11 @@
 #include "game/ui/UIShowController.hpp"
 #include "toolkit/ui/CoinAnimation.hpp"
 
-// The popups of the other reward activities join as their classes arrive; until then their
-// entry points go straight on with the flow they interrupt.
-#if __has_include("game/rewards/Flop.hpp")
 #include "game/rewards/Flop.hpp"
-#define WYRM_HAS_FLOP 1
-#endif
-#if __has_include("game/rewards/NewRewardBox.hpp")
 #include "game/rewards/NewRewardBox.hpp"
-#define WYRM_HAS_REWARDBOX 1
-#endif
-#if __has_include("game/rewards/GameOnline.hpp")
 #include "game/rewards/GameOnline.hpp"
-#define WYRM_HAS_ONLINE 1
-#endif
-#if __has_include("game/rewards/CaptureScreens.hpp")
 #include "game/rewards/CaptureScreens.hpp"
-#define WYRM_HAS_CAPTURE 1
-#endif
-#if __has_include("game/rewards/UIEnterExtend.hpp")
 #include "game/rewards/UIEnterExtend.hpp"
-#define WYRM_HAS_EXTEND 1
-#endif
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -97,31 +80,26 @@ void AdsManager::ADPlan_Sign(std::function<void()> closeAction) {
 }
 
 void AdsManager::ADPlan_Box() {
-#ifdef WYRM_HAS_REWARDBOX
     if (auto* box = PopupOf<NewRewardBox>(&PlanManager::_RewardBox)) {
         box->Show([self = Ref<AdsManager>(this)](int32_t gold, auto&&) {
             if (AdsManager* a = self.get()) a->ADPlan_Box_GetAward(gold, nullptr);
         });
         return;
     }
-#endif
     MissingPopup("NewRewardBox", nullptr);
 }
 
 void AdsManager::ADPlan_Flop(std::function<void()> closeAction) {
-#ifdef WYRM_HAS_FLOP
     if (auto* flop = PopupOf<Flop>(&PlanManager::_Flop)) {
         flop->Show(std::move(closeAction), [self = Ref<AdsManager>(this)](int32_t gold, auto&&) {
             if (AdsManager* a = self.get()) a->ADPlan_Flop_GetAward(gold, nullptr);
         });
         return;
     }
-#endif
     MissingPopup("Flop", closeAction);
 }
 
 bool AdsManager::ADPlan_Extend(std::function<void()> closeAction) {
-#ifdef WYRM_HAS_EXTEND
     auto* extend = PopupOf<UIEnterExtend>(&PlanManager::_EnterExtend);
     // Without the popup the offer is not made, so the skin cursor keeps its place.
     if (!extend) return false;
@@ -140,21 +118,15 @@ bool AdsManager::ADPlan_Extend(std::function<void()> closeAction) {
         if (AdsManager* a = self.get()) a->ADPlan_Extend_AdsAction();
     });
     return true;
-#else
-    (void)closeAction;
-    return false;
-#endif
 }
 
 void AdsManager::ADPlan_Online() {
-#ifdef WYRM_HAS_ONLINE
     if (auto* online = PopupOf<GameOnline>(&PlanManager::_GameOnline)) {
         online->Show([self = Ref<AdsManager>(this)](int32_t gold, auto&&) {
             if (AdsManager* a = self.get()) a->ADPlan_Online_GetAward(gold, nullptr);
         });
         return;
     }
-#endif
     MissingPopup("GameOnline", nullptr);
 }
 
@@ -163,7 +135,6 @@ void AdsManager::ADPlan_Share_Capture() {
 }
 
 void AdsManager::ADPlan_BtnShare() {
-#ifdef WYRM_HAS_CAPTURE
     if (auto* share = PopupOf<CaptureScreens>(&PlanManager::_CaptureScreens)) {
         Ref<AdsManager> self(this);
         share->Show(
@@ -175,7 +146,6 @@ void AdsManager::ADPlan_BtnShare() {
             });
         return;
     }
-#endif
     MissingPopup("CaptureScreens", [this] { ADPlan_Share_Close(); });
 }
 
@@ -192,9 +162,7 @@ bool AdsManager::ADPlan_Roulette_IsGot() {
 }
 
 bool AdsManager::ADPlan_Share_IsShowed() {
-#ifdef WYRM_HAS_CAPTURE
     if (auto* share = PopupOf<CaptureScreens>(&PlanManager::_CaptureScreens)) return share->GetCaputreOnce();
-#endif
     return false;
 }
 

@@ -2,26 +2,11 @@
 #include "game/ads/PlanManager.hpp"
 #include "game/rewards/Day7.hpp"
 #include "game/rewards/Roulette.hpp"
-#if __has_include("game/rewards/Flop.hpp")
 #include "game/rewards/Flop.hpp"
-#define WYRM_HAS_FLOP 1
-#endif
-#if __has_include("game/rewards/NewRewardBox.hpp")
 #include "game/rewards/NewRewardBox.hpp"
-#define WYRM_HAS_REWARDBOX 1
-#endif
-#if __has_include("game/rewards/GameOnline.hpp")
 #include "game/rewards/GameOnline.hpp"
-#define WYRM_HAS_ONLINE 1
-#endif
-#if __has_include("game/rewards/UIEnterExtend.hpp")
 #include "game/rewards/UIEnterExtend.hpp"
-#define WYRM_HAS_EXTEND 1
-#endif
-#if __has_include("game/rewards/QuickClick.hpp")
 #include "game/rewards/QuickClick.hpp"
-#define WYRM_HAS_QUICKCLICK 1
-#endif
 
 using namespace Engine;
 
@@ -56,45 +41,35 @@ void Test::Show(const std::string& _state) {
         Log::Message(roulette->GetRouleOnce() ? "完成过转盘" : "从未完成过转盘");
         roulette->Show([](int32_t v, Transform*) { Log::Message("转盘奖励：" + std::to_string(v)); }, nullptr);
     } else if (_state == "翻牌") {
-#ifdef WYRM_HAS_FLOP
         if (auto* flop = PopupOf<Flop>(plan, &PlanManager::_Flop)) {
             flop->Show([] { Log::Message("关闭页面："); },
                        [](int32_t gold, auto&&) { Log::Message("获得金币：" + std::to_string(gold)); });
             return;
         }
-#endif
         Missing("Flop");
     } else if (_state == "新宝箱") {
-#ifdef WYRM_HAS_REWARDBOX
         if (auto* box = PopupOf<NewRewardBox>(plan, &PlanManager::_RewardBox)) {
             box->Show([](int32_t gold, auto&&) { Log::Message("获得金币:" + std::to_string(gold)); });
             return;
         }
-#endif
         Missing("NewRewardBox");
     } else if (_state == "在线") {
-#ifdef WYRM_HAS_ONLINE
         if (auto* online = PopupOf<GameOnline>(plan, &PlanManager::_GameOnline)) {
             online->Show([](int32_t gold, auto&&) { Log::Message("获得金币:" + std::to_string(gold)); });
             return;
         }
-#endif
         Missing("GameOnline");
     } else if (_state == "推荐") {
-#ifdef WYRM_HAS_EXTEND
         if (auto* extend = PopupOf<UIEnterExtend>(plan, &PlanManager::_EnterExtend)) {
             extend->Show(nullptr, [] { Log::Message("拒绝"); }, [] { Log::Message("获取"); });
             return;
         }
-#endif
         Missing("UIEnterExtend");
     } else if (_state == "点击") {
-#ifdef WYRM_HAS_QUICKCLICK
         if (auto* quick = PopupOf<QuickClick>(plan, &PlanManager::_QuickClick)) {
             quick->Show([](int32_t gold) { Log::Message("点击奖励：" + std::to_string(gold)); });
             return;
         }
-#endif
         Missing("QuickClick");
     } else if (_state == "插屏") {
         plan->ShowChaping();

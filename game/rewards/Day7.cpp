@@ -19,7 +19,7 @@ void SetActive(const Ref<Button>& b, bool on) {
 void Day7::Show(AwardAction action, std::function<void()> close) {
     PlanManager* plan = PlanManager::Instance.get();
     gameObject()->SetActive(true);
-    if (plan) plan->InitButtonImage(PlanButtonOf(_ButtonGet.get()));
+    if (plan) plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonGet.get()));
 
     if (!PlayerPrefs::HasKey(kLoginDays)) PlayerPrefs::SetInt(kLoginDays, 0);
     loginDays = PlayerPrefs::GetInt(kLoginDays);
@@ -116,7 +116,7 @@ bool Day7::isSameDay() {
     }
     SetActive(_ButtonClose, false);
     if (PlanManager* plan = PlanManager::Instance.get())
-        plan->DisplayButton(PlanButtonOf(_ButtonGet.get()));
+        plan->DisplayButton(RewardPopupTools::PlanButtonOf(_ButtonGet.get()));
     else
         SetActive(_ButtonGet, true);
     SetActive(_ButtonDouble, true);

@@ -38,12 +38,3 @@ bool IsToday(const std::string& key) {
 void Store(const std::string& key, double time) { PlayerPrefs::SetFloat(key, static_cast<float>(time)); }
 
 }  // namespace DayStamp
-
-Wyrmpath::PlanButton PlanButtonOf(Button* button) {
-    Wyrmpath::PlanButton v;
-    if (!button) return v;
-    v.object = button->gameObject();
-    Graphic* g = button->targetGraphic ? button->targetGraphic.get() : button->GetComponent<Graphic>();
-    if (g) v.image = static_cast<Component*>(g);
-    return v;
-}

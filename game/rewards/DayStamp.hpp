@@ -5,8 +5,7 @@
 // lie up to 64 s from the true one; only its local calendar date is ever read.
 #include <string>
 #include "engine/core/Clock.hpp"
-#include "engine/ui/Button.hpp"
-#include "game/ads/PlanAdapters.hpp"
+#include "game/rewards/PopupTools.hpp"
 
 namespace DayStamp {
 
@@ -20,6 +19,3 @@ bool IsToday(const std::string& key);
 void Store(const std::string& key, double time);
 
 }  // namespace DayStamp
-
-// What the plan services touch of a popup's button.
-Wyrmpath::PlanButton PlanButtonOf(Engine::Button* button);

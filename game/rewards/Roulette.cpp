@@ -22,7 +22,7 @@ void Sound() {
 
 void Roulette::Show(AwardAction action, std::function<void()> close) {
     gameObject()->SetActive(true);
-    if (PlanManager* plan = PlanManager::Instance.get()) plan->InitButtonImage(PlanButtonOf(_ButtonClose.get()));
+    if (PlanManager* plan = PlanManager::Instance.get()) plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
     for (int i = 0; i < 8; ++i) {
         Image* img = nullptr;
         if (_PanBg && _PanBg->childCount() > i) img = _PanBg->GetChild(i)->GetComponent<Image>();
@@ -85,7 +85,7 @@ void Roulette::SetTodayMax() {
     SetActive(_ButtonTomorrow, false);
     if (InitTodays()) {
         if (PlanManager* plan = PlanManager::Instance.get())
-            plan->DisplayButton(PlanButtonOf(_ButtonClose.get()));
+            plan->DisplayButton(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
         else
             SetActive(_ButtonClose, true);
         SetActive(_ButtonLuck, false);
