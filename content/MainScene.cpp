@@ -1,4 +1,18 @@
 #include "content/MainScene.hpp"
+#include "content/DailyRewardContent.hpp"
+#include "content/RewardContent.hpp"
+#include "game/ads/RewardTables.hpp"
+#include "game/rewards/Day7.hpp"
+#include "game/rewards/Roulette.hpp"
+#include "content/ShopUiContent.hpp"
+#include "content/SkinContent.hpp"
+#include "game/ui/UIManager.hpp"
+#include "content/EffectContent.hpp"
+#include "content/LevelContent.hpp"
+#include "content/PanelContent.hpp"
+#include "content/Palette.hpp"
+#include "content/Shapes.hpp"
+#include "content/SnakeContent.hpp"
 #include "game/ads/ADUtilBeta.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/ads/PlanManager.hpp"
@@ -6,17 +20,8 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
-#include "content/ShopUiContent.hpp"
-#include "content/SkinContent.hpp"
-#include "game/ui/UIManager.hpp"
-#include "content/EffectContent.hpp"
 #include "content/ItemContent.hpp"
-#include "content/LevelContent.hpp"
-#include "content/PanelContent.hpp"
-#include "content/Palette.hpp"
-#include "content/Shapes.hpp"
 #include "content/SnakeBodyContent.hpp"
-#include "content/SnakeContent.hpp"
 #include "engine/camera/CameraRig.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -43,6 +48,8 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterSkinContent(rt);
     RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
+    RegisterRewardContent(rt);
+    RegisterDailyRewardContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -172,13 +179,9 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
         lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
     });
-    SpawnWired("AdsManager", [&](GameObject& go) { go.AddComponent<AdsManager>(); });
-    SpawnWired("PlanManager", [&](GameObject& go) {
-        auto* pm = go.AddComponent<PlanManager>();
-        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
-        pm->URL = plan.PlanBaseUrl();
-        pm->PlanAPP_ID = plan.planId;
-        pm->RequestTimeout = plan.timeoutSeconds;
+    SpawnWired("AdsManager", [&](GameObject& go) {
+        auto* ads = go.AddComponent<AdsManager>();
+        if (configs.rewards) configs.rewards->ApplyTo(*ads);
     });
     SpawnWired("ADUtilBeta", [&](GameObject& go) {
         auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
@@ -188,6 +191,23 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
     if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
+    // The plan manager comes after the canvas: it holds the popups placed there.
+    RewardPopups popups = BuildRewardPopups(ui->transform());
+    SpawnWired("PlanManager", [&](GameObject& go) {
+        auto* pm = go.AddComponent<PlanManager>();
+        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
+        pm->URL = plan.PlanBaseUrl();
+        pm->PlanAPP_ID = plan.planId;
+        pm->RequestTimeout = plan.timeoutSeconds;
+        if (configs.rewards) configs.rewards->ApplyTo(*pm);
+        pm->_Day7 = popups.day7;
+        pm->_Roulette = popups.roulette;
+        pm->_CoinTemplate = Resources::LoadTemplate(kCoinPath);
+        if (Transform* coin = ui->transform()->Find("TopPanel/CoinPill/CoinIcon")) pm->_endTran = coin;
+        ShowRewardTables(popups, pm->_RewardTypes, pm->_RewardData,
+                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance->RouletteSkinIds);
+    });
+    BuildPlanTestCanvas(isDebug);
 }
 
 }  // namespace Wyrmpath::Content

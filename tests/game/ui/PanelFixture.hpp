@@ -5,6 +5,7 @@
 #include <string>
 #include "content/MainScene.hpp"
 #include "content/PanelContent.hpp"
+#include "content/ShopUiContent.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/audio/AudioManager.hpp"
@@ -25,6 +26,7 @@ protected:
         Engine::UiAutomation::Register(rt());
         Wyrmpath::Content::RegisterShopUiContent(rt());
         Wyrmpath::Content::RegisterPanelContent(rt());
+        Wyrmpath::Content::RegisterShopUiContent(rt());
         MakeDataManager();
         if (withAudio) {
             Engine::AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
