@@ -403,6 +403,10 @@ void PlaceRewardPopups(PlanManager& pm, const PopupTables& tables) {
     GameObject* quick = PlaceOne(kQuickClickPath, "QuickClick", canvas, index());
     GameObject* extend = PlaceOne(kUIEnterExtendPath, "UIEnterExtend", canvas, index());
     GameObject* capture = PlaceOne(kCaptureScreensPath, "CaptureScreens", canvas, index());
+    // Popups placed earlier (the daily ones) must cover the icon too.
+    for (const char* first : {"Day7", "Roulette"})
+        if (Transform* t = canvas->Find(first); t && t->GetSiblingIndex() < online->transform()->GetSiblingIndex())
+            online->transform()->SetSiblingIndex(t->GetSiblingIndex());
 
     pm._EnterExtend = extend->GetComponent<UIEnterExtend>();
     pm._CaptureScreens = capture->GetComponent<CaptureScreens>();
