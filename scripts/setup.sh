@@ -28,6 +28,7 @@ fi
 # Paths relative to the tree in the compiler cache, so a fresh clone elsewhere still hits it.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 BUILD_DIR="${1:-build}"
 shift || true
