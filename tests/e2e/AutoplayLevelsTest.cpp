@@ -6,13 +6,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 class AutoplayLevelsTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("wyrm-autoplay-" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("wyrm-autoplay-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     AutoplayLevelsTest() { fs::create_directories(dir); }
     ~AutoplayLevelsTest() override { fs::remove_all(dir); }
 
@@ -29,19 +31,40 @@ protected:
 };
 }  // namespace
 
-TEST_F(AutoplayLevelsTest, EveryLevelIsWonWithFinishesAlternating) {
+int LevelCount() {
     int count = 0;
     for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels")) count += e.path().extension() == ".json";
-    ASSERT_GE(count, 20);
-    for (int n = 1; n <= count; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        auto d = Play("level" + std::to_string(n), "--level " + std::to_string(n) + " --autoplay --until Win");
-        EXPECT_EQ(d["gameState"], "Win");
-        EXPECT_EQ(d["level"]["index"], n - 1);
-        EXPECT_EQ(d["level"]["finishType"], n % 2 == 1 ? "Down" : "Tower");
-        EXPECT_GE(d["snake"]["length"].get<int>(), 4);
-    }
+    return count;
 }
+
+// The levels to play: all of them, except in a sanitizer build (ten times slower), which plays
+// the first three and the last so its run stays short.
+std::vector<int> LevelsToPlay() {
+    std::vector<int> out;
+    const int count = LevelCount();
+    for (int n = 1; n <= count; ++n)
+#ifdef WYRM_SANITIZE
+        if (n <= 3 || n == count)
+#endif
+            out.push_back(n);
+    return out;
+}
+
+class AutoplayEachLevelTest : public AutoplayLevelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST(AutoplayLevelSetTest, AtLeastTwentyLevelsAreAuthored) { EXPECT_GE(LevelCount(), 20); }
+
+TEST_P(AutoplayEachLevelTest, IsWonWithTheFinishOfItsTurn) {
+    const int n = GetParam();
+    auto d = Play("level" + std::to_string(n), "--level " + std::to_string(n) + " --autoplay --until Win");
+    EXPECT_EQ(d["gameState"], "Win");
+    EXPECT_EQ(d["level"]["index"], n - 1);
+    EXPECT_EQ(d["level"]["finishType"], n % 2 == 1 ? "Down" : "Tower");
+    EXPECT_GE(d["snake"]["length"].get<int>(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayEachLevelTest, ::testing::ValuesIn(LevelsToPlay()),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 TEST_F(AutoplayLevelsTest, SteeringIntoTheBladeLosesTheLevel) {
     // Level 2 has a blade across the middle of the track; holding straight meets it.
