@@ -158,7 +158,7 @@ struct HostStandInBuilder {
     static void Video(HostStandIn& s, Transform* root) {
         GameObject* g = Layer(root, "Video");
         Transform* t = g->transform();
-        Panel(t, "Backdrop", nullptr, Color(0.106f, 0.078f, 0.2f, 0.97f), true)->rectTransform()->Stretch();
+        Panel(t, "Backdrop", nullptr, Look::Night, true)->rectTransform()->Stretch();
 
         AdTag(t, {0.5f, 1.f}, {-300.f, -180.f});
         Label(t, "Title", Pick("Rewarded video", "激励视频"), 76.f, Look::White, TextAnchor::MiddleLeft)
@@ -182,12 +182,11 @@ struct HostStandInBuilder {
         s.countdownRing_ = ring;
         s.countdownText_ = Label(track->transform(), "CountdownText", "3", 96.f, Look::White);
         s.countdownText_->rectTransform()->Stretch();
-        Image* check = IconImage(track->transform(), "Ready", Kind::Check, 120.f, Look::Gold);
+        Image* check = IconImage(track->transform(), "Ready", Kind::Check, 120.f, Look::Green);
         check->gameObject()->SetActive(false);
         s.readyMark_ = check;
-        Label(t, "Hint", Pick("Watch to the end to earn the reward", "看完视频即可获得奖励"), 46.f, Look::Track)
-            ->rectTransform()
-            ->Place({0.5f, 0.5f}, {0.f, -240.f}, {900.f, 70.f});
+        s.hintText_ = Label(t, "Hint", "", 46.f, Look::Track);
+        s.hintText_->rectTransform()->Place({0.5f, 0.5f}, {0.f, -240.f}, {900.f, 70.f});
 
         Image* face = nullptr;
         Text* label = nullptr;
@@ -319,7 +318,8 @@ void HostStandIn::Sync() {
 
 void HostStandIn::ShowCountdown(double left) {
     const double total = std::max(videoLength_, 1e-6);
-    if (Image* ring = countdownRing_.get()) ring->fillAmount = static_cast<float>(std::clamp(left / total, 0.0, 1.0));
+    // The ring fills as the video plays and turns green when the reward is earned.
+    if (Image* ring = countdownRing_.get()) ring->fillAmount = static_cast<float>(std::clamp(1.0 - left / total, 0.0, 1.0));
     const int seconds = static_cast<int>(std::ceil(left - 1e-9));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
@@ -329,6 +329,10 @@ void HostStandIn::ShowCountdown(double left) {
         t->gameObject()->SetActive(!ready);
     }
     if (Image* m = readyMark_.get()) m->gameObject()->SetActive(ready);
+    if (Image* ring = countdownRing_.get()) ring->color = ready ? Look::Green : Look::Gold;
+    if (Text* h = hintText_.get())
+        h->text = ready ? Pick("Reward earned: take it or close", "奖励已就绪：领取或关闭")
+                        : Pick("Watch to the end to earn the reward", "看完视频即可获得奖励");
     if (Button* b = take_.get()) b->interactable = ready;
     if (Image* f = takeFace_.get()) f->color = ready ? Look::Green : Look::Waiting;
     if (Image* e = takeEdge_.get()) e->color = ready ? Look::GreenEdge : Look::WaitingEdge;

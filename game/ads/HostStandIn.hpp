@@ -51,7 +51,7 @@ private:
     void ShowCountdown(double left);
 
     Engine::Ref<Engine::GameObject> banner_, interstitial_, video_;
-    Engine::Ref<Engine::Text> bannerText_, countdownText_, takeLabel_;
+    Engine::Ref<Engine::Text> bannerText_, countdownText_, hintText_, takeLabel_;
     Engine::Ref<Engine::Image> countdownRing_, readyMark_, takeFace_, takeEdge_;
     Engine::Ref<Engine::Button> take_;
     int seenInterstitials_ = 0;
