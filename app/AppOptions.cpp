@@ -28,7 +28,9 @@ Usage: wyrmpath [options]
                         (default: from config/plan.json, else 127.0.0.1:8080)
   --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
   --offline             the device reports no internet reachability
-  --host POLICY         substitute host's answer to rewarded videos: reward, fail or silent
+  --host POLICY         substitute host's answer to rewarded videos: reward, fail, silent or
+                        ask (the stand-in's buttons answer; default in the window, and with
+                        it a headless run gets the stand-in too)
   --level N             set the player's level to N (1 = the first) before the start
   --autoplay            a bot starts the run and steers through the levels
   --size WxH            window size (default 540x960; headless: the screen size)
@@ -46,10 +48,12 @@ unscaled time reaches "at":
   {"at": 3, "release": true}        lift a held drag
   {"at": 1, "joystick": [0.5, 0]}   set the steering value directly
   {"at": 5, "screenshot": "a.png"}  save the last frame (blank in a headless run)
-Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png.
+Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png; host messages:
+  R VideoRewardCallBack, F VideoRewardFail, C SendChannelInfo.
+  Stand-in buttons: BtnEvent_TakeReward, BtnEvent_CloseVideo, BtnEvent_CloseInterstitial.
   {"at": 9, "quit": true}           end the run
   {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
-  {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on
+  {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on (as --host)
   {"at": 5, "reachability": "none"} none, carrier, lan or system
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
@@ -119,8 +123,8 @@ AppOptions ParseOptions(int argc, char** argv) {
         else if (a == "--offline") o.offline = true;
         else if (a == "--host") {
             o.hostPolicy = next();
-            if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent")
-                throw std::invalid_argument("--host takes reward, fail or silent, got '" + *o.hostPolicy + "'");
+            if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent" && *o.hostPolicy != "ask")
+                throw std::invalid_argument("--host takes reward, fail, silent or ask, got '" + *o.hostPolicy + "'");
         }
         else if (a == "--level") {
             int64_t n = ParseInt(a, next());

@@ -26,7 +26,7 @@ struct AppOptions {
     std::optional<std::string> planHost;  // scheme and host of the plan server
     std::optional<std::string> planId;
     bool offline = false;                 // the device reports no internet reachability
-    std::optional<std::string> hostPolicy;  // reward | fail | silent
+    std::optional<std::string> hostPolicy;  // reward | fail | silent | ask
     std::optional<int> level;  // 1-based level number to start at
     bool autoplay = false;
 };

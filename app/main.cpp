@@ -17,6 +17,7 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
+#include "game/ads/HostStandIn.hpp"
 #include "game/ads/PlanSettings.hpp"
 #include "game/data/DataManager.hpp"
 #include "engine/platform/Input.hpp"
@@ -92,8 +93,12 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     Wyrmpath::Content::RegisterGameAutomation(*automation);
     Wyrmpath::Content::RegisterRewardAutomation(*automation);
     RegisterHostAutomation(rt, *automation);
-    if (o.hostPolicy) {
-        if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
+    // In the window the player answers videos on the stand-in; headless runs keep the host's default.
+    bool standIn = !o.headless;
+    if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) {
+        if (o.hostPolicy) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
+        else if (!o.headless) host->SetVideoPolicy(VideoPolicy::Ask);
+        standIn = standIn || host->videoPolicy() == VideoPolicy::Ask;
     }
     if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
     UiAutomation::Register(rt);
@@ -169,6 +174,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     if (window) ui.events().SetPointerSource(windowInput);
 
     Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
+    if (standIn) Wyrmpath::HostStandIn::Install(rt);
     // The player record is loaded by now; the first level load reads the level in the next frame.
     if (o.level)
         if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);

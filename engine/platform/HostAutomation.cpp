@@ -46,7 +46,7 @@ void RegisterHostAutomation(Runtime& rt, Automation& automation) {
     automation.RegisterAction("hostPolicy", [runtime](const Json& step) {
         std::string text = StringField(step, "hostPolicy", "");
         auto policy = ParseVideoPolicy(text);
-        if (!policy) throw ScriptError("host policy '" + text + "' is not reward, fail or silent");
+        if (!policy) throw ScriptError("host policy '" + text + "' is not reward, fail, silent or ask");
         auto* sub = NativeHostBridge::Get(*runtime).hostAs<SubstituteHost>();
         if (!sub) throw ScriptError("this run's native host takes no policy");
         sub->SetVideoPolicy(*policy);
@@ -71,6 +71,7 @@ void RegisterHostAutomation(Runtime& rt, Automation& automation) {
         out["policy"] = ToString(sub->videoPolicy());
         out["bannerVisible"] = sub->bannerVisible();
         out["videoPending"] = sub->videoPending();
+        out["interstitials"] = sub->interstitialCount();
         Json calls = Json::array();
         for (const auto& c : sub->recentCalls()) calls.push_back(Json{{"method", c.method}, {"args", ArgsJson(c.args)}});
         out["calls"] = std::move(calls);

@@ -22,12 +22,13 @@ const char* ToString(VideoPolicy p) {
         case VideoPolicy::Fail: return "fail";
         case VideoPolicy::Silent: return "silent";
         case VideoPolicy::Scripted: return "scripted";
+        case VideoPolicy::Ask: return "ask";
     }
     return "?";
 }
 
 std::optional<VideoPolicy> ParseVideoPolicy(std::string_view text) {
-    for (auto p : {VideoPolicy::Reward, VideoPolicy::Fail, VideoPolicy::Silent})
+    for (auto p : {VideoPolicy::Reward, VideoPolicy::Fail, VideoPolicy::Silent, VideoPolicy::Ask})
         if (text == ToString(p)) return p;
     return std::nullopt;
 }
@@ -43,7 +44,8 @@ void SubstituteHost::SetVideoPolicy(VideoPolicy p) {
 
 void SubstituteHost::ScriptVideoAnswers(std::vector<VideoPolicy> answers) {
     for (auto a : answers)
-        if (a == VideoPolicy::Scripted) throw std::invalid_argument("a scripted video answer is reward, fail or silent");
+        if (a == VideoPolicy::Scripted || a == VideoPolicy::Ask)
+            throw std::invalid_argument("a scripted video answer is reward, fail or silent");
     policy_ = VideoPolicy::Scripted;
     script_.assign(answers.begin(), answers.end());
 }
@@ -85,6 +87,8 @@ void SubstituteHost::Call(const std::string& method, const HostArgs& args) {
 void SubstituteHost::StartVideo(VideoPolicy answer) {
     // A new video replaces the one still pending, as a real player would.
     videoPending_ = true;
+    ++videos_;
+    videoStartedAt_ = Now();
     rewardAt_.reset();
     if (answer == VideoPolicy::Reward) rewardAt_ = Now() + rewardDelay_;
     if (answer == VideoPolicy::Fail) Respond(kFailed);

@@ -18,9 +18,10 @@ enum class VideoPolicy {
     Fail,      // "VideoRewardFail", delivered on the next frame
     Silent,    // no answer; Respond() may still give one
     Scripted,  // the next queued answer per video; silent once the queue is empty
+    Ask,       // no answer of its own: the player answers through the on-screen stand-in
 };
 const char* ToString(VideoPolicy policy);
-// "reward", "fail", "silent"; nullopt for anything else.
+// "reward", "fail", "silent", "ask"; nullopt for anything else.
 std::optional<VideoPolicy> ParseVideoPolicy(std::string_view text);
 
 struct HostCall {
@@ -55,6 +56,9 @@ public:
     bool videoPending() const { return videoPending_; }
     // Unscaled seconds until a pending video is rewarded on its own; nullopt when none will be.
     std::optional<double> videoSecondsLeft() const;
+    // Counts every "ShowVideo", so a stand-in can tell a new video from the one it shows.
+    int videoNumber() const { return videos_; }
+    double videoStartedAt() const { return videoStartedAt_; }
     int interstitialCount() const { return interstitials_; }
     std::optional<int32_t> lastVibration() const { return lastVibration_; }
     const std::deque<HostCall>& recentCalls() const { return recent_; }
@@ -73,6 +77,8 @@ private:
     int32_t bannerNumber_ = 0;
     bool videoPending_ = false;
     std::optional<double> rewardAt_;
+    int videos_ = 0;
+    double videoStartedAt_ = 0;
     int interstitials_ = 0;
     std::optional<int32_t> lastVibration_;
     std::deque<HostCall> recent_;

@@ -85,7 +85,7 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--script /nonexistent.json --frames 1", 2, "/nonexistent.json: cannot be read"},
         {"--until Never --frames 1", 2, "unknown state 'Never'"},
         {"--until Win --frames 30", 3, "stopped before the game state became Win"},
-        {"--host maybe --frames 1", 2, "--host takes reward, fail or silent"},
+        {"--host maybe --frames 1", 2, "--host takes reward, fail, silent or ask"},
         {"--plan-host ftp://127.0.0.1 --frames 1", 2, "must use http or https"},
         {"--plan-host 127.0.0.1/x --frames 1", 2, "must be a host with an optional port"},
         {"--plan-id a/b --frames 1", 2, "plan identifier 'a/b'"},

@@ -215,7 +215,7 @@ TEST_F(HostScriptTest, BadStepsAreReportedAndChangeNothing) {
     ])"));
     Frames(2);
     EXPECT_EQ(host->videoPolicy(), VideoPolicy::Reward);
-    EXPECT_TRUE(log_.Contains("'always' is not reward, fail or silent"));
+    EXPECT_TRUE(log_.Contains("'always' is not reward, fail, silent or ask"));
     EXPECT_TRUE(log_.Contains("'maybe' is not none, carrier, lan or system"));
     EXPECT_FALSE(Reachability::Get(rt()).forced().has_value());
     EXPECT_TRUE(log_.Contains("field 'host' must be a string"));
