@@ -18,11 +18,11 @@
 #include "game/items/HideItemCtrl.hpp"
 #include "game/items/ItemRecord.hpp"
 #include "game/items/LevelItem.hpp"
-#include "game/items/ModelFracture.hpp"
 #include "game/items/MoveItem.hpp"
 #include "game/items/NumWallItem.hpp"
 #include "game/items/OnOffItem.hpp"
 #include "game/items/TowerItem.hpp"
+#include "game/snake/SnakeFracture.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -264,6 +264,15 @@ void BuildWallSlider(GameObject& root, const ItemLooks& l, const std::string& na
     AddShape(root.transform(), "Rail", l.box, l.dark, {0, 0.04f, 0}, {6.6f, 0.08f, 0.3f});
 }
 
+// A tower look breaks at once into `count` pieces that do not break again.
+void AddFracture(GameObject& model, const ItemLooks& l, int count) {
+    auto* f = model.AddComponent<SnakeFracture>();
+    f->fractureOptions.fragmentCount = count;
+    f->fractureOptions.asynchronous = false;
+    f->fractureOptions.insideMaterial = l.inside;
+    f->refractureOptions.enableRefracturing = false;
+}
+
 // A tower across the track with a price on top; three looks, one drawn per level.
 void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, float height) {
     MarkItem(root, name);
@@ -283,9 +292,7 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(t, "Look" + std::to_string(i), looks[i].first, l.towerColours[i],
                                      {0, height * 0.5f, 0}, looks[i].second);
-        auto* f = model->AddComponent<ModelFracture>();
-        f->fractureOptions.fragmentCount = 14;
-        f->fractureOptions.insideMaterial = l.inside;
+        AddFracture(*model, l, 14);
         tower->ChildModels.push_back(model);
     }
     // Climbing path: up the front, over the top, down the back to the deck.
@@ -393,9 +400,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         {l.cylinder, {4.2f, h, 4.2f}}, {l.rounded, {4.6f, h, 3.6f}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, 4.4f}}};
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
-        auto* f = model->AddComponent<ModelFracture>();
-        f->fractureOptions.fragmentCount = 18;
-        f->fractureOptions.insideMaterial = l.inside;
+        AddFracture(*model, l, 18);
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
