@@ -1,10 +1,12 @@
 #include "content/ItemContent.hpp"
+#include <cmath>
 #include "content/ItemAnimators.hpp"
 #include "content/ItemLooks.hpp"
 #include "content/LevelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -18,11 +20,11 @@
 #include "game/items/HideItemCtrl.hpp"
 #include "game/items/ItemRecord.hpp"
 #include "game/items/LevelItem.hpp"
-#include "game/items/ModelFracture.hpp"
 #include "game/items/MoveItem.hpp"
 #include "game/items/NumWallItem.hpp"
 #include "game/items/OnOffItem.hpp"
 #include "game/items/TowerItem.hpp"
+#include "game/snake/SnakeFracture.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -39,6 +41,11 @@ struct ItemLooks {
     std::shared_ptr<Material> post = PaletteMaterial("WallPost", Color::Hex(0xFFFFFF));
     std::shared_ptr<Material> metal = PaletteMaterial("Metal", Color::Hex(0xC8CED8));
     std::shared_ptr<Material> dark = PaletteMaterial("DarkMetal", Color::Hex(0x4A4F5C));
+    std::shared_ptr<Material> steel = [] {
+        auto m = PaletteMaterial("BladeSteel", Color::Hex(0x7E8AA0));
+        m->smoothness = 0.9f;
+        return m;
+    }();
     std::shared_ptr<Material> danger = PaletteMaterial("DangerRed", Color::Hex(0xFF2E3A));
     std::shared_ptr<Material> warn = PaletteMaterial("WarnYellow", Color::Hex(0xFFD23A));
     std::shared_ptr<Material> wood = PaletteMaterial("HammerWood", Color::Hex(0xB5773C));
@@ -47,8 +54,8 @@ struct ItemLooks {
     std::shared_ptr<Material> inside = PaletteMaterial("TowerInside", Color::Hex(0xFFF1D6));
     std::shared_ptr<Material> spark = PaletteMaterial("Spark", Palette::Confetti);
     std::vector<std::shared_ptr<Material>> towerColours = {
-        PaletteMaterial("TowerRed", Palette::Tower), PaletteMaterial("TowerViolet", Color::Hex(0x9B6BFF)),
-        PaletteMaterial("TowerOrange", Color::Hex(0xFF9A2E))};
+        PaletteMaterial("TowerRed", Palette::Tower), PaletteMaterial("TowerViolet", Color::Hex(0x7B45FF)),
+        PaletteMaterial("TowerOrange", Color::Hex(0xFF6F1A))};
     std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::Finish);
     std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::FinishDark);
     std::shared_ptr<Material> shaft = PaletteMaterial("Shaft", Palette::Shaft);
@@ -87,16 +94,18 @@ NumWallItem* AddWall(Transform* parent, const ItemLooks& l, float x, float width
     Transform* t = wall->transform();
     t->SetLocalPosition({x, 0, 0});
     const float h = 3.f;
+    // The frame takes the wall's colour too, so the choice reads before the pane does.
+    auto frame = std::make_shared<Material>("WallFrame", Color::White());
     for (float side : {-1.f, 1.f})
-        AddShape(t, "Post", l.rounded, l.post, {side * (width * 0.5f - 0.12f), h * 0.5f, 0}, {0.24f, h, 0.3f});
-    AddShape(t, "Bar", l.rounded, l.post, {0, h, 0}, {width, 0.24f, 0.3f});
-    auto pane = std::make_shared<Material>("WallPane", Color(0.2f, 0.9f, 0.4f, 0.55f));
+        AddShape(t, "Post", l.rounded, frame, {side * (width * 0.5f - 0.12f), h * 0.5f, 0}, {0.24f, h, 0.3f});
+    AddShape(t, "Bar", l.rounded, frame, {0, h, 0}, {width, 0.3f, 0.34f});
+    auto pane = std::make_shared<Material>("WallPane", Color::White());
     pane->transparent = true;
     pane->doubleSided = true;
-    pane->emission = Color(0.1f, 0.1f, 0.1f, 0.f);
     AddShape(t, "Pane", l.box, pane, {0, h * 0.5f, 0}, {width - 0.3f, h - 0.1f, 0.06f});
     auto* look = wall->AddComponent<WallLook>();
     look->Pane = pane;
+    look->Frame = frame;
     auto* col = wall->AddComponent<BoxCollider>();
     col->SetIsTrigger(true);
     col->SetCenter({0, h * 0.5f, 0});
@@ -117,33 +126,52 @@ void BuildWalls(GameObject& root, const ItemLooks& l, const std::string& name, i
     }
 }
 
-// A vertical saw blade facing the snake: a steel disc with red teeth, spinning.
+// A saw blade standing on edge out of a striped housing, turned a little off the camera so its
+// rim shows: steel with red danger stripes and teeth, spinning.
 GameObject* AddBlade(Transform* parent, const ItemLooks& l, float radius) {
-    GameObject* blade = GameObject::Create("Blade", parent);
+    const float thick = 0.18f;
+    GameObject* mount = GameObject::Create("BladeMount", parent);
+    mount->transform()->SetLocalRotation(Euler(0, 32.f, 0));
+    Transform* mt = mount->transform();
+    AddShape(mt, "Housing", l.rounded, l.dark, {0, 0.2f, 0}, {radius * 2.2f, 0.4f, 0.6f});
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.f) * radius * 0.42f;
+        for (float side : {-1.f, 1.f})
+            AddShape(mt, "HousingStripe", l.box, l.warn, {x, 0.2f, side * 0.31f}, {radius * 0.2f, 0.3f, 0.02f});
+    }
+
+    GameObject* blade = GameObject::Create("Blade", mt);
     blade->SetLayer(kItemsLayer);
-    blade->transform()->SetLocalPosition({0, radius * 0.75f, 0});
+    blade->transform()->SetLocalPosition({0, radius * 0.8f + 0.2f, 0});
     auto* spin = blade->AddComponent<Spinner>();
     spin->Axis = {0, 0, 1};
-    spin->DegreesPerSecond = 540.f;
-    GameObject* disc = AddShape(blade->transform(), "Disc", l.cylinder, l.metal, {0, 0, 0}, {radius * 2.f, 0.12f, radius * 2.f});
+    spin->DegreesPerSecond = 420.f;
+    Transform* bt = blade->transform();
+    GameObject* disc = AddShape(bt, "Disc", l.cylinder, l.steel, {0, 0, 0}, {radius * 2.f, thick, radius * 2.f});
     disc->transform()->SetLocalRotation(Euler(90, 0, 0));
-    GameObject* hub = AddShape(blade->transform(), "Hub", l.cylinder, l.dark, {0, 0, 0}, {0.5f, 0.2f, 0.5f});
+    GameObject* hub = AddShape(bt, "Hub", l.cylinder, l.dark, {0, 0, 0}, {0.55f, thick + 0.2f, 0.55f});
     hub->transform()->SetLocalRotation(Euler(90, 0, 0));
+    // Three stripes, not a symmetric pattern, so the turning reads at any speed.
+    for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(i) * 120.f;
+        const Vector3 dir{std::cos(a * Mathf::Deg2Rad), std::sin(a * Mathf::Deg2Rad), 0};
+        for (float side : {-1.f, 1.f}) {
+            GameObject* stripe = AddShape(bt, "Stripe", l.box, l.danger, dir * (radius * 0.55f) + Vector3(0, 0, side * (thick * 0.5f + 0.01f)),
+                                          {radius * 0.7f, 0.26f, 0.02f});
+            stripe->transform()->SetLocalRotation(Euler(0, 0, a));
+        }
+    }
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 30.f;
-        GameObject* tooth = AddShape(blade->transform(), "Tooth", l.box, i % 2 ? l.danger : l.metal,
+        GameObject* tooth = AddShape(bt, "Tooth", l.box, i % 2 ? l.danger : l.steel,
                                      {std::cos(a * Mathf::Deg2Rad) * radius, std::sin(a * Mathf::Deg2Rad) * radius, 0},
-                                     {0.3f, 0.3f, 0.1f});
+                                     {0.36f, 0.36f, thick * 0.9f});
         tooth->transform()->SetLocalRotation(Euler(0, 0, a + 45.f));
     }
-    // A red stripe across the disc so the spin reads even when it is small on screen.
-    AddShape(blade->transform(), "Stripe", l.box, l.danger, {0, 0, -0.08f}, {radius * 1.8f, 0.22f, 0.02f});
     auto* col = blade->AddComponent<SphereCollider>();
     col->SetIsTrigger(true);
     col->SetRadius(radius * 0.95f);
     blade->AddComponent<CutItem>()->LevelItem = EnumLevelItem::Dao;
-    // Base with warning stripes under the blade.
-    AddShape(parent, "Base", l.box, l.warn, {0, 0.05f, 0}, {0.9f, 0.1f, 0.5f});
     return blade;
 }
 
@@ -264,6 +292,36 @@ void BuildWallSlider(GameObject& root, const ItemLooks& l, const std::string& na
     AddShape(root.transform(), "Rail", l.box, l.dark, {0, 0.04f, 0}, {6.6f, 0.08f, 0.3f});
 }
 
+// Throws a broken tower's pieces up and out to the sides, so the break reads as a burst and
+// the pile does not stay on the track behind the snake. Derived from where each piece sits, not
+// drawn at random, so a break leaves the level's random draws alone.
+void BurstFragments(SnakeFracture& fracture) {
+    if (!fracture.fragmentRoot) return;
+    Transform* root = fracture.fragmentRoot->transform();
+    const Vector3 centre = fracture.transform()->position();
+    for (int i = 0; i < root->childCount(); ++i) {
+        Transform* piece = root->GetChild(i);
+        auto* body = piece->gameObject()->GetComponent<Rigidbody>();
+        if (!body) continue;
+        const Vector3 d = piece->position() - centre;
+        const float side = d.x < 0.f ? -1.f : 1.f;
+        body->SetVelocity({d.x * 1.6f + side * 2.f, 3.5f + std::max(d.y, 0.f) * 0.4f, -std::abs(d.z) * 0.6f});
+        body->SetAngularVelocity({d.z * 2.f, d.x, -side * 3.f});
+    }
+}
+
+// A tower look breaks at once into `count` pieces that do not break again.
+void AddFracture(GameObject& model, const ItemLooks& l, int count) {
+    auto* f = model.AddComponent<SnakeFracture>();
+    f->fractureOptions.fragmentCount = count;
+    f->fractureOptions.asynchronous = false;
+    f->fractureOptions.insideMaterial = l.inside;
+    f->refractureOptions.enableRefracturing = false;
+    f->callbackOptions.onCompleted.AddListener([self = Ref<SnakeFracture>(f)] {
+        if (SnakeFracture* fracture = self.get()) BurstFragments(*fracture);
+    });
+}
+
 // A tower across the track with a price on top; three looks, one drawn per level.
 void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, float height) {
     MarkItem(root, name);
@@ -283,9 +341,7 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(t, "Look" + std::to_string(i), looks[i].first, l.towerColours[i],
                                      {0, height * 0.5f, 0}, looks[i].second);
-        auto* f = model->AddComponent<ModelFracture>();
-        f->fractureOptions.fragmentCount = 14;
-        f->fractureOptions.insideMaterial = l.inside;
+        AddFracture(*model, l, 14);
         tower->ChildModels.push_back(model);
     }
     // Climbing path: up the front, over the top, down the back to the deck.
@@ -297,7 +353,10 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
         n->transform()->SetLocalPosition(path[i]);
         tower->NodeList.push_back(n->transform());
     }
-    tower->NumText = AddLabel(t, {0, height + 1.1f, -0.6f}, 1.8f, Color::Hex(0xFFE03A));
+    // The price sits on the tower's face just below its top edge: above the tower it ran into
+    // the length read-out at the top of the screen while the tower was still far away.
+    tower->NumText = AddLabel(t, {0, height - 1.05f, -depth * 0.5f - 0.1f}, 2.f);
+    tower->NumText->outlineWidth = 0.14f;
     GameObject* fx = GameObject::Create("Sparks", t);
     fx->transform()->SetLocalPosition({0, height, 0});
     auto* ps = fx->AddComponent<ParticleSystem>();
@@ -393,9 +452,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         {l.cylinder, {4.2f, h, 4.2f}}, {l.rounded, {4.6f, h, 3.6f}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, 4.4f}}};
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
-        auto* f = model->AddComponent<ModelFracture>();
-        f->fractureOptions.fragmentCount = 18;
-        f->fractureOptions.insideMaterial = l.inside;
+        AddFracture(*model, l, 18);
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
@@ -433,15 +490,18 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
 void WallLook::LateUpdate() {
     auto* wall = GetComponent<NumWallItem>();
     if (!wall || !Pane) return;
-    Color c = Color::Hex(0x2BD96B);
+    // Nearly opaque: a thin tint over the light track washes out to pastel.
+    Color c = Color::Hex(0x16D160), frame = Color::Hex(0x0E9E47);
     switch (wall->DoorNumType) {
-        case EnumDoorNumType::Add: c = Color::Hex(0x2BD96B); break;
-        case EnumDoorNumType::Mult: c = Color::Hex(0x2E9BFF); break;
-        case EnumDoorNumType::Sub: c = Color::Hex(0xFF8A1F); break;
-        case EnumDoorNumType::Div: c = Color::Hex(0xFF2E3A); break;
+        case EnumDoorNumType::Add: c = Color::Hex(0x16D160); frame = Color::Hex(0x0E9E47); break;
+        case EnumDoorNumType::Mult: c = Color::Hex(0x1E8CFF); frame = Color::Hex(0x1560C8); break;
+        case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frame = Color::Hex(0xC83200); break;
+        case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frame = Color::Hex(0xB0101C); break;
     }
-    c.a = 0.55f;
+    c.a = 0.88f;
     Pane->color = c;
+    Pane->emission = Color(c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 0.f);
+    if (Frame) Frame->color = frame;
 }
 
 void RegisterItemContent(Runtime& rt) {

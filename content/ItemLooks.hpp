@@ -6,11 +6,12 @@
 
 namespace Wyrmpath::Content {
 
-// Tints a wall's pane by its operation: green for "+", blue for "×", orange for "-", red for
+// Tints a wall's pane and frame by its operation: green for "+", blue for "×", orange for "-", red for
 // "÷", so good and bad choices read at a glance.
 class WallLook : public Engine::Component {
 public:
-    std::shared_ptr<Engine::Material> Pane;  // this wall's own material
+    std::shared_ptr<Engine::Material> Pane;   // this wall's own materials
+    std::shared_ptr<Engine::Material> Frame;  // posts and bar
     void LateUpdate() override;
 };
 

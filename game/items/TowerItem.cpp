@@ -1,7 +1,7 @@
 #include "game/items/TowerItem.hpp"
 #include "engine/physics/Collider.hpp"
-#include "game/items/ModelFracture.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/snake/SnakeFracture.hpp"
 #include "toolkit/CommTools.hpp"
 
 namespace Wyrmpath {
@@ -10,7 +10,7 @@ using namespace Engine;
 void TowerItem::Awake() {
     _collider = GetComponent<Collider>();
     if (!fragmentRootGO) return;
-    for (ModelFracture* f : GetComponentsInChildren<ModelFracture>(true)) {
+    for (SnakeFracture* f : GetComponentsInChildren<SnakeFracture>(true)) {
         f->SetFragmentRoot(fragmentRootGO.get());
         Log::Message("dddd");
     }
@@ -66,7 +66,7 @@ void TowerItem::OnTriggerEnter(Collider& other) {
 void TowerItem::Broken() {
     _isBroken = true;
     if (NumText) NumText->gameObject()->SetActive(false);
-    for (ModelFracture* f : GetComponentsInChildren<ModelFracture>()) {
+    for (SnakeFracture* f : GetComponentsInChildren<SnakeFracture>()) {
         f->ComputeFracture();
         break;
     }

@@ -2,6 +2,7 @@
 #include "game/items/FinishNumList.hpp"
 #include "game/items/ItemFixture.hpp"
 #include "game/items/TowerItem.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/render/TextMesh3D.hpp"
 
 using namespace Engine;
@@ -55,6 +56,23 @@ TEST_F(TowerFinishTest, AClimbPaysTheNumberAndBreaksTheTower) {
     EXPECT_EQ(second->Num, 5);
     EXPECT_FALSE(second->isBroken());
     EXPECT_EQ(GameManager::GameState, EnumGameState::Playing);
+}
+
+TEST_F(TowerFinishTest, ABrokenTowerThrowsItsPiecesUpOnTheItemsLayer) {
+    TowerItem* tower = Tower(3);
+    const int shown = tower->shownModel();
+    ASSERT_GE(shown, 0);
+    tower->Broken();
+    EXPECT_FALSE(tower->ChildModels[static_cast<size_t>(shown)]->activeSelf());
+    Transform* root = tower->fragmentRootGO->transform();
+    ASSERT_GT(root->childCount(), 1);
+    for (int i = 0; i < root->childCount(); ++i) {
+        GameObject* piece = root->GetChild(i)->gameObject();
+        EXPECT_EQ(piece->layer(), static_cast<int>(EnumGameLayer::Items));
+        auto* body = piece->GetComponent<Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_GT(body->velocity().y, 0.f);
+    }
 }
 
 TEST_F(TowerFinishTest, FinishTypeFollowsThePlayerLevel) {
