@@ -5,6 +5,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/snake/SkinController.hpp"
 #include "game/snake/SnakeJoystick.hpp"
 
 namespace Wyrmpath::Content {
@@ -64,7 +65,9 @@ void RegisterGameAutomation(Automation& a) {
         PlayerController* pc = lm ? lm->PlayerController.get() : nullptr;
         if (!pc) return Json(nullptr);
         Vector3 p = pc->transform()->position();
+        const SkinController* skin = pc->GetComponent<SkinController>();
         return Json{{"length", pc->GetLength()},
+                    {"skin", skin ? skin->skinId() : -1},
                     {"segments", pc->segmentCount()},
                     {"surplus", pc->surplus()},
                     {"head", Json::array({p.x, p.y, p.z})}};

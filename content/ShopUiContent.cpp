@@ -143,13 +143,14 @@ void BuildResultPanel(GameObject& root) {
     Transform* w = wc->transform();
     for (int i = 0; i < 3; ++i) {
         Image* star = Icon(w, "Star", Kind::Star, i == 1 ? 170.f : 130.f, Ui::Gold);
-        Place(star, {0.5f, 1.f}, {(i - 1) * 190.f, i == 1 ? -290.f : -310.f}, {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f});
+        Place(star, {0.5f, 1.f}, {(i - 1) * 190.f, i == 1 ? -210.f : -230.f}, {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f});
     }
+    // Top to bottom without overlaps: stars, label, amount, then the two buttons.
     Text* reward = Label(w, "RewardLabel", "Reward", "奖励", 54.f, Ui::InkSoft);
-    Place(reward, {0.5f, 1.f}, {0.f, -430.f}, {700.f, 70.f});
-    panel->NormalMoneyText = CoinAmount(w, "NormalMoneyText", {0.f, 0.f}, 110.f, Ui::Ink);
+    Place(reward, {0.5f, 1.f}, {0.f, -400.f}, {700.f, 70.f});
+    panel->NormalMoneyText = CoinAmount(w, "NormalMoneyText", {0.f, 40.f}, 110.f, Ui::Ink);
 
-    Button* ads = ChunkyButton(w, "BtnEvent_AdsNextLevel", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 360.f},
+    Button* ads = ChunkyButton(w, "BtnEvent_AdsNextLevel", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 330.f},
                                {700.f, 200.f}, Call(panel, &ResultPanel::BtnEvent_AdsNextLevel));
     Image* badge = UiBuilder::CreateImage("VideoBadge", ads->transform(), SpriteFactory::Circle(128), Ui::White);
     badge->raycastTarget = false;
@@ -168,7 +169,7 @@ void BuildResultPanel(GameObject& root) {
     Outline(adsMoney, Ui::GreenEdge, 3.f);
     panel->AdsMoneyText = adsMoney;
 
-    Button* next = ChunkyButton(w, "BtnEvent_NextLevel", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 160.f},
+    Button* next = ChunkyButton(w, "BtnEvent_NextLevel", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 130.f},
                                 {560.f, 160.f}, Call(panel, &ResultPanel::BtnEvent_NextLevel));
     Text* nl = Label(next->transform(), "Label", "Collect", "领取", 64.f, Ui::White);
     nl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
@@ -188,17 +189,18 @@ void BuildResultPanel(GameObject& root) {
     Transform* f = fc->transform();
     Image* heart = UiBuilder::CreateImage("ReviveBadge", f, SpriteFactory::Circle(256), Ui::Lilac);
     heart->raycastTarget = false;
-    Place(heart, {0.5f, 1.f}, {0.f, -390.f}, {260.f, 260.f});
-    Image* plus = Icon(heart->transform(), "PlayIcon", Kind::Play, 140.f, Ui::Green);
-    Place(plus, {0.5f, 0.5f}, {12.f, 0.f}, {140.f, 140.f});
+    // Top to bottom without overlaps: badge, question, then the two buttons.
+    Place(heart, {0.5f, 1.f}, {0.f, -210.f}, {220.f, 220.f});
+    Image* plus = Icon(heart->transform(), "PlayIcon", Kind::Play, 120.f, Ui::Green);
+    Place(plus, {0.5f, 0.5f}, {10.f, 0.f}, {120.f, 120.f});
     Text* ask = Label(f, "AskLabel", "Watch a video to keep going", "看视频原地复活", 54.f, Ui::Ink);
-    Place(ask, {0.5f, 0.5f}, {0.f, -60.f}, {800.f, 80.f});
-    Button* revive = ChunkyButton(f, "BtnEvent_Resurgence", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 260.f},
+    Place(ask, {0.5f, 0.5f}, {0.f, 10.f}, {800.f, 80.f});
+    Button* revive = ChunkyButton(f, "BtnEvent_Resurgence", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 250.f},
                                   {700.f, 200.f}, Call(panel, &ResultPanel::BtnEvent_Resurgence));
     Text* rl = Label(revive->transform(), "Label", "Revive", "复活", 72.f, Ui::White);
     rl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
     Outline(rl, Ui::GreenEdge, 3.f);
-    Button* back = ChunkyButton(f, "BtnEvent_BackMain", Ui::Track, Color::Hex(0xB9B0DA), {0.5f, 0.f}, {0.f, 80.f},
+    Button* back = ChunkyButton(f, "BtnEvent_BackMain", Ui::Track, Color::Hex(0xB9B0DA), {0.5f, 0.f}, {0.f, 70.f},
                                 {520.f, 140.f}, Call(panel, &ResultPanel::BtnEvent_BackMain));
     Text* bl = Label(back->transform(), "Label", "Try again", "重新开始", 56.f, Ui::Ink);
     bl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
@@ -314,7 +316,7 @@ void BuildShopPanel(GameObject& root) {
 }
 
 void BuildCoin(GameObject& root) {
-    Rect(root)->SetSizeDelta({84.f, 84.f});
+    Rect(root)->SetSizeDelta({100.f, 100.f});
     Image* img = root.AddComponent<Image>();
     img->sprite = SpriteFactory::Icon(Kind::Coin, 128);
     img->color = Ui::Gold;
@@ -341,6 +343,8 @@ GameObject* BuildCoinLayer(Transform* canvas, Transform* coinIcon) {
     anim->AnimGO = layer->gameObject();
     anim->coin_template = {Resources::LoadTemplate(kCoinPath)};
     anim->move_speed_curve = AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f);
+    // Flat coins: a slow flip reads as a coin turning; the default speed shows mostly slivers.
+    anim->rotate_speed = 1.f;
     anim->StartTarget = start;
     anim->FinishedTarget = coinIcon ? coinIcon : start;
     return root->gameObject();

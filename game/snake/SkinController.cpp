@@ -18,14 +18,23 @@ EventUtil::Handler SkinController::Handler() {
 }
 
 void SkinController::OnEnable() {
-    if (IsTriggerEvent) EventUtil::AddListener(EnumEvent::UpdateSkin, Handler());
+    if (!IsTriggerEvent || _listening) return;
+    EventUtil::AddListener(EnumEvent::UpdateSkin, Handler());
+    _listening = true;
 }
 
+// Removes what OnEnable added even when IsTriggerEvent was switched off meanwhile: a handler
+// left behind would outlive this component.
 void SkinController::OnDisable() {
-    if (IsTriggerEvent) EventUtil::RemoveListener(EnumEvent::UpdateSkin, Handler());
+    if (!_listening) return;
+    EventUtil::RemoveListener(EnumEvent::UpdateSkin, Handler());
+    _listening = false;
 }
 
-void SkinController::OnUpdateSkin(const std::any&) { UpdateSkin(DataManager::PlayerData.SkinId); }
+// Display snakes are often told not to follow the selection after they were enabled.
+void SkinController::OnUpdateSkin(const std::any&) {
+    if (IsTriggerEvent) UpdateSkin(DataManager::PlayerData.SkinId);
+}
 
 void SkinController::UpdateSkin(int32_t skinId) {
     DataManager* dm = DataManager::Instance();

@@ -35,6 +35,7 @@ private:
     void OnUpdateSkin(const std::any&);
     TarnTools::EventUtil::Handler Handler();
     int32_t _skinId = -1;
+    bool _listening = false;
 };
 
 }  // namespace Wyrmpath

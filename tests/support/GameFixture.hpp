@@ -3,6 +3,7 @@
 // data manager with small test records, and a clean event bus and game state.
 #include <memory>
 #include "content/MainScene.hpp"
+#include "content/SkinContent.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -17,6 +18,24 @@ inline std::shared_ptr<Wyrmpath::SkinCfgData> TestSkins() {
         Wyrmpath::SkinCfg c;
         c.ID = id;
         c.Quality = q;
+        s->SkinCfgs.push_back(c);
+    }
+    return s;
+}
+
+// Skins dressed in the real content: quality 0 {2, 1}, quality 1 {3, 8}, quality 2 {4}.
+inline std::shared_ptr<Wyrmpath::SkinCfgData> ContentSkins() {
+    namespace C = Wyrmpath::Content;
+    auto s = std::make_shared<Wyrmpath::SkinCfgData>();
+    for (auto [id, q] : {std::pair{2, 0}, {1, 0}, {3, 1}, {8, 1}, {4, 2}}) {
+        Wyrmpath::SkinCfg c;
+        c.ID = id;
+        c.Quality = q;
+        c.HeadPfb = C::SkinHeadPath(id);
+        c.TrailPfb = C::SkinTailPath(id);
+        c.BodyMesh = C::SkinBodyMeshPath(id);
+        c.BodyMat = C::SkinBodyMatPath(id);
+        c.SpriteItem = C::SkinIconPath(id);
         s->SkinCfgs.push_back(c);
     }
     return s;

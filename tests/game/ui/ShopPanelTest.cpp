@@ -1,44 +1,27 @@
 #include <gtest/gtest.h>
 #include "content/MainScene.hpp"
-#include "content/SkinContent.hpp"
 #include "game/ui/ResultPanel.hpp"
 #include "game/ui/ShopPanel.hpp"
+#include "game/ui/TopPanel.hpp"
 #include "game/ui/UIManager.hpp"
 #include "support/GameFixture.hpp"
 
 using namespace Engine;
 using namespace Wyrmpath;
 
-namespace {
-// Skins with real content: quality 0 {2, 1}, quality 1 {3, 8}, quality 2 {4}.
-std::shared_ptr<SkinCfgData> ContentSkins() {
-    auto s = std::make_shared<SkinCfgData>();
-    for (auto [id, q] : {std::pair{2, 0}, {1, 0}, {3, 1}, {8, 1}, {4, 2}}) {
-        SkinCfg c;
-        c.ID = id;
-        c.Quality = q;
-        c.HeadPfb = Content::SkinHeadPath(id);
-        c.TrailPfb = Content::SkinTailPath(id);
-        c.BodyMesh = Content::SkinBodyMeshPath(id);
-        c.BodyMat = Content::SkinBodyMatPath(id);
-        c.SpriteItem = Content::SkinIconPath(id);
-        s->SkinCfgs.push_back(c);
-    }
-    return s;
-}
-}  // namespace
 
 class ShopTest : public WyrmTest::GameFixture {
 protected:
     void SetUp() override {
         Content::RegisterContent(rt());
-        dm = MakeDataManager(ContentSkins());
+        dm = MakeDataManager(WyrmTest::ContentSkins());
         DataManager::InitPlayerData();
         GameObject* ui = Content::SpawnWired("Canvas", [](GameObject& go) {
             go.AddComponent<RectTransform>();
             go.AddComponent<Canvas>();
             Instantiate(Resources::LoadTemplate(ShopPanel::ResourcePath), go.transform())->SetName("ShopPanel");
             Instantiate(Resources::LoadTemplate(ResultPanel::ResourcePath), go.transform())->SetName("ResultPanel");
+            Instantiate(Resources::LoadTemplate(TopPanel::ResourcePath), go.transform())->SetName("TopPanel");
             go.AddComponent<UIManager>();
         });
         manager = ui->GetComponent<UIManager>();
@@ -95,14 +78,14 @@ TEST_F(ShopTest, ReopensOnTheLastTabWithItsPrice) {
     EXPECT_EQ(shop->PriceText->text, "500");
 }
 
-TEST_F(ShopTest, BackToMainKeepsTheLevel) {
-    GameManager::GameState = EnumGameState::Fail;
-    auto* result = manager->OpenUI<ResultPanel>();
-    EXPECT_FALSE(result->WinPanelGO->activeSelf());
-    EXPECT_TRUE(result->FailPanelGO->activeSelf());
-    result->BtnEvent_BackMain();
-    EXPECT_EQ(DataManager::PlayerData.Level, 0);
-    EXPECT_FALSE(result->IsOpened());
+TEST_F(ShopTest, TheSettingsButtonHidesWhileTheShopIsOpen) {
+    GameObject* settings = manager->GetUI<TopPanel>()->SettingBtnGO.get();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->activeSelf());
+    shop->BtnEvent_Close();
+    EXPECT_TRUE(settings->activeSelf());
+    manager->OpenUI<ShopPanel>();
+    EXPECT_FALSE(settings->activeSelf());
 }
 
 TEST_F(ShopTest, WinWithoutASnakePaysNothingButAdvances) {
