@@ -153,44 +153,59 @@ void MeshBender::Compute() {
     const auto& norms = source_.normals();
     const auto& offsets = source_.xOffsets();
     const auto& fractions = source_.xFractions();
+    const auto& stationOf = source_.stationOf();
+    const auto& stationVertices = source_.stationVertices();
     const int k = int(frames_.size()) - 1;
     const float toFrame = length > 0.f && k > 0 ? float(k) / length : 0.f;
     const bool stretch = mode_ == FillingMode::StretchToInterval;
+    stationFrames_.resize(stationVertices.size());
+    Vector3* outV = out.vertices.data();
+    Vector3* outN = hasNormals ? out.normals.data() : nullptr;
+    Vector3 mn(0.f), mx(0.f);
     for (int r = 0; r < copies; ++r) {
         const size_t base = nv * size_t(r);
         const float shift = float(r) * srcLength;
-        for (size_t i = 0; i < nv; ++i) {
+        // Vertices at one x share their frame: interpolate it once per station.
+        for (size_t st = 0; st < stationVertices.size(); ++st) {
+            const size_t i = stationVertices[st];
             const float d = stretch ? fractions[i] * length : shift + offsets[i];
             const float u = d * toFrame;
-            Vector3 loc, right, up, fwd;
+            Frame& f = stationFrames_[st];
             if (u > 0.f && u < float(k)) {
                 const int j = int(u);
                 const float t = u - float(j);
                 const Frame& a = frames_[size_t(j)];
                 const Frame& b = frames_[size_t(j) + 1];
-                loc = a.location + (b.location - a.location) * t;
-                right = a.right + (b.right - a.right) * t;
-                up = a.up + (b.up - a.up) * t;
-                fwd = a.forward + (b.forward - a.forward) * t;
+                f.location = a.location + (b.location - a.location) * t;
+                f.right = a.right + (b.right - a.right) * t;
+                f.up = a.up + (b.up - a.up) * t;
+                f.forward = a.forward + (b.forward - a.forward) * t;
             } else {
-                const Frame f = FrameAt(d, length);
-                loc = f.location;
-                right = f.right;
-                up = f.up;
-                fwd = f.forward;
+                f = FrameAt(d, length);
             }
+        }
+        for (size_t i = 0; i < nv; ++i) {
+            const Frame& f = stationFrames_[stationOf[i]];
             const Vector3& v = verts[i];
             // Source x runs along the curve, y along its up, z across it (left of the curve).
-            out.vertices[base + i] = loc + up * v.y - right * v.z;
-            if (hasNormals) {
+            const Vector3 p = f.location + f.up * v.y - f.right * v.z;
+            outV[base + i] = p;
+            if (base + i == 0) mn = mx = p;
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+            if (outN) {
                 const Vector3& n = norms[i];
-                Vector3 bent = fwd * n.x + up * n.y - right * n.z;
+                Vector3 bent = f.forward * n.x + f.up * n.y - f.right * n.z;
                 float len2 = glm::dot(bent, bent);
-                out.normals[base + i] = len2 > 1e-20f ? bent * (1.f / std::sqrt(len2)) : bent;
+                outN[base + i] = len2 > 1e-20f ? bent * (1.f / std::sqrt(len2)) : bent;
             }
         }
     }
-    out.MarkChanged();
+    // Bounds folded in vertex order while writing, as RecalculateBounds would.
+    if (out.vertices.empty())
+        out.MarkChanged();
+    else
+        out.MarkChanged(Bounds::FromMinMax(mn, mx));
 
     auto* filter = GetComponent<MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
