@@ -1,11 +1,34 @@
 #include "engine/spline/MeshBender.hpp"
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "engine/core/GameObject.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/spline/CubicBezierCurve.hpp"
 #include "engine/spline/Spline.hpp"
 
 namespace Engine {
+
+namespace {
+
+// Squared lengths in, the factors that normalize them out: 1 / sqrt(x), or 1 for x <= 1e-20.
+// The packed square root and division round exactly as the scalar ones do.
+void NormalScales(float* x, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 tiny = _mm_set1_ps(1e-20f), one = _mm_set1_ps(1.f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_loadu_ps(x + i);
+        const __m128 keep = _mm_cmpgt_ps(v, tiny);
+        const __m128 inv = _mm_div_ps(one, _mm_sqrt_ps(_mm_and_ps(keep, v)));
+        _mm_storeu_ps(x + i, _mm_or_ps(_mm_and_ps(keep, inv), _mm_andnot_ps(keep, one)));
+    }
+#endif
+    for (; i < n; ++i) x[i] = x[i] > 1e-20f ? 1.f / std::sqrt(x[i]) : 1.f;
+}
+
+}  // namespace
 
 MeshBender::~MeshBender() { Unsubscribe(); }
 
@@ -159,6 +182,7 @@ void MeshBender::Compute() {
     const float toFrame = length > 0.f && k > 0 ? float(k) / length : 0.f;
     const bool stretch = mode_ == FillingMode::StretchToInterval;
     stationFrames_.resize(stationVertices.size());
+    if (hasNormals) scales_.resize(nv);
     Vector3* outV = out.vertices.data();
     Vector3* outN = hasNormals ? out.normals.data() : nullptr;
     Vector3 mn(0.f), mx(0.f);
@@ -195,10 +219,16 @@ void MeshBender::Compute() {
             mx = glm::max(mx, p);
             if (outN) {
                 const Vector3& n = norms[i];
-                Vector3 bent = f.forward * n.x + f.up * n.y - f.right * n.z;
-                float len2 = glm::dot(bent, bent);
-                outN[base + i] = len2 > 1e-20f ? bent * (1.f / std::sqrt(len2)) : bent;
+                const Vector3 bent = f.forward * n.x + f.up * n.y - f.right * n.z;
+                outN[base + i] = bent;
+                scales_[i] = glm::dot(bent, bent);
             }
+        }
+        if (outN) {
+            // In a pass of their own the square roots and divisions overlap instead of waiting
+            // on each other; multiplying by 1 leaves a too short normal as it was.
+            NormalScales(scales_.data(), nv);
+            for (size_t i = 0; i < nv; ++i) outN[base + i] *= scales_[i];
         }
     }
     // Bounds folded in vertex order while writing, as RecalculateBounds would.
