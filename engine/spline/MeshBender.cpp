@@ -86,19 +86,21 @@ void MeshBender::SetInterval(Spline* spline, float startDistance, float endDista
 }
 
 bool MeshBender::BuildFrames(float& length) {
-    frames_.clear();
     auto toFrame = [](const CurveSample& s) {
         return Frame{s.location, s.rotation * Vec3::right, s.rotation * Vec3::up, s.rotation * Vec3::forward};
     };
     if (auto c = curve_.lock()) {
         length = c->Length();
         int k = samplesPerCurve_;
-        frames_.reserve(size_t(k) + 1);
-        for (int i = 0; i <= k; ++i) frames_.push_back(toFrame(c->GetSampleAtDistance(length * float(i) / float(k))));
+        frames_.resize(size_t(k) + 1);
+        for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(c->GetSampleAtDistance(length * float(i) / float(k)));
         return true;
     }
     Spline* s = spline_.get();
-    if (!s || s->curves().empty()) return false;
+    if (!s || s->curves().empty()) {
+        frames_.clear();
+        return false;
+    }
     float total = s->Length();
     float start = std::min(intervalStart_, total);
     float end = intervalEnd_ > 0.f ? std::min(intervalEnd_, total) : total;
@@ -107,8 +109,8 @@ bool MeshBender::BuildFrames(float& length) {
     float perCurve = total / float(s->curves().size());
     int spanned = perCurve > 0.f ? std::max(1, int(std::ceil(length / perCurve))) : 1;
     int k = samplesPerCurve_ * spanned;
-    frames_.reserve(size_t(k) + 1);
-    for (int i = 0; i <= k; ++i) frames_.push_back(toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k))));
+    frames_.resize(size_t(k) + 1);
+    for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k)));
     return true;
 }
 
