@@ -246,10 +246,12 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     static Vector3 AbsScale(const Transform* t) { return glm::abs(t->lossyScale()); }
 
+    std::vector<Vector3> hullScratch;  // reused: every bent piece re-hulls every frame
+
     void BuildHullPoints(ColliderState& c, const Mesh& mesh, const Vector3& s) {
         c.points.resize(0);
-        std::vector<Vector3> pts;
-        pts.reserve(mesh.vertices.size());
+        std::vector<Vector3>& pts = hullScratch;
+        pts.clear();
         for (const auto& v : mesh.vertices) pts.push_back(v * s);
         std::sort(pts.begin(), pts.end(), [](const Vector3& a, const Vector3& b) {
             if (a.x != b.x) return a.x < b.x;

@@ -41,6 +41,11 @@ public:
 
     // Call after editing the arrays: recomputes bounds and bumps the version.
     void MarkChanged();
+    // The same, with bounds the caller measured while writing the vertices.
+    void MarkChanged(const Bounds& bounds) {
+        bounds_ = bounds;
+        ++version_;
+    }
     void RecalculateNormals();  // smooth normals from the triangles
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }

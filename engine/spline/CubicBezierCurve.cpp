@@ -39,16 +39,17 @@ std::array<Vector3, 4> CubicBezierCurve::ControlPoints() const {
     return {p0, p1, p2, p3};
 }
 
-Vector3 CubicBezierCurve::GetLocation(float t) const {
-    t = Mathf::Clamp01(t);
-    auto [p0, p1, p2, p3] = ControlPoints();
+namespace {
+
+// t already clamped.
+inline Vector3 BezierLocation(const std::array<Vector3, 4>& p, float t) {
+    const auto& [p0, p1, p2, p3] = p;
     float u = 1.f - t;
     return u * u * u * p0 + 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t * p3;
 }
 
-Vector3 CubicBezierCurve::GetTangent(float t) const {
-    t = Mathf::Clamp01(t);
-    auto [p0, p1, p2, p3] = ControlPoints();
+inline Vector3 BezierTangent(const std::array<Vector3, 4>& p, float t) {
+    const auto& [p0, p1, p2, p3] = p;
     float u = 1.f - t;
     Vector3 d = 3.f * u * u * (p1 - p0) + 6.f * u * t * (p2 - p1) + 3.f * t * t * (p3 - p2);
     if (glm::dot(d, d) < 1e-12f) {
@@ -59,6 +60,12 @@ Vector3 CubicBezierCurve::GetTangent(float t) const {
     return glm::normalize(d);
 }
 
+}  // namespace
+
+Vector3 CubicBezierCurve::GetLocation(float t) const { return BezierLocation(ControlPoints(), Mathf::Clamp01(t)); }
+
+Vector3 CubicBezierCurve::GetTangent(float t) const { return BezierTangent(ControlPoints(), Mathf::Clamp01(t)); }
+
 Vector3 CubicBezierCurve::GetUp(float t) const {
     Vector3 a = n1_ ? n1_->up() : Vec3::up, b = n2_ ? n2_->up() : Vec3::up;
     Vector3 u = glm::mix(a, b, Mathf::Clamp01(t));
@@ -67,9 +74,10 @@ Vector3 CubicBezierCurve::GetUp(float t) const {
 
 CurveSample CubicBezierCurve::GetSample(float t) const {
     t = Mathf::Clamp01(t);
+    const auto points = ControlPoints();
     CurveSample s;
-    s.location = GetLocation(t);
-    s.tangent = GetTangent(t);
+    s.location = BezierLocation(points, t);
+    s.tangent = BezierTangent(points, t);
     s.up = GetUp(t);
     s.rotation = LookRotation(s.tangent, s.up);
     s.timeInCurve = t;
@@ -83,6 +91,21 @@ CurveSample CubicBezierCurve::GetSample(float t) const {
 CurveSample CubicBezierCurve::GetSampleAtDistance(float d) const {
     Measure();
     d = Mathf::Clamp(d, 0.f, length_);
+    // Benders of one curve (a piece and its hull) ask for the same distances every frame. A quiet
+    // node move changes the points without an event, so the cache is keyed on them, not on events.
+    const auto points = ControlPoints();
+    const Vector3 up1 = n1_ ? n1_->up() : Vec3::up, up2 = n2_ ? n2_->up() : Vec3::up;
+    if (points != cachePoints_ || up1 != cacheUps_[0] || up2 != cacheUps_[1]) {
+        cachePoints_ = points;
+        cacheUps_ = {up1, up2};
+        cacheCount_ = 0;
+    }
+    for (int c = 0; c < cacheCount_; ++c)
+        if (cache_[size_t(c)].distance == d) {
+            CurveSample s = cache_[size_t(c)].sample;
+            s.distanceInCurve = d;
+            return s;
+        }
     // Few steps: a linear scan is as fast as a search.
     int i = 0;
     while (i < kStepCount - 1 && distances_[i + 1] < d) ++i;
@@ -90,6 +113,12 @@ CurveSample CubicBezierCurve::GetSampleAtDistance(float d) const {
     float f = seg > 0.f ? (d - distances_[i]) / seg : 0.f;
     CurveSample s = GetSample((float(i) + f) / float(kStepCount));
     s.distanceInCurve = d;
+    if (cacheCount_ < kCacheSize) {
+        cache_[size_t(cacheCount_++)] = {d, s};
+    } else {
+        cache_[size_t(cacheNext_)] = {d, s};
+        cacheNext_ = (cacheNext_ + 1) % kCacheSize;
+    }
     return s;
 }
 
@@ -102,10 +131,12 @@ void CubicBezierCurve::Measure() const {
     if (!dirty_) return;
     dirty_ = false;
     ++measureCount_;
-    Vector3 prev = GetLocation(0.f);
+    cacheCount_ = 0;
+    const auto points = ControlPoints();
+    Vector3 prev = BezierLocation(points, 0.f);
     distances_[0] = 0.f;
     for (int i = 1; i <= kStepCount; ++i) {
-        Vector3 p = GetLocation(float(i) / float(kStepCount));
+        Vector3 p = BezierLocation(points, float(i) / float(kStepCount));
         distances_[i] = distances_[i - 1] + glm::length(p - prev);
         prev = p;
     }

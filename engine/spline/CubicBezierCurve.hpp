@@ -59,6 +59,16 @@ private:
     mutable float length_ = 0.f;
     mutable std::array<float, kStepCount + 1> distances_{};
     mutable int measureCount_ = 0;
+    // Samples by distance, valid for the measure and the points they were taken with.
+    static constexpr int kCacheSize = 8;
+    struct CachedSample {
+        float distance = 0.f;
+        CurveSample sample;
+    };
+    mutable std::array<CachedSample, kCacheSize> cache_{};
+    mutable int cacheCount_ = 0, cacheNext_ = 0;
+    mutable std::array<Vector3, 4> cachePoints_{};
+    mutable std::array<Vector3, 2> cacheUps_{};
 };
 
 }  // namespace Engine

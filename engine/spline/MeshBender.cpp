@@ -1,11 +1,34 @@
 #include "engine/spline/MeshBender.hpp"
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "engine/core/GameObject.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/spline/CubicBezierCurve.hpp"
 #include "engine/spline/Spline.hpp"
 
 namespace Engine {
+
+namespace {
+
+// Squared lengths in, the factors that normalize them out: 1 / sqrt(x), or 1 for x <= 1e-20.
+// The packed square root and division round exactly as the scalar ones do.
+void NormalScales(float* x, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 tiny = _mm_set1_ps(1e-20f), one = _mm_set1_ps(1.f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_loadu_ps(x + i);
+        const __m128 keep = _mm_cmpgt_ps(v, tiny);
+        const __m128 inv = _mm_div_ps(one, _mm_sqrt_ps(_mm_and_ps(keep, v)));
+        _mm_storeu_ps(x + i, _mm_or_ps(_mm_and_ps(keep, inv), _mm_andnot_ps(keep, one)));
+    }
+#endif
+    for (; i < n; ++i) x[i] = x[i] > 1e-20f ? 1.f / std::sqrt(x[i]) : 1.f;
+}
+
+}  // namespace
 
 MeshBender::~MeshBender() { Unsubscribe(); }
 
@@ -63,19 +86,21 @@ void MeshBender::SetInterval(Spline* spline, float startDistance, float endDista
 }
 
 bool MeshBender::BuildFrames(float& length) {
-    frames_.clear();
     auto toFrame = [](const CurveSample& s) {
         return Frame{s.location, s.rotation * Vec3::right, s.rotation * Vec3::up, s.rotation * Vec3::forward};
     };
     if (auto c = curve_.lock()) {
         length = c->Length();
         int k = samplesPerCurve_;
-        frames_.reserve(size_t(k) + 1);
-        for (int i = 0; i <= k; ++i) frames_.push_back(toFrame(c->GetSampleAtDistance(length * float(i) / float(k))));
+        frames_.resize(size_t(k) + 1);
+        for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(c->GetSampleAtDistance(length * float(i) / float(k)));
         return true;
     }
     Spline* s = spline_.get();
-    if (!s || s->curves().empty()) return false;
+    if (!s || s->curves().empty()) {
+        frames_.clear();
+        return false;
+    }
     float total = s->Length();
     float start = std::min(intervalStart_, total);
     float end = intervalEnd_ > 0.f ? std::min(intervalEnd_, total) : total;
@@ -84,8 +109,8 @@ bool MeshBender::BuildFrames(float& length) {
     float perCurve = total / float(s->curves().size());
     int spanned = perCurve > 0.f ? std::max(1, int(std::ceil(length / perCurve))) : 1;
     int k = samplesPerCurve_ * spanned;
-    frames_.reserve(size_t(k) + 1);
-    for (int i = 0; i <= k; ++i) frames_.push_back(toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k))));
+    frames_.resize(size_t(k) + 1);
+    for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k)));
     return true;
 }
 
@@ -153,44 +178,66 @@ void MeshBender::Compute() {
     const auto& norms = source_.normals();
     const auto& offsets = source_.xOffsets();
     const auto& fractions = source_.xFractions();
+    const auto& stationOf = source_.stationOf();
+    const auto& stationVertices = source_.stationVertices();
     const int k = int(frames_.size()) - 1;
     const float toFrame = length > 0.f && k > 0 ? float(k) / length : 0.f;
     const bool stretch = mode_ == FillingMode::StretchToInterval;
+    stationFrames_.resize(stationVertices.size());
+    if (hasNormals) scales_.resize(nv);
+    Vector3* outV = out.vertices.data();
+    Vector3* outN = hasNormals ? out.normals.data() : nullptr;
+    Vector3 mn(0.f), mx(0.f);
     for (int r = 0; r < copies; ++r) {
         const size_t base = nv * size_t(r);
         const float shift = float(r) * srcLength;
-        for (size_t i = 0; i < nv; ++i) {
+        // Vertices at one x share their frame: interpolate it once per station.
+        for (size_t st = 0; st < stationVertices.size(); ++st) {
+            const size_t i = stationVertices[st];
             const float d = stretch ? fractions[i] * length : shift + offsets[i];
             const float u = d * toFrame;
-            Vector3 loc, right, up, fwd;
+            Frame& f = stationFrames_[st];
             if (u > 0.f && u < float(k)) {
                 const int j = int(u);
                 const float t = u - float(j);
                 const Frame& a = frames_[size_t(j)];
                 const Frame& b = frames_[size_t(j) + 1];
-                loc = a.location + (b.location - a.location) * t;
-                right = a.right + (b.right - a.right) * t;
-                up = a.up + (b.up - a.up) * t;
-                fwd = a.forward + (b.forward - a.forward) * t;
+                f.location = a.location + (b.location - a.location) * t;
+                f.right = a.right + (b.right - a.right) * t;
+                f.up = a.up + (b.up - a.up) * t;
+                f.forward = a.forward + (b.forward - a.forward) * t;
             } else {
-                const Frame f = FrameAt(d, length);
-                loc = f.location;
-                right = f.right;
-                up = f.up;
-                fwd = f.forward;
-            }
-            const Vector3& v = verts[i];
-            // Source x runs along the curve, y along its up, z across it (left of the curve).
-            out.vertices[base + i] = loc + up * v.y - right * v.z;
-            if (hasNormals) {
-                const Vector3& n = norms[i];
-                Vector3 bent = fwd * n.x + up * n.y - right * n.z;
-                float len2 = glm::dot(bent, bent);
-                out.normals[base + i] = len2 > 1e-20f ? bent * (1.f / std::sqrt(len2)) : bent;
+                f = FrameAt(d, length);
             }
         }
+        for (size_t i = 0; i < nv; ++i) {
+            const Frame& f = stationFrames_[stationOf[i]];
+            const Vector3& v = verts[i];
+            // Source x runs along the curve, y along its up, z across it (left of the curve).
+            const Vector3 p = f.location + f.up * v.y - f.right * v.z;
+            outV[base + i] = p;
+            if (base + i == 0) mn = mx = p;
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+            if (outN) {
+                const Vector3& n = norms[i];
+                const Vector3 bent = f.forward * n.x + f.up * n.y - f.right * n.z;
+                outN[base + i] = bent;
+                scales_[i] = glm::dot(bent, bent);
+            }
+        }
+        if (outN) {
+            // In a pass of their own the square roots and divisions overlap instead of waiting
+            // on each other; multiplying by 1 leaves a too short normal as it was.
+            NormalScales(scales_.data(), nv);
+            for (size_t i = 0; i < nv; ++i) outN[base + i] *= scales_[i];
+        }
     }
-    out.MarkChanged();
+    // Bounds folded in vertex order while writing, as RecalculateBounds would.
+    if (out.vertices.empty())
+        out.MarkChanged();
+    else
+        out.MarkChanged(Bounds::FromMinMax(mn, mx));
 
     auto* filter = GetComponent<MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<MeshFilter>();

@@ -63,6 +63,8 @@ private:
     int curveSub_ = 0, splineCurveSub_ = 0, splineListSub_ = 0;
     bool dirty_ = false;
     std::vector<Frame> frames_;
+    std::vector<Frame> stationFrames_;  // per station of the source, for the copy being bent
+    std::vector<float> scales_;         // per source vertex: its bent normal's squared length, then 1 / length
     std::shared_ptr<Mesh> result_ = std::make_shared<Mesh>("bent");
     int builtCopies_ = -1;  // copies whose topology result_ holds
     const Mesh* builtFrom_ = nullptr;

@@ -1,4 +1,7 @@
 #include "engine/spline/SourceMesh.hpp"
+#include <algorithm>
+#include <bit>
+#include <numeric>
 
 namespace Engine {
 
@@ -28,6 +31,17 @@ SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translat
     for (const Vector3& v : vertices_) {
         xOffsets_.push_back(v.x - minX_);
         xFractions_.push_back(length_ > 0.f ? (v.x - minX_) / length_ : 0.f);
+    }
+    // Grouped by the offset's bits: equal bits give the very same frame, whatever the mode.
+    const size_t n = xOffsets_.size();
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    auto bits = [this](uint32_t i) { return std::bit_cast<uint32_t>(xOffsets_[i]); };
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return bits(a) < bits(b); });
+    stationOf_.assign(n, 0u);
+    for (size_t k = 0; k < n; ++k) {
+        if (k == 0 || bits(order[k]) != bits(order[k - 1])) stationVertices_.push_back(order[k]);
+        stationOf_[order[k]] = uint32_t(stationVertices_.size() - 1);
     }
 }
 

@@ -26,6 +26,10 @@ public:
     // Per vertex: distance along x from the mesh's start, and that as a fraction of length().
     const std::vector<float>& xOffsets() const { return xOffsets_; }
     const std::vector<float>& xFractions() const { return xFractions_; }
+    // Vertices at the same x share one curve frame: stationOf() maps each vertex to its station,
+    // stationVertices() gives one vertex of each station.
+    const std::vector<uint32_t>& stationOf() const { return stationOf_; }
+    const std::vector<uint32_t>& stationVertices() const { return stationVertices_; }
     float minX() const { return minX_; }
     float length() const { return length_; }  // extent along x
 
@@ -34,6 +38,7 @@ private:
     Vector3 translation_{0.f}, rotation_{0.f}, scale_{1.f};
     std::vector<Vector3> vertices_, normals_;
     std::vector<float> xOffsets_, xFractions_;
+    std::vector<uint32_t> stationOf_, stationVertices_;
     float minX_ = 0.f, length_ = 0.f;
 };
 

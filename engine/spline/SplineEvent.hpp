@@ -32,14 +32,28 @@ public:
 
     void Invoke(Args... args) {
         if (handlers_.empty()) return;
+        // Nodes and curves fire several times per frame each: snapshot the ids on the stack
+        // (ids are never reused, so an id still present is the very listener of the snapshot).
+        constexpr size_t kInline = 8;
+        const size_t n = handlers_.size();
+        int inlineIds[kInline];
+        std::vector<int> heapIds;
+        int* ids = inlineIds;
+        if (n > kInline) {
+            heapIds.resize(n);
+            ids = heapIds.data();
+        }
+        for (size_t i = 0; i < n; ++i) ids[i] = handlers_[i].id;
         auto alive = alive_;
-        auto copy = handlers_;
-        for (auto& e : copy) {
+        for (size_t i = 0; i < n; ++i) {
             if (!*alive) return;
-            bool present = false;
+            std::shared_ptr<Handler> fn;
             for (auto& h : handlers_)
-                if (h.id == e.id) present = true;
-            if (present) (*e.fn)(args...);
+                if (h.id == ids[i]) {
+                    fn = h.fn;  // held while it runs: it may remove itself
+                    break;
+                }
+            if (fn) (*fn)(args...);
         }
     }
 

@@ -117,6 +117,28 @@ TEST_F(SplineTest, QuietPositionSetRecomputesNothingUntilTheNextNodeEvent) {
     EXPECT_LT(c.Length(), 8.f);
 }
 
+TEST_F(SplineTest, SamplesAtOneDistanceFollowTheNodesEvenWhenMovedQuietly) {
+    Straight(2, 4.f);
+    auto& c = *spline->curves()[0];
+    auto start = spline->nodes()[0], end = spline->nodes()[1];
+    EXPECT_NEAR(c.GetSampleAtDistance(2.f).location.z, 2.f, 1e-3f);
+    EXPECT_NEAR(c.GetSampleAtDistance(2.f).location.x, 0.f, 1e-5f);
+
+    // Same length, same table, new place: asked again, the sample must not be the old one.
+    start->SetPositionQuiet({1, 0, 0});
+    end->SetPositionQuiet({1, 0, 4});
+    CurveSample moved = c.GetSampleAtDistance(2.f);
+    EXPECT_GT(moved.location.x, 0.1f);
+    EXPECT_NEAR(Distance(moved.location, c.GetLocation(moved.timeInCurve)), 0.f, 1e-6f);
+
+    start->SetDirection({1, 0, 4.f / 3.f});
+    end->SetDirection({1, 0, 4.f + 4.f / 3.f});
+    moved = c.GetSampleAtDistance(2.f);
+    EXPECT_NEAR(moved.location.x, 1.f, 1e-4f);
+    EXPECT_NEAR(moved.location.z, 2.f, 1e-3f);
+    EXPECT_FLOAT_EQ(moved.distanceInCurve, 2.f);
+}
+
 TEST_F(SplineTest, SmootherPointsHandlesAlongTheNeighbours) {
     auto* smoother = spline->gameObject()->AddComponent<SplineSmoother>();
     smoother->curvature = 0.5f;
