@@ -364,11 +364,11 @@ void BuildDebugPanel(GameObject& root) {
 
     Button* open = MakeButton(t, "BtnEvent_OpenOrClosePanel", Rounded(30.f), Color(0.17f, 0.14f, 0.31f, 0.7f),
                               Call(panel, &DebugPanel::BtnEvent_OpenOrClosePanel));
-    Place(open, {1.f, 0.5f}, {-40.f, -80.f}, {180.f, 100.f});
+    Place(open, {1.f, 0.f}, {-30.f, 40.f}, {180.f, 100.f});
     Text* ol = Label(open->transform(), "Label", "Debug", "调试", 40.f, Ui::White);
     ol->rectTransform()->Stretch();
 
-    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f), Ui::White);
+    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f, 6.f, Ui::Purple), Ui::White);
     Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 860.f});
     panel->PanelGO = card->gameObject();
     Transform* c = card->transform();
