@@ -131,7 +131,7 @@ void BuildMainPanel(GameObject& root) {
 
     // Level ladder: the group of five, the bar filling toward the level about to be played.
     RectTransform* ladder = UiBuilder::CreateRect("LevelLadder", t);
-    ladder->Place({0.5f, 1.f}, {0.f, -400.f}, {900.f, 200.f});
+    ladder->Place({0.5f, 1.f}, {0.f, -230.f}, {900.f, 200.f});
     Image* track = UiBuilder::CreateImage("LadderTrack", ladder, Rounded(16.f), Ui::Track);
     track->raycastTarget = false;
     Place(track, {0.5f, 0.5f}, {0.f, 0.f}, {736.f, 36.f});
@@ -156,17 +156,17 @@ void BuildMainPanel(GameObject& root) {
 
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
-    hint->Place({0.5f, 0.f}, {0.f, 530.f}, {900.f, 160.f});
+    hint->Place({0.5f, 1.f}, {0.f, -530.f}, {900.f, 160.f});
     Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
     Outline(hintText, Ui::Ink, 4.f);
     Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::White);
     subText->rectTransform()->Place({0.5f, 0.f}, {0.f, 0.f}, {900.f, 64.f});
     Outline(subText, Ui::Ink, 3.f);
-    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::White);
+    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::Primary);
     Place(left, {0.5f, 0.5f}, {-390.f, 25.f}, {90.f, 90.f});
     left->transform()->SetLocalEulerAngles({0.f, 0.f, 180.f});
-    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::White);
+    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::Primary);
     Place(right, {0.5f, 0.5f}, {390.f, 25.f}, {90.f, 90.f});
 
     // The extra-segment offer.
@@ -255,6 +255,12 @@ void BuildGamePanel(GameObject& root) {
     FloatingJoystick* stick = FloatingJoystick::Create(t, "Joystick", 300.f);
     panel->Joystick = stick;
 
+    // The in-play group: level progress and the length read-out, shown only while playing (the
+    // main panel's ladder tells the level before that).
+    RectTransform* playingRect = UiBuilder::CreateRect("GamePlayingGO", t);
+    playingRect->Stretch();
+    GameObject* playing = playingRect->gameObject();
+    t = playingRect;
     RectTransform* bar = UiBuilder::CreateRect("LevelBar", t);
     bar->Place({0.5f, 1.f}, {0.f, -210.f}, {820.f, 130.f});
     Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::PrimaryEdge, Ui::Primary));
@@ -281,12 +287,10 @@ void BuildGamePanel(GameObject& root) {
     Image* star = Icon(goal->transform(), "Icon", Kind::Star, 66.f, Ui::White);
     Place(star, {0.5f, 0.5f}, {0.f, 0.f}, {66.f, 66.f});
 
-    GameObject* playing = UiBuilder::CreateRect("GamePlayingGO", t)->gameObject();
-    dynamic_cast<RectTransform*>(playing->transform())->Place({0.5f, 1.f}, {0.f, -360.f}, {420.f, 120.f});
-    Image* lenPill = UiBuilder::CreateImage("LengthPill", playing->transform(), Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    Image* lenPill = UiBuilder::CreateImage("LengthPill", t, Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
     lenPill->raycastTarget = false;
-    lenPill->rectTransform()->Stretch();
-    Text* len = UiBuilder::CreateText("NumText", playing->transform(), "0 m", 72.f, Ui::White);
+    Place(lenPill, {0.5f, 1.f}, {0.f, -360.f}, {420.f, 120.f});
+    Text* len = UiBuilder::CreateText("NumText", lenPill->transform(), "0 m", 72.f, Ui::White);
     len->rectTransform()->Stretch(10.f, 0.f, 10.f, 0.f);
     panel->NumText = len;
     panel->GamePlayingGO = playing;

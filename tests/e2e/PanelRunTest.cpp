@@ -72,9 +72,9 @@ TEST_F(PanelRunTest, MainPanelThenPlayThenSettingPanelByPaths) {
     json play = Dump("play.json");
     EXPECT_EQ(play["gameState"], "Playing");
     EXPECT_FALSE(Has(play["panels"], "Canvas/MainPanel"));
-    const std::string len = play["ui"]["Canvas/GamePanel/GamePlayingGO/NumText"]["text"];
+    const std::string len = play["ui"]["Canvas/GamePanel/GamePlayingGO/LengthPill/NumText"]["text"];
     EXPECT_EQ(len.substr(len.size() - 2), " m");
-    EXPECT_EQ(play["ui"]["Canvas/GamePanel/LevelBar/LevelBadge/LevelText"]["text"], "1");
+    EXPECT_EQ(play["ui"]["Canvas/GamePanel/GamePlayingGO/LevelBar/LevelBadge/LevelText"]["text"], "1");
 
     json setting = Dump("setting.json");
     EXPECT_TRUE(Has(setting["panels"], "Canvas/SettingPanel"));
@@ -103,5 +103,6 @@ TEST_F(PanelRunTest, ChineseLabelsAndTheDebugJumpToLevelSeven) {
     EXPECT_EQ(d["gameState"], "LoadedLevel");
     EXPECT_EQ(d["ui"]["Canvas/MainPanel/LevelLadder/LevelNode1/Text"]["text"], "6");
     EXPECT_EQ(d["ui"]["Canvas/MainPanel/StartHint/HintText"]["text"], "滑动屏幕开始");
-    EXPECT_EQ(d["ui"]["Canvas/GamePanel/LevelBar/LevelBadge/LevelText"]["text"], "7");
+    EXPECT_FALSE(d["ui"].contains("Canvas/GamePanel/GamePlayingGO/LevelBar/LevelBadge/LevelText"))
+        << "the level bar shows only while playing";
 }
