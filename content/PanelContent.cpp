@@ -13,6 +13,7 @@
 #include "game/ui/TouchCo.hpp"
 #include "game/ui/UIButton.hpp"
 #include "game/ui/UIManager.hpp"
+#include "game/ui/UIShowController.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -496,6 +497,8 @@ void RegisterPanelContent(Runtime& rt) {
 }
 
 GameObject* BuildUi() {
+    // The skin showcases join it with the skins.
+    SpawnWired("UIShowController", [](GameObject& go) { go.AddComponent<UIShowController>(); });
     return SpawnWired("Canvas", [](GameObject& go) {
         go.SetLayer(kUiLayer);
         go.AddComponent<RectTransform>();
