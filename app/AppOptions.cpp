@@ -24,6 +24,13 @@ Usage: wyrmpath [options]
                         limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --plan-host HOST      plan server: host[:port] or http(s)://host[:port]
+                        (default: from config/plan.json, else 127.0.0.1:8080)
+  --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
+  --offline             the device reports no internet reachability
+  --host POLICY         substitute host's answer to rewarded videos: reward, fail or silent
+  --level N             set the player's level to N (1 = the first) before the start
+  --autoplay            a bot starts the run and steers through the levels
   --size WxH            window size (default 540x960; headless: the screen size)
   --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
@@ -41,6 +48,9 @@ unscaled time reaches "at":
   {"at": 5, "screenshot": "a.png"}  save the last frame (blank in a headless run)
 Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png.
   {"at": 9, "quit": true}           end the run
+  {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
+  {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on
+  {"at": 5, "reachability": "none"} none, carrier, lan or system
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
 }
@@ -104,6 +114,19 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--until") o.until = next();
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
+        else if (a == "--plan-host") o.planHost = next();
+        else if (a == "--plan-id") o.planId = next();
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--host") {
+            o.hostPolicy = next();
+            if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent")
+                throw std::invalid_argument("--host takes reward, fail or silent, got '" + *o.hostPolicy + "'");
+        }
+        else if (a == "--level") {
+            int64_t n = ParseInt(a, next());
+            if (n < 1 || n > 1000000) throw std::invalid_argument("--level takes a level number from 1 up");
+            o.level = static_cast<int>(n);
+        } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--debug") o.debug = true;
         else if (a == "--size") {
             std::string v = next();

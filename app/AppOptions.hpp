@@ -23,6 +23,12 @@ struct AppOptions {
     std::optional<std::string> until;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    std::optional<std::string> planHost;  // scheme and host of the plan server
+    std::optional<std::string> planId;
+    bool offline = false;                 // the device reports no internet reachability
+    std::optional<std::string> hostPolicy;  // reward | fail | silent
+    std::optional<int> level;  // 1-based level number to start at
+    bool autoplay = false;
 };
 
 // Parses argv; throws std::invalid_argument with a one-line reason.

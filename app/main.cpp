@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include "app/AppOptions.hpp"
+#include "content/AutoPlayer.hpp"
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
@@ -12,6 +13,12 @@
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "engine/platform/Device.hpp"
+#include "engine/platform/HostAutomation.hpp"
+#include "engine/platform/NativeHost.hpp"
+#include "engine/platform/NativeHostSubstitute.hpp"
+#include "engine/platform/Reachability.hpp"
+#include "game/ads/PlanSettings.hpp"
+#include "game/data/DataManager.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -81,6 +88,11 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     auto* automation = rt.AddSystem(std::make_unique<Automation>());
     Wyrmpath::Content::RegisterGameAutomation(*automation);
+    RegisterHostAutomation(rt, *automation);
+    if (o.hostPolicy) {
+        if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
+    }
+    if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
     UiAutomation::Register(rt);
     automation->RegisterAction("screenshot", [&rt](const Json& step) {
         if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())
@@ -94,6 +106,20 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         configs = Wyrmpath::LoadGameConfigs(assets);
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
+    }
+    Wyrmpath::PlanSettings plan;
+    try {
+        fs::path planFile = fs::path(assets) / "config" / "plan.json";
+        if (fs::exists(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile.string());
+        if (o.planHost) plan.server = Wyrmpath::NormalisePlanServer(*o.planHost);
+        if (o.planId) {
+            Wyrmpath::CheckPlanId(*o.planId);
+            plan.planId = *o.planId;
+        }
+    } catch (const ConfigError& e) {
+        throw Failure{1, e.what()};
+    } catch (const std::invalid_argument& e) {
+        throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
     }
     Wyrmpath::Content::RegisterContent(rt, assets);
     try {
@@ -136,7 +162,11 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
     if (window) ui.events().SetPointerSource(windowInput);
 
-    Wyrmpath::Content::BuildMainScene(configs, o.debug);
+    Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
+    // The player record is loaded by now; the first level load reads the level in the next frame.
+    if (o.level)
+        if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
+    if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();

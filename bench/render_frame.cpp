@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include "engine/core/Core.hpp"
 #include "engine/render/Render.hpp"
+#include "engine/ui/Ui.hpp"
 
 using namespace Engine;
 
@@ -34,6 +35,33 @@ void BuildScene(int count) {
     }
 }
 
+// A full screen of UI over the scene: a top bar, a grid of 24 tiles with icons and labels,
+// three buttons and a progress bar, in English and Chinese.
+void BuildUi(RenderSystem& render) {
+    Canvas* canvas = UiBuilder::CreateCanvas("Canvas");
+    auto rounded = SpriteFactory::RoundedRect(96, 96, 30);
+    auto* top = UiBuilder::CreateImage("TopBar", canvas->transform(), rounded, Color(1, 1, 1, 0.85f));
+    top->rectTransform()->Place({0.5f, 1.f}, {0, -40}, {1000, 180});
+    UiBuilder::CreateText("Gold", top->transform(), "12,345", 64, Color::Black());
+    auto* bar = UiBuilder::CreateImage("Progress", canvas->transform(), rounded, Color::Hex(0x35d07f));
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0.5f;
+    bar->rectTransform()->Place({0.5f, 1.f}, {0, -260}, {900, 40});
+    for (int i = 0; i < 24; ++i) {
+        auto* tile = UiBuilder::CreateImage("Tile", canvas->transform(), rounded, Color::Hex(0xffffff, 0.9f));
+        tile->rectTransform()->Place({0.5f, 0.5f}, {float(i % 4 - 1.5f) * 230.f, float(2 - i / 4) * 230.f}, {200, 200});
+        UiBuilder::CreateImage("Icon", tile->transform(), SpriteFactory::Icon(SpriteFactory::IconKind::Star, 96),
+                               Color::Hex(0xffc21a));
+        UiBuilder::CreateText("Price", tile->transform(), i % 2 ? "300" : "\xE7\x9A\xAE\xE8\x82\xA4", 40,
+                              Color::Black());
+    }
+    for (int i = 0; i < 3; ++i)
+        UiBuilder::CreateButton("Button", canvas->transform(), rounded, Color::Hex(0xff7a45), "PLAY", 60)
+            ->GetComponent<RectTransform>()
+            ->Place({0.5f, 0.f}, {float(i - 1) * 320.f, 160.f}, {300, 150});
+    for (auto& src : UiSystem::Get(Runtime::Current()).OverlaySources()) render.AddOverlay(src);
+}
+
 void BM_RenderFrameGl(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Runtime rt;
@@ -45,6 +73,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
     auto* render = rt.AddSystem(std::move(rs));
     render->settings().fog = true;
     BuildScene(int(state.range(0)));
+    if (state.range(1)) BuildUi(*render);
     rt.Step(1.f / 60.f);  // uploads
     glFinish();
     for (auto _ : state) {
@@ -54,7 +83,7 @@ void BM_RenderFrameGl(benchmark::State& state) {
     state.counters["draws"] = render->stats().drawCalls;
     state.counters["triangles"] = double(render->stats().triangles);
 }
-BENCHMARK(BM_RenderFrameGl)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameGl)->ArgNames({"meshes", "ui"})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildFrameNull(benchmark::State& state) {
     Log::SetEchoToStderr(false);

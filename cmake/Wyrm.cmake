@@ -15,12 +15,16 @@ endfunction()
 
 # wyrm_test(NAME SOURCES... DEPS ...): one GoogleTest executable registered with CTest.
 function(wyrm_test name)
-  cmake_parse_arguments(W "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(W "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${W_SOURCES})
   target_link_libraries(${name} PRIVATE ${W_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Leak checks skip what third-party libraries keep for the whole process (tests/lsan.supp);
-  # runs of the game started by end-to-end tests inherit the setting.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  if(W_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${W_ENVIRONMENT}")
+  else()
+    # Leak checks skip what system libraries keep for the whole process, also when ctest runs
+    # without scripts/test.sh; game runs started by end-to-end tests inherit it.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
 endfunction()

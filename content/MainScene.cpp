@@ -1,18 +1,25 @@
 #include "content/MainScene.hpp"
+#include "game/ads/ADUtilBeta.hpp"
+#include "game/ads/AdsManager.hpp"
+#include "game/ads/PlanManager.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "game/audio/AudioManager.hpp"
+#include "game/data/DataManager.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
+#include "content/ShopUiContent.hpp"
+#include "content/SkinContent.hpp"
+#include "game/ui/UIManager.hpp"
 #include "content/EffectContent.hpp"
+#include "content/ItemContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/PanelContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
-#include "engine/audio/AudioClip.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "game/audio/AudioManager.hpp"
-#include "game/data/DataManager.hpp"
 #include "game/flow/CameraManager.hpp"
-#include "toolkit/audio/TarnAudioModule.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
@@ -26,8 +33,12 @@ using namespace Engine;
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
     RegisterLevelContent(rt);
+    // After the ground pieces: the finish area is built from them and replaces the plain one.
+    RegisterItemContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
+    RegisterSkinContent(rt);
+    RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
 }
 
@@ -83,7 +94,7 @@ void BuildCameraRig(GameObject& go) {
 
 }  // namespace
 
-void BuildMainScene(const GameConfigs& configs, bool isDebug) {
+void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool isDebug) {
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -140,7 +151,22 @@ void BuildMainScene(const GameConfigs& configs, bool isDebug) {
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
         lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
     });
-    BuildUi();
+    SpawnWired("AdsManager", [&](GameObject& go) { go.AddComponent<AdsManager>(); });
+    SpawnWired("PlanManager", [&](GameObject& go) {
+        auto* pm = go.AddComponent<PlanManager>();
+        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
+        pm->URL = plan.PlanBaseUrl();
+        pm->PlanAPP_ID = plan.planId;
+        pm->RequestTimeout = plan.timeoutSeconds;
+    });
+    SpawnWired("ADUtilBeta", [&](GameObject& go) {
+        auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
+        sw->URL = plan.SwitchUrl();
+        sw->RequestTimeout = plan.timeoutSeconds;
+    });
+    GameObject* stage = BuildSkinStage();
+    GameObject* ui = BuildUi();
+    if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
 }
 
 }  // namespace Wyrmpath::Content

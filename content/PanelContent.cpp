@@ -1,6 +1,9 @@
 #include "content/PanelContent.hpp"
 #include <string>
 #include "content/MainScene.hpp"
+#include "content/ShopUiContent.hpp"
+#include "game/ui/ResultPanel.hpp"
+#include "game/ui/ShopPanel.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ui/AboutCo.hpp"
 #include "game/ui/DebugPanel.hpp"
@@ -508,10 +511,14 @@ GameObject* BuildUi() {
         // Sibling order is draw order: the game panel at the back, the loading cover on top.
         PanelFrom(GamePanel::ResourcePath, "GamePanel", t);
         GameObject* main = PanelFrom(MainPanel::ResourcePath, "MainPanel", t);
-        PanelFrom(TopPanel::ResourcePath, "TopPanel", t);
+        PanelFrom(ResultPanel::ResourcePath, "ResultPanel", t);
+        PanelFrom(ShopPanel::ResourcePath, "ShopPanel", t);
+        GameObject* top = PanelFrom(TopPanel::ResourcePath, "TopPanel", t);
         PanelFrom(SettingPanel::ResourcePath, "SettingPanel", t);
         GameObject* debug = PanelFrom(DebugPanel::ResourcePath, "DebugPanel", t);
         GameObject* loading = PanelFrom(kLoadingPanelPath, "LoadingPanel", t);
+        // Coins fly over every panel into the top bar's coin icon.
+        BuildCoinLayer(t, top->transform()->Find("CoinPill/CoinIcon"));
         if (auto* touch = main->GetComponentInChildren<TouchCo>(true)) touch->targetCanvas = canvas;
         auto* ui = go.AddComponent<UIManager>();
         ui->DebugPanelGO = debug;

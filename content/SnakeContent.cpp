@@ -4,6 +4,8 @@
 #include "content/Shapes.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/snake/SkinController.hpp"
+#include "game/snake/SnakeBodyTiling.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
 namespace Wyrmpath::Content {
@@ -12,6 +14,7 @@ using namespace Engine;
 namespace {
 struct SnakeLooks {
     std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
+    std::shared_ptr<Mesh> bead = Mesh::Sphere(0.38f, 16, 10);
     std::shared_ptr<Material> head = PaletteMaterial("SnakeHead", Palette::SnakeHead);
     std::shared_ptr<Material> body = PaletteMaterial("SnakeBody", Palette::SnakeBody);
     std::shared_ptr<Material> tail = PaletteMaterial("SnakeTail", Palette::SnakeTail);
@@ -25,13 +28,13 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     head->SetTag("Player");
     head->SetLayer(static_cast<int>(EnumGameLayer::Player));
     Transform* ht = head->transform();
-    AddShape(ht, "HeadModel", l.sphere, l.head, {0, 0.45f, 0}, {0.95f, 0.8f, 1.15f});
-    for (float side : {-1.f, 1.f}) AddShape(ht, "Eye", l.sphere, l.eye, {side * 0.28f, 0.7f, 0.35f}, Vector3(0.2f));
+    // The skin puts its head and tail models under these holders.
+    GameObject* headModels = GameObject::Create("HeadModelTrans", ht);
     GameObject* follow = GameObject::Create("FollowPoint", ht);
     follow->transform()->SetLocalPosition({0, 0, -0.35f});
     GameObject* camTarget = GameObject::Create("CameraTarget", ht);
     GameObject* trail = GameObject::Create("TrailTrans", ht);
-    AddShape(trail->transform(), "TailModel", l.sphere, l.tail, {0, 0.3f, -0.2f}, {0.45f, 0.4f, 0.7f});
+    GameObject* tailModels = GameObject::Create("TarilModelTrans", trail->transform());
     // Driven by move-to every step: no gravity, no tumbling.
     auto* rb = head->AddComponent<Rigidbody>();
     rb->SetUseGravity(false);
@@ -44,9 +47,11 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     auto* spline = body->AddComponent<Spline>();
     auto* smoother = body->AddComponent<SplineSmoother>();
     GameObject* nodes = GameObject::Create("Nodes", body->transform());
-    auto* beads = nodes->AddComponent<SegmentBeads>();
-    beads->Bead = Mesh::Sphere(0.38f, 16, 10);
-    beads->BeadMaterial = l.body;
+    auto* tiling = body->AddComponent<SnakeBodyTiling>();
+    tiling->Spline = spline;
+    tiling->Spacing = kSegmentSpacing;
+    tiling->SourceMesh = l.bead;
+    tiling->SourceMaterial = l.body;
 
     auto* pc = head->AddComponent<PlayerController>();
     pc->TrailTrans = trail->transform();
@@ -59,6 +64,12 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     pc->FollowPoint = follow->transform();
     pc->SegmentCount = kSegmentCount;
     pc->SegmentSpacing = kSegmentSpacing;
+
+    auto* skin = head->AddComponent<SkinController>();
+    skin->Spline = spline;
+    skin->HeadModelTrans = headModels->transform();
+    skin->TarilModelTrans = tailModels->transform();
+    skin->BodyMeshTiling = tiling;
 }
 }  // namespace
 

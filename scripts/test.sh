@@ -11,5 +11,5 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 
 scripts/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DWYRM_SANITIZE=ON -DWYRM_BUILD_BENCH=OFF
 echo "== tests (ASan + UBSan)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Core.hpp"
+#include "engine/platform/NativeHost.hpp"
 
 namespace TarnTools {
 
@@ -38,6 +39,11 @@ public:
     static std::vector<int> RandomCountNumber(int count1, int count2);
     // min(count, size) entries of ary without repetition; consumes ary.
     static std::vector<int> RandomCountNumber(std::vector<int>& ary, int count);
+
+    // ---- platform host.
+    // Logs "call android " + funcName, then calls the host method funcName with args; fire and
+    // forget (CommToolsHost.cpp).
+    static void ExecuteJavaFunc(const std::string& funcName, const Engine::HostArgs& args);
 };
 
 }  // namespace TarnTools

@@ -9,6 +9,8 @@
 #include "engine/core/Core.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Render.hpp"
+#include "engine/render/TextMesh3D.hpp"
+#include "engine/ui/Ui.hpp"
 
 using namespace Engine;
 
@@ -148,16 +150,46 @@ void BuildScene(RenderSystem& render) {
     p->shapeAngle = 20.f;
     p->shapeRadius = 0.3f;
 
-    // A stand-in for the top bar of the UI: the overlay pass in window pixels.
-    render.AddOverlay({0, [](UiDrawData& out, int w, int h) {
-                           float m = float(w) * 0.05f, bar = float(h) * 0.06f;
-                           const Vector2 p[4] = {{m, float(h) - m - bar},
-                                                 {float(w) - m, float(h) - m - bar},
-                                                 {float(w) - m, float(h) - m},
-                                                 {m, float(h) - m}};
-                           const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-                           out.AddQuad(nullptr, p, uv, Color(1.f, 1.f, 1.f, 0.75f));
-                       }});
+    // Labels on the walls and the tower, as the game shows them.
+    auto label = [](const char* name, const char* text, Vector3 at, float size, unsigned rgb) {
+        auto* g = GameObject::Create(name);
+        g->transform()->SetPosition(at);
+        auto* t = g->AddComponent<TextMesh3D>();
+        t->text = text;
+        t->characterSize = size;
+        t->color = Color::White();
+        t->outlineColor = Color::Hex(rgb);
+        t->outlineWidth = 0.08f;
+    };
+    label("LabelGood", "+10", {-1.75f, 1.2f, 11.6f}, 1.1f, 0x1f8a50);
+    label("LabelBad", "\xC3\xB7" "2", {1.75f, 1.2f, 11.6f}, 1.1f, 0xb0243a);
+    label("LabelBlue", "\xC3\x97" "3", {-1.75f, 1.2f, 25.6f}, 1.1f, 0x1d5fa8);
+    label("LabelTower", "20", {2.f, 2.4f, 38.7f}, 1.4f, 0x3b2a99);
+
+    // A UI panel over the scene: a picture, a filled bar, English and Chinese text and a button.
+    Canvas* canvas = UiBuilder::CreateCanvas("Canvas");
+    RectTransform* top = UiBuilder::CreateRect("TopBar", canvas->transform());
+    top->Place({0.5f, 1.f}, {0.f, -40.f}, {1000.f, 200.f});
+    UiBuilder::CreateImage("Back", top, SpriteFactory::RoundedRect(96, 96, 36), Color(1.f, 1.f, 1.f, 0.85f))
+        ->rectTransform()->Stretch();
+    auto* coin = UiBuilder::CreateImage("Coin", top, SpriteFactory::Icon(SpriteFactory::IconKind::Coin, 96), Color::Hex(0xffc21a));
+    coin->rectTransform()->Place({0.f, 0.5f}, {40.f, 0.f}, {110.f, 110.f});
+    auto* gold = UiBuilder::CreateText("GoldText", top, "1,250", 64, Color::Hex(0x3b3b58), TextAnchor::MiddleLeft);
+    gold->rectTransform()->Place({0.f, 0.5f}, {170.f, 0.f}, {360.f, 100.f});
+    auto* level = UiBuilder::CreateText("LevelText", top, "\xE7\xAC\xAC 7 \xE5\x85\xB3  Level 7", 52,
+                                        Color::Hex(0x3b3b58), TextAnchor::MiddleRight);
+    level->rectTransform()->Place({1.f, 0.5f}, {-40.f, 20.f}, {520.f, 90.f});
+    auto* barBack = UiBuilder::CreateImage("ProgressBack", top, SpriteFactory::RoundedRect(48, 48, 20), Color::Hex(0xd9dcef));
+    barBack->rectTransform()->Place({1.f, 0.5f}, {-40.f, -50.f}, {520.f, 36.f});
+    auto* bar = UiBuilder::CreateImage("ProgressFill", top, SpriteFactory::RoundedRect(48, 48, 20), Color::Hex(0x35d07f));
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.6f;
+    bar->rectTransform()->Place({1.f, 0.5f}, {-40.f, -50.f}, {520.f, 36.f});
+    auto* play = UiBuilder::CreateButton("BtnEvent_Start", canvas->transform(), SpriteFactory::RoundedRect(96, 96, 44),
+                                         Color::Hex(0xff7a45), "TAP TO PLAY  \xE5\xBC\x80\xE5\xA7\x8B", 64);
+    play->GetComponent<RectTransform>()->Place({0.5f, 0.f}, {0.f, 180.f}, {760.f, 170.f});
+    for (auto& src : UiSystem::Get(Runtime::Current()).OverlaySources()) render.AddOverlay(src);
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {

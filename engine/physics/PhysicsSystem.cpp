@@ -486,6 +486,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
             body.setLinearVelocity(ToBt(rb.velocity_));
             body.setAngularVelocity(ToBt(rb.angularVelocity_));
         }
+        // Bullet's factors only filter forces; frozen axes must not carry velocity either.
+        body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+        body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
         if (b.kinematic) {
             body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
             body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
@@ -1037,7 +1040,7 @@ Vector3 PhysicsSystem::BodyVelocity(const Rigidbody& rb) const {
 void PhysicsSystem::SetBodyVelocity(Rigidbody& rb, const Vector3& v) {
     auto* b = Impl::StateOf(rb);
     if (!b || !b->body) return;
-    b->body->setLinearVelocity(ToBt(v));
+    b->body->setLinearVelocity(ToBt(v) * b->body->getLinearFactor());
     if (!b->kinematic) b->body->activate(true);
 }
 
@@ -1049,7 +1052,7 @@ Vector3 PhysicsSystem::BodyAngularVelocity(const Rigidbody& rb) const {
 void PhysicsSystem::SetBodyAngularVelocity(Rigidbody& rb, const Vector3& w) {
     auto* b = Impl::StateOf(rb);
     if (!b || !b->body) return;
-    b->body->setAngularVelocity(ToBt(w));
+    b->body->setAngularVelocity(ToBt(w) * b->body->getAngularFactor());
     if (!b->kinematic) b->body->activate(true);
 }
 

@@ -16,7 +16,11 @@ struct RaycastHit;
 // fresh Runtime starts with an empty world. Each fixed step, after every FixedUpdate: colliders
 // and bodies pick up transform and shape changes, move-to targets are performed, the world steps,
 // dynamic bodies write their transforms back, and then contact callbacks are delivered, computed
-// by comparing this step's touching collider pairs with the previous step's.
+// by comparing this step's touching collider pairs with the previous step's. Callbacks go to every
+// live component of both colliders' objects (and of the attached body's object), enabled or not,
+// so a component can switch itself on in response; a side that a callback destroyed or switched
+// off hears nothing more. A collider that leaves the world while touching ends its contacts
+// without an exit.
 class PhysicsSystem final : public EngineSystem {
 public:
     static PhysicsSystem& Get(Runtime& runtime);

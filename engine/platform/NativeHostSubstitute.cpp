@@ -77,7 +77,7 @@ void SubstituteHost::Call(const std::string& method, const HostArgs& args) {
         lastVibration_ = FirstInt(args);
     } else if (method == "OutGame") {
         runtime_.RequestQuit(0);
-    } else if (method != "OppoMoreGame") {
+    } else if (method != "MoreGame") {
         Log::Warning("host: no method named '" + method + "'");
     }
 }

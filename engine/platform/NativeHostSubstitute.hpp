@@ -3,7 +3,7 @@
 // needs (banner, pending video, recent calls), and answers rewarded videos ("ShowVideo") by a
 // policy. "ShowBanner" / "VisableBanner" show and hide the banner, "ShowChaPing" counts an
 // interstitial, "createVibrator" records its duration, "OutGame" ends the run (exit code 0),
-// "OppoMoreGame" is only logged; any other method is logged with a warning.
+// "MoreGame" is only logged; any other method is logged with a warning.
 #include <deque>
 #include <optional>
 #include <string>

@@ -141,7 +141,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float r, float h, int seg) {
     }
     for (int i = 0; i < seg; ++i) {
         uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-        t.insert(t.end(), {a, c, b, b, c, d});
+        t.insert(t.end(), {a, b, c, b, d, c});
     }
     for (int cap = 0; cap < 2; ++cap) {
         float y = cap ? hy : -hy;

@@ -1,4 +1,5 @@
 #include "game/audio/AudioManager.hpp"
+#include "toolkit/ui/CoinAnimation.hpp"
 
 namespace Wyrmpath {
 
@@ -7,6 +8,14 @@ Engine::Ref<AudioManager> AudioManager::instance_;
 AudioManager* AudioManager::Instance() { return instance_.get(); }
 
 void AudioManager::Awake() { instance_ = this; }
+
+void AudioManager::Start() {
+    if (TarnTools::CoinAnimation* coins = TarnTools::CoinAnimation::Instance()) {
+        _coinListenKey = coins->AddPlayEvent([self = Engine::Ref<AudioManager>(this)] {
+            if (AudioManager* am = self.get()) am->PlayAudio(EnumAudioType::GetGem);
+        });
+    }
+}
 
 void AudioManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();

@@ -20,6 +20,8 @@ public:
 
     // Publishes the instance.
     void Awake() override;
+    // Subscribes to the coin shower's start: every shower plays GetGem.
+    void Start() override;
     void OnDestroy() override;
 
     // Plays the identifier's clip once on the multiple channel; an unknown value or an empty
@@ -34,6 +36,7 @@ public:
 
 private:
     static Engine::Ref<AudioManager> instance_;
+    int _coinListenKey = 0;
 };
 
 }  // namespace Wyrmpath

@@ -1,6 +1,10 @@
 #include "game/flow/GameManager.hpp"
+#include "game/ui/ResultPanel.hpp"
+#include "game/ui/UIManager.hpp"
+#include "game/ads/AdsManager.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
+#include "toolkit/audio/TarnAudioModule.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/flow/CameraManager.hpp"
@@ -9,9 +13,7 @@
 #include "game/snake/PlayerController.hpp"
 #include "game/ui/GamePanel.hpp"
 #include "game/ui/MainPanel.hpp"
-#include "game/ui/UIManager.hpp"
 #include "toolkit/FPSDisplay.hpp"
-#include "toolkit/audio/TarnAudioModule.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -67,6 +69,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
             break;
         case EnumGameState::LoadedLevel:
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
             break;
         case EnumGameState::EndShow:
@@ -85,6 +88,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
+            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             if (ui)
                 if (auto* mp = ui->GetUI<MainPanel>()) mp->IsShowAdPlanInfo = true;
@@ -116,6 +120,7 @@ void GameManager::Resurgence() {
 IEnumerator GameManager::ShowResultPanel() {
     co_await WaitForSeconds(1.f);
     ++showPanelCount_;
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<ResultPanel>();
 }
 
 IEnumerator GameManager::ShowFailPanel() { co_await ShowResultPanel(); }

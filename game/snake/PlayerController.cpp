@@ -70,11 +70,12 @@ void PlayerController::FixedUpdate() {
             NormalMove();
             break;
         case EnumGameState::MoveToFinishPoint:
-            // The run-in to the drop point comes with the finish; until then the head keeps its line.
             if (_rigidbody) _rigidbody->SetIsKinematic(false);
+            MoveToEndPoint();
             break;
         case EnumGameState::EndShow:
             if (_rigidbody) _rigidbody->SetIsKinematic(true);
+            MoveToDownEndPoint();
             break;
         case EnumGameState::Fail:
             if (_rigidbody) _rigidbody->SetIsKinematic(true);

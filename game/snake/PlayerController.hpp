@@ -5,11 +5,13 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/SplineSmoother.hpp"
+#include "engine/tween/Tween.hpp"
 #include "game/snake/SnakeJoystick.hpp"
 
 namespace Wyrmpath {
 
 class SnakeBody;
+class TowerItem;
 
 // One body segment: the object and the history entry it steps onto next.
 struct NodePoint {
@@ -34,6 +36,8 @@ public:
 
     bool IsMoveDown = false;
     float _downOffset = 0.f;
+    // length: half the head model's depth; the dive at the finish uses the full depth.
+    void SetSkinLength(float length) { _downOffset = length * 2.f; }
 
     static constexpr int _MaxListNumebr = 1000;
     static constexpr int kHardSegmentLimit = 500;
@@ -64,6 +68,20 @@ public:
 
     int NumWallRandomId() const { return numWallRandomId_; }
     void NumWallRandomId(int id) { numWallRandomId_ = id; }
+
+    // ---- scripted motions at towers and at the finish
+    // Climb over a track tower, paying its number in length; ignored while at a tower.
+    void TirggerTowerItem(::Wyrmpath::TowerItem* towerItem);
+    // Climb of the finish tower, ending in Win; ignored while at a tower.
+    void TirggerFinishTower(::Wyrmpath::TowerItem* towerItem);
+    // Run-in to the drop point (every physics step in MoveToFinishPoint).
+    void MoveToEndPoint();
+    // The dive onto the pads (every physics step in EndShow).
+    void MoveToDownEndPoint();
+    // The head's local height at which the dive ends: 0.3 lower per unit of length.
+    float DownDepth() const { return -0.3f * static_cast<float>(GetLength()) + _downOffset - 1.3f; }
+    float endVibNodeY() const { return _endVibNodeY; }
+    Engine::Tween towerTween() const { return _towerTween; }
 
     // The tower the snake is passing; while set, a tower sequence owns the head.
     Engine::Component* TowerItem() const { return _towerItem.get(); }
@@ -98,6 +116,7 @@ private:
     Engine::Ref<Engine::Component> _towerItem;
     int numWallRandomId_ = 0;
     float _endVibNodeY = 0.f;
+    Engine::Tween _towerTween;
 };
 
 }  // namespace Wyrmpath

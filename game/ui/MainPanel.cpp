@@ -1,4 +1,6 @@
 #include "game/ui/MainPanel.hpp"
+#include "game/ui/ShopPanel.hpp"
+#include "game/ui/UIManager.hpp"
 #include <charconv>
 #include <string>
 #include "game/data/DataManager.hpp"
@@ -37,7 +39,9 @@ void MainPanel::OnShow() {
     if (IsShowAdPlanInfo) IsShowAdPlanInfo = false;
 }
 
-void MainPanel::BtnEvent_OpenShopPanel() {}
+void MainPanel::BtnEvent_OpenShopPanel() {
+    if (UIManager* ui = UIManager::Instance()) ui->OpenUI<ShopPanel>();
+}
 
 void MainPanel::BtnEvent_AdsAddNode() {}
 

@@ -85,6 +85,10 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--script /nonexistent.json --frames 1", 2, "/nonexistent.json: cannot be read"},
         {"--until Never --frames 1", 2, "unknown state 'Never'"},
         {"--until Win --frames 30", 3, "stopped before the game state became Win"},
+        {"--host maybe --frames 1", 2, "--host takes reward, fail or silent"},
+        {"--plan-host ftp://127.0.0.1 --frames 1", 2, "must use http or https"},
+        {"--plan-host 127.0.0.1/x --frames 1", 2, "must be a host with an optional port"},
+        {"--plan-id a/b --frames 1", 2, "plan identifier 'a/b'"},
     };
     for (auto& c : cases) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args);
@@ -100,4 +104,13 @@ TEST_F(HeadlessRunTest, BrokenConfigurationNamesFileAndFieldAndRefusesToStart) {
     auto r = Run("--data-dir " + (dir / "d").string() + " --assets " + assets.string() + " --frames 10");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("config/player_ctrl.json: field 'MoveXLimit': expected a number, got array"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessRunTest, BrokenPlanSettingsNameTheField) {
+    fs::path assets = dir / "assets";
+    fs::copy(fs::path(WYRM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    std::ofstream(assets / "config" / "plan.json") << R"({"server": "127.0.0.1:8080", "planId": "../x"})";
+    auto r = Run("--data-dir " + (dir / "d").string() + " --assets " + assets.string() + " --frames 10");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("config/plan.json: field 'planId'"), std::string::npos) << r.err;
 }

@@ -13,6 +13,7 @@ struct RuleCase {
     bool bTrigger;
     const char* expected;  // "", "Trigger" or "Collision"
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 const RuleCase kRuleCases[] = {
     {"StaticVsStatic", BodyKind::Static, false, BodyKind::Static, false, ""},
@@ -113,6 +114,7 @@ struct RemovalCase {
     bool comesBack;  // re-enabling it reports a fresh enter
     void (*restore)(GameObject* gate);
 };
+void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.name; }
 
 const RemovalCase kRemovals[] = {
     {"DisableCollider", [](GameObject* g) { g->GetComponent<BoxCollider>()->SetEnabled(false); }, true,
@@ -165,6 +167,7 @@ struct WreckCase {
     Wrecker::Act act;
     std::vector<std::string> expected;
 };
+void PrintTo(const WreckCase& c, std::ostream* os) { *os << c.name; }
 
 class CallbackTeardown : public PhysicsFixture, public ::testing::WithParamInterface<WreckCase> {};
 

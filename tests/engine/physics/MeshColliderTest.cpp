@@ -35,6 +35,7 @@ struct RehullCase {
     bool otherTrigger;
     const char* kind;
 };
+void PrintTo(const RehullCase& c, std::ostream* os) { *os << c.name; }
 
 class RehullEveryStep : public MeshColliderTest, public ::testing::WithParamInterface<RehullCase> {};
 

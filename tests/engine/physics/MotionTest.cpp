@@ -12,6 +12,7 @@ struct MoveCase {
     BodyKind kind;
     float expectedX;  // where a body heading for x = 5 ends, with a wall whose face is at x = 2
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveToWall : public MoveToTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -82,6 +83,7 @@ struct DropCase {
     void (*addCollider)(GameObject*);
     float restY;  // centre height on a ground whose top is y = 0
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class DropOnGround : public RestingTest, public ::testing::WithParamInterface<DropCase> {};
 

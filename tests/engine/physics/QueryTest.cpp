@@ -38,6 +38,7 @@ struct MaskCase {
     int expectedCount;
     std::vector<std::string> pool;  // the hits are drawn from these
 };
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 
 class OverlapSphereMask : public OverlapSphereTest, public ::testing::WithParamInterface<MaskCase> {};
 

@@ -123,7 +123,7 @@ TEST_F(NativeHostTest, CallsAreLoggedWithTheirArgumentsAndShapeTheHostState) {
     EXPECT_FALSE(host->bannerVisible());
     bridge.Call("ShowChaPing");
     bridge.Call("createVibrator", {30});
-    bridge.Call("OppoMoreGame");
+    bridge.Call("MoreGame");
     bridge.Call("Unheard", {std::string("a\"b"), -2});
     EXPECT_EQ(host->interstitialCount(), 1);
     EXPECT_EQ(host->lastVibration(), 30);
@@ -132,7 +132,7 @@ TEST_F(NativeHostTest, CallsAreLoggedWithTheirArgumentsAndShapeTheHostState) {
     EXPECT_TRUE(rt().quitRequested());
 
     for (const char* line : {"host: ShowBanner(100)", "host: VisableBanner(0)", "host: ShowChaPing()",
-                             "host: createVibrator(30)", "host: OppoMoreGame()", "host: Unheard(\"a\\\"b\", -2)",
+                             "host: createVibrator(30)", "host: MoreGame()", "host: Unheard(\"a\\\"b\", -2)",
                              "host: OutGame(1)"})
         EXPECT_EQ(log_.Count(line), 1) << line;
     EXPECT_TRUE(log_.Contains("no method named 'Unheard'"));
@@ -140,7 +140,7 @@ TEST_F(NativeHostTest, CallsAreLoggedWithTheirArgumentsAndShapeTheHostState) {
     std::vector<std::string> methods;
     for (auto& c : host->recentCalls()) methods.push_back(c.method);
     EXPECT_EQ(methods, (std::vector<std::string>{"ShowBanner", "VisableBanner", "ShowChaPing", "createVibrator",
-                                                 "OppoMoreGame", "Unheard", "OutGame"}));
+                                                 "MoreGame", "Unheard", "OutGame"}));
     EXPECT_EQ(host->recentCalls().front().args, (HostArgs{100}));
     EXPECT_TRUE(listener->got.empty());
 }

@@ -40,3 +40,25 @@ TEST(RoundedBox, WindsOutwardFitsItsSizeAndIsRound) {
 }
 
 }  // namespace
+
+// The volume enclosed by outward-wound triangles is positive and matches the shape.
+TEST(BasicShapes, EncloseTheirVolumeWithOutwardWinding) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        float volume, tolerance;
+    } cases[] = {
+        {"box", Mesh::Box({1, 2, 3}), 6.f, 1e-4f},
+        {"sphere", Mesh::Sphere(0.5f, 32, 24), 4.f / 3.f * 3.14159265f * 0.125f, 0.02f},
+        {"cylinder", Mesh::Cylinder(0.5f, 2.f, 32), 3.14159265f * 0.25f * 2.f, 0.02f},
+    };
+    for (auto& c : cases) {
+        double v = 0;
+        auto& t = c.mesh->submeshes[0];
+        for (size_t i = 0; i + 2 < t.size(); i += 3) {
+            Vector3 a = c.mesh->vertices[t[i]], b = c.mesh->vertices[t[i + 1]], cc = c.mesh->vertices[t[i + 2]];
+            v += glm::dot(a, glm::cross(b, cc)) / 6.0;
+        }
+        EXPECT_NEAR(v, c.volume, c.volume * c.tolerance) << c.name;
+    }
+}

@@ -3,6 +3,8 @@
 // context at all can be made on the machine.
 #include <gtest/gtest.h>
 #include "engine/render/Render.hpp"
+#include "engine/render/TextMesh3D.hpp"
+#include "engine/ui/Ui.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace Engine;
@@ -171,6 +173,32 @@ TEST_P(RendererGlTest, ParticlesDrawOverTheBackground) {
     ASSERT_EQ(ps->particleCount(), 1);
     EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2), Color(1.f, 0.f, 1.f)));
     EXPECT_TRUE(Near(At(*shot, 2, 2), kClear));
+}
+
+// Glyphs reach the screen both ways: a canvas text in the overlay and a label in the scene.
+TEST_P(RendererGlTest, CanvasTextAndSceneLabelDrawTheirGlyphs) {
+    Canvas* canvas = UiBuilder::CreateCanvas("Canvas", {float(kW), float(kH)});
+    auto* text = UiBuilder::CreateText("Label", canvas->transform(), "WW", float(kH) / 3, Color::Black());
+    text->rectTransform()->Place({0.5f, 1.f}, {0.f, 0.f}, {float(kW), float(kH) / 2});
+    for (auto& src : UiSystem::Get(rt()).OverlaySources()) render_->AddOverlay(src);
+    auto* label = Make("WallLabel");
+    label->transform()->SetPosition({0.f, -1.2f, 0.f});
+    auto* tm = label->AddComponent<TextMesh3D>();
+    tm->text = "88";
+    tm->characterSize = 1.5f;
+    tm->color = Color(1.f, 0.f, 0.f);
+    tm->outlineWidth = 0.f;
+    auto shot = Frame();
+    int dark = 0, red = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Color c = At(*shot, x, y);
+            if (y >= kH / 2 && c.r < 0.25f && c.g < 0.25f && c.b < 0.25f) ++dark;
+            if (y < kH / 2 && c.r > 0.8f && c.g < 0.3f && c.b < 0.3f) ++red;
+        }
+    EXPECT_GT(dark, kW * kH / 40) << "canvas text pixels";
+    EXPECT_GT(red, kW * kH / 80) << "scene label pixels";
+    EXPECT_TRUE(Near(At(*shot, 1, 1), kClear));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),

@@ -22,7 +22,7 @@ protected:
     void Build(bool isDebug = false, bool withAudio = false) {
         Engine::UiSystem::Get(rt()).SetScreenSize(540, 960);
         Engine::UiAutomation::Register(rt());
-        Wyrmpath::Content::RegisterPanelContent(rt());
+        Wyrmpath::Content::RegisterContent(rt());
         MakeDataManager();
         if (withAudio) {
             Engine::AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");

@@ -1,0 +1,161 @@
+#include "content/AutoPlayer.hpp"
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include "content/ItemLooks.hpp"
+#include "content/LevelContent.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/items/LevelItem.hpp"
+#include "game/items/NumWallItem.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "game/snake/SnakeJoystick.hpp"
+
+namespace Wyrmpath::Content {
+using namespace Engine;
+
+namespace {
+constexpr float kEdge = kTrackHalfWidth - 0.45f;  // furthest the head's centre should go
+constexpr float kClearance = 0.75f;               // head radius plus a margin
+
+struct Span {
+    float lo, hi;
+};
+
+bool IsFree(float x, const std::vector<Span>& blocked) {
+    if (x < -kEdge || x > kEdge) return false;
+    for (const Span& s : blocked)
+        if (x > s.lo && x < s.hi) return false;
+    return true;
+}
+
+bool HasFree(const std::vector<Span>& blocked) {
+    if (IsFree(-kEdge, blocked) || IsFree(kEdge, blocked)) return true;
+    for (const Span& s : blocked)
+        if (IsFree(s.lo - 0.05f, blocked) || IsFree(s.hi + 0.05f, blocked)) return true;
+    return false;
+}
+
+// Free x nearest to `want` on the track, given blocked spans.
+float NearestFree(float want, const std::vector<Span>& blocked) {
+    auto isFree = [&](float x) { return IsFree(x, blocked); };
+    if (isFree(want)) return want;
+    float best = want, bestD = 1e9f;
+    std::vector<float> candidates = {-kEdge, kEdge};
+    for (const Span& s : blocked) {
+        candidates.push_back(s.lo - 0.05f);
+        candidates.push_back(s.hi + 0.05f);
+    }
+    for (float c : candidates)
+        if (isFree(c) && std::fabs(c - want) < bestD) {
+            bestD = std::fabs(c - want);
+            best = c;
+        }
+    return best;
+}
+}  // namespace
+
+long long AutoPlayer::LengthAfter(int op, int num, long long length) {
+    switch (static_cast<EnumDoorNumType>(op)) {
+        case EnumDoorNumType::Add: return length + num;
+        case EnumDoorNumType::Sub: return length - num;
+        case EnumDoorNumType::Mult: return length * num;
+        case EnumDoorNumType::Div: return num == 0 ? 0 : length / num;
+    }
+    return length;
+}
+
+void AutoPlayer::Update() {
+    SnakeJoystick& stick = SnakeJoystick::Shared();
+    const EnumGameState state = GameManager::GameState;
+    if (state == EnumGameState::LoadedLevel) {
+        stick.Set(0.f, 0.6f);
+        if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(EnumGameState::Playing);
+        return;
+    }
+    LevelManager* lm = LevelManager::Instance();
+    PlayerController* pc = lm ? lm->PlayerController.get() : nullptr;
+    if (state != EnumGameState::Playing || !pc || !lm->LevelController) {
+        stick.Set(0.f, state == EnumGameState::Playing ? 0.6f : 0.f);
+        return;
+    }
+    const Vector3 head = pc->transform()->position();
+    const long long length = pc->GetLength();
+    Transform* items = lm->LevelController->transform()->Find("Items");
+
+    // The nearest group of walls ahead that can still act, and the best wall in it.
+    std::map<int, std::vector<NumWallItem*>> groups;
+    float groupZ = 1e9f;
+    int nearest = -1;
+    std::vector<Span> blocked;
+    std::vector<std::pair<float, Span>> hazards;  // by where their zone begins
+    if (items) {
+        for (NumWallItem* w : items->gameObject()->GetComponentsInChildren<NumWallItem>()) {
+            const float z = w->transform()->position().z;
+            if (w->_isTrigger || z < head.z - 0.3f || z > head.z + WallLookAhead) continue;
+            if (pc->NumWallRandomId() == w->_randomId) continue;
+            groups[w->_randomId].push_back(w);
+            if (z < groupZ) {
+                groupZ = z;
+                nearest = w->_randomId;
+            }
+        }
+        for (LevelItem* item : items->gameObject()->GetComponentsInChildren<LevelItem>()) {
+            auto* zone = item->GetComponent<DangerZone>();
+            if (!zone) continue;
+            const Vector3 p = item->transform()->position();
+            if (p.z + zone->MaxZ < head.z - 0.6f || p.z + zone->MinZ > head.z + HazardLookAhead) continue;
+            hazards.push_back({p.z + zone->MinZ, {p.x + zone->MinX - kClearance, p.x + zone->MaxX + kClearance}});
+        }
+    }
+    float want = targetX_;
+    if (nearest >= 0) {
+        const auto& walls = groups[nearest];
+        NumWallItem* best = nullptr;
+        long long bestLen = 0;
+        for (NumWallItem* w : walls) {
+            const long long after = LengthAfter(static_cast<int>(w->DoorNumType), w->Num, length);
+            if (!best || after > bestLen) {
+                best = w;
+                bestLen = after;
+            }
+        }
+        // A lone wall that would shorten the snake is passed by.
+        const bool skip = walls.size() == 1 && bestLen <= length;
+        auto span = [](NumWallItem* w) {
+            auto* c = w->GetComponent<Collider>();
+            Bounds b = c ? c->bounds() : Bounds{w->transform()->position(), Vector3(0.5f)};
+            return Span{b.min().x, b.max().x};
+        };
+        if (skip) {
+            Span s = span(best);
+            blocked.push_back({s.lo - kClearance, s.hi + kClearance});
+            want = NearestFree(head.x, blocked);
+        } else {
+            Span s = span(best);
+            // Aim inside the wall, clear of its posts.
+            want = std::clamp(best->transform()->position().x, s.lo + 0.5f, s.hi - 0.5f);
+            for (NumWallItem* w : walls)
+                if (w != best && groupZ - head.z < 4.f) {
+                    Span o = span(w);
+                    blocked.push_back({o.lo - 0.1f, o.hi + 0.1f});
+                }
+        }
+    }
+    // Nearer hazards first; one that would leave no gap with the nearer ones waits its turn.
+    std::sort(hazards.begin(), hazards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [z, span] : hazards) {
+        blocked.push_back(span);
+        if (!HasFree(blocked)) {
+            blocked.pop_back();
+            break;
+        }
+    }
+    targetX_ = NearestFree(std::clamp(want, -kEdge, kEdge), blocked);
+    const float dx = targetX_ - head.x;
+    const float h = std::fabs(dx) < 0.05f ? 0.f : std::clamp(dx * 2.5f, -1.f, 1.f);
+    stick.Set(h, 0.6f);
+}
+
+}  // namespace Wyrmpath::Content

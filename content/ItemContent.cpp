@@ -1,0 +1,473 @@
+#include "content/ItemContent.hpp"
+#include "content/ItemAnimators.hpp"
+#include "content/ItemLooks.hpp"
+#include "content/LevelContent.hpp"
+#include "content/Palette.hpp"
+#include "content/Shapes.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/TextMesh3D.hpp"
+#include "game/flow/LevelEnums.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/items/CutItem.hpp"
+#include "game/items/FinishArea.hpp"
+#include "game/items/FinishNumList.hpp"
+#include "game/items/GameEndArea.hpp"
+#include "game/items/HideItemCtrl.hpp"
+#include "game/items/ItemRecord.hpp"
+#include "game/items/LevelItem.hpp"
+#include "game/items/ModelFracture.hpp"
+#include "game/items/MoveItem.hpp"
+#include "game/items/NumWallItem.hpp"
+#include "game/items/OnOffItem.hpp"
+#include "game/items/TowerItem.hpp"
+
+namespace Wyrmpath::Content {
+using namespace Engine;
+
+namespace {
+
+constexpr int kItemsLayer = static_cast<int>(EnumGameLayer::Items);
+
+struct ItemLooks {
+    std::shared_ptr<Mesh> box = Mesh::Box();
+    std::shared_ptr<Mesh> rounded = Mesh::RoundedBox(Vector3(1.f), 0.12f, 3);
+    std::shared_ptr<Mesh> cylinder = Mesh::Cylinder(0.5f, 1.f, 32);
+    std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
+    std::shared_ptr<Material> post = PaletteMaterial("WallPost", Color::Hex(0xFFFFFF));
+    std::shared_ptr<Material> metal = PaletteMaterial("Metal", Color::Hex(0xC8CED8));
+    std::shared_ptr<Material> dark = PaletteMaterial("DarkMetal", Color::Hex(0x4A4F5C));
+    std::shared_ptr<Material> danger = PaletteMaterial("DangerRed", Color::Hex(0xFF2E3A));
+    std::shared_ptr<Material> warn = PaletteMaterial("WarnYellow", Color::Hex(0xFFD23A));
+    std::shared_ptr<Material> wood = PaletteMaterial("HammerWood", Color::Hex(0xB5773C));
+    std::shared_ptr<Material> gate = PaletteMaterial("Gate", Color::Hex(0x8E7BFF));
+    std::shared_ptr<Material> pad = PaletteMaterial("Pad", Palette::Pad);
+    std::shared_ptr<Material> inside = PaletteMaterial("TowerInside", Color::Hex(0xFFF1D6));
+    std::shared_ptr<Material> spark = PaletteMaterial("Spark", Palette::Confetti);
+    std::vector<std::shared_ptr<Material>> towerColours = {
+        PaletteMaterial("TowerRed", Palette::Tower), PaletteMaterial("TowerViolet", Color::Hex(0x9B6BFF)),
+        PaletteMaterial("TowerOrange", Color::Hex(0xFF9A2E))};
+    std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::Finish);
+    std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::FinishDark);
+    std::shared_ptr<Material> shaft = PaletteMaterial("Shaft", Palette::Shaft);
+};
+
+void MarkItem(GameObject& root, const std::string& name) {
+    root.SetLayer(kItemsLayer);
+    root.AddComponent<LevelItem>()->ItemName = name;
+    root.AddComponent<HideItemCtrl>();
+}
+
+void AddZone(GameObject& root, float minX, float maxX, float minZ, float maxZ) {
+    auto* z = root.AddComponent<DangerZone>();
+    z->MinX = minX;
+    z->MaxX = maxX;
+    z->MinZ = minZ;
+    z->MaxZ = maxZ;
+}
+
+TextMesh3D* AddLabel(Transform* parent, const Vector3& pos, float size, Color color = Color::White()) {
+    GameObject* go = GameObject::Create("Label", parent);
+    go->transform()->SetLocalPosition(pos);
+    auto* label = go->AddComponent<TextMesh3D>();
+    label->characterSize = size;
+    label->color = color;
+    label->outlineColor = Color::Hex(0x1B1B3A);
+    label->outlineWidth = 0.1f;
+    return label;
+}
+
+// One wall `width` wide centred at local x: two posts, a bar, a tinted pane, its trigger and a
+// big label with the operation and number.
+NumWallItem* AddWall(Transform* parent, const ItemLooks& l, float x, float width, EnumDoorNumType type, int num) {
+    GameObject* wall = GameObject::Create("NumWall", parent);
+    wall->SetLayer(kItemsLayer);
+    Transform* t = wall->transform();
+    t->SetLocalPosition({x, 0, 0});
+    const float h = 3.f;
+    for (float side : {-1.f, 1.f})
+        AddShape(t, "Post", l.rounded, l.post, {side * (width * 0.5f - 0.12f), h * 0.5f, 0}, {0.24f, h, 0.3f});
+    AddShape(t, "Bar", l.rounded, l.post, {0, h, 0}, {width, 0.24f, 0.3f});
+    auto pane = std::make_shared<Material>("WallPane", Color(0.2f, 0.9f, 0.4f, 0.55f));
+    pane->transparent = true;
+    pane->doubleSided = true;
+    pane->emission = Color(0.1f, 0.1f, 0.1f, 0.f);
+    AddShape(t, "Pane", l.box, pane, {0, h * 0.5f, 0}, {width - 0.3f, h - 0.1f, 0.06f});
+    auto* look = wall->AddComponent<WallLook>();
+    look->Pane = pane;
+    auto* col = wall->AddComponent<BoxCollider>();
+    col->SetIsTrigger(true);
+    col->SetCenter({0, h * 0.5f, 0});
+    col->SetSize({width - 0.2f, h, 0.4f});
+    auto* nw = wall->AddComponent<NumWallItem>();
+    nw->DoorNumType = type;
+    nw->Num = num;
+    nw->NumTextPro = AddLabel(t, {0, h * 0.55f, -0.2f}, std::min(1.5f, width * 0.45f));
+    return nw;
+}
+
+void BuildWalls(GameObject& root, const ItemLooks& l, const std::string& name, int count, float width) {
+    MarkItem(root, name);
+    const float w = width / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        const float x = -width * 0.5f + w * (static_cast<float>(i) + 0.5f);
+        AddWall(root.transform(), l, x, w, i % 2 == 0 ? EnumDoorNumType::Add : EnumDoorNumType::Sub, 5);
+    }
+}
+
+// A vertical saw blade facing the snake: a steel disc with red teeth, spinning.
+GameObject* AddBlade(Transform* parent, const ItemLooks& l, float radius) {
+    GameObject* blade = GameObject::Create("Blade", parent);
+    blade->SetLayer(kItemsLayer);
+    blade->transform()->SetLocalPosition({0, radius * 0.75f, 0});
+    auto* spin = blade->AddComponent<Spinner>();
+    spin->Axis = {0, 0, 1};
+    spin->DegreesPerSecond = 540.f;
+    GameObject* disc = AddShape(blade->transform(), "Disc", l.cylinder, l.metal, {0, 0, 0}, {radius * 2.f, 0.12f, radius * 2.f});
+    disc->transform()->SetLocalRotation(Euler(90, 0, 0));
+    GameObject* hub = AddShape(blade->transform(), "Hub", l.cylinder, l.dark, {0, 0, 0}, {0.5f, 0.2f, 0.5f});
+    hub->transform()->SetLocalRotation(Euler(90, 0, 0));
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 30.f;
+        GameObject* tooth = AddShape(blade->transform(), "Tooth", l.box, i % 2 ? l.danger : l.metal,
+                                     {std::cos(a * Mathf::Deg2Rad) * radius, std::sin(a * Mathf::Deg2Rad) * radius, 0},
+                                     {0.3f, 0.3f, 0.1f});
+        tooth->transform()->SetLocalRotation(Euler(0, 0, a + 45.f));
+    }
+    // A red stripe across the disc so the spin reads even when it is small on screen.
+    AddShape(blade->transform(), "Stripe", l.box, l.danger, {0, 0, -0.08f}, {radius * 1.8f, 0.22f, 0.02f});
+    auto* col = blade->AddComponent<SphereCollider>();
+    col->SetIsTrigger(true);
+    col->SetRadius(radius * 0.95f);
+    blade->AddComponent<CutItem>()->LevelItem = EnumLevelItem::Dao;
+    // Base with warning stripes under the blade.
+    AddShape(parent, "Base", l.box, l.warn, {0, 0.05f, 0}, {0.9f, 0.1f, 0.5f});
+    return blade;
+}
+
+void BuildBlade(GameObject& root, const ItemLooks& l, const std::string& name, float radius) {
+    MarkItem(root, name);
+    AddBlade(root.transform(), l, radius);
+    AddZone(root, -radius, radius, -0.4f, 0.4f);
+}
+
+void BuildBladeSlider(GameObject& root, const ItemLooks& l, const std::string& name, float startX, float endX) {
+    MarkItem(root, name);
+    GameObject* mover = GameObject::Create("Mover", root.transform());
+    auto* mi = mover->AddComponent<MoveItem>();
+    mi->StartX = startX;
+    mi->EndX = endX;
+    mi->SpeedMove = 3.f;
+    AddBlade(mover->transform(), l, 0.9f);
+    // The rail it runs on.
+    AddShape(root.transform(), "Rail", l.box, l.dark, {(startX + endX) * 0.5f, 0.04f, 0}, {endX - startX + 1.8f, 0.08f, 0.3f});
+    AddZone(root, startX - 1.f, endX + 1.f, -0.5f, 0.5f);
+}
+
+// A hammer on a gantry swinging along the track over one lane.
+void BuildHammer(GameObject& root, const ItemLooks& l, const std::string& name, float phase) {
+    MarkItem(root, name);
+    Transform* t = root.transform();
+    const float top = 5.2f;
+    for (float side : {-1.f, 1.f}) AddShape(t, "Leg", l.rounded, l.dark, {side * 1.4f, top * 0.5f, 0}, {0.25f, top, 0.25f});
+    AddShape(t, "Beam", l.rounded, l.dark, {0, top, 0}, {3.1f, 0.3f, 0.3f});
+    GameObject* pivot = GameObject::Create("Pivot", t);
+    pivot->transform()->SetLocalPosition({0, top, 0});
+    auto* swing = pivot->AddComponent<Swinger>();
+    swing->Axis = {1, 0, 0};
+    swing->Amplitude = 55.f;
+    swing->Period = 1.8f;
+    swing->Phase = phase;
+    AddShape(pivot->transform(), "Handle", l.cylinder, l.wood, {0, -2.2f, 0}, {0.22f, 4.4f, 0.22f});
+    GameObject* head = AddShape(pivot->transform(), "HammerHead", l.rounded, l.metal, {0, -4.5f, 0}, {1.3f, 1.0f, 1.6f});
+    head->SetLayer(kItemsLayer);
+    AddShape(head->transform(), "Band", l.box, l.danger, {0, 0, 0}, {1.02f, 0.35f, 1.02f});
+    auto* col = head->AddComponent<BoxCollider>();
+    col->SetIsTrigger(true);
+    head->AddComponent<CutItem>()->LevelItem = EnumLevelItem::Chui;
+    AddZone(root, -0.9f, 0.9f, -4.f, 4.f);
+}
+
+// Floor spikes rising out of a striped plate.
+void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, float width) {
+    MarkItem(root, name);
+    Transform* t = root.transform();
+    const float depth = 1.6f;
+    AddShape(t, "Plate", l.box, l.warn, {0, 0.02f, 0}, {width + 0.3f, 0.04f, depth + 0.3f});
+    for (float x = -width * 0.5f + 0.2f; x < width * 0.5f; x += 0.8f)
+        AddShape(t, "Stripe", l.box, l.dark, {x, 0.045f, 0}, {0.3f, 0.02f, depth + 0.3f});
+    GameObject* spikes = GameObject::Create("Spikes", t);
+    spikes->SetLayer(kItemsLayer);
+    auto* bob = spikes->AddComponent<Bobber>();
+    bob->Low = -0.9f;
+    bob->High = 0.f;
+    bob->Period = 1.6f;
+    auto cone = Mesh::Cylinder(0.5f, 1.f, 8);
+    for (float x = -width * 0.5f + 0.3f; x < width * 0.5f; x += 0.6f)
+        for (float z = -depth * 0.5f + 0.3f; z < depth * 0.5f; z += 0.5f) {
+            AddShape(spikes->transform(), "Spike", l.box, l.metal, {x, 0.35f, z}, {0.18f, 0.7f, 0.18f});
+            AddShape(spikes->transform(), "Tip", l.box, l.danger, {x, 0.75f, z}, {0.12f, 0.14f, 0.12f});
+        }
+    auto* col = spikes->AddComponent<BoxCollider>();
+    col->SetIsTrigger(true);
+    col->SetCenter({0, 0.45f, 0});
+    col->SetSize({width, 0.9f, depth});
+    spikes->AddComponent<CutItem>()->LevelItem = EnumLevelItem::Dici;
+    AddZone(root, -width * 0.5f - 0.1f, width * 0.5f + 0.1f, -depth * 0.5f, depth * 0.5f);
+}
+
+// Two hinged halves closed across the track; the trigger in front opens them.
+void BuildClampGate(GameObject& root, const ItemLooks& l, const std::string& name) {
+    MarkItem(root, name);
+    Transform* t = root.transform();
+    const float half = kTrackHalfWidth;
+    auto* trig = root.AddComponent<BoxCollider>();
+    trig->SetIsTrigger(true);
+    trig->SetCenter({0, 1.f, -2.5f});
+    trig->SetSize({half * 2.f, 2.f, 0.6f});
+    auto* gate = root.AddComponent<OnOffItem>();
+    Transform* clamps[2];
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.f : 1.f;
+        AddShape(t, "Hinge", l.rounded, l.dark, {side * (half + 0.3f), 1.6f, 0}, {0.5f, 3.2f, 0.5f});
+        GameObject* clamp = GameObject::Create(i == 0 ? "Clamp1" : "Clamp2", t);
+        clamp->transform()->SetLocalPosition({side * (half + 0.3f), 0, 0});
+        AddShape(clamp->transform(), "Leaf", l.rounded, l.gate, {-side * half * 0.5f, 1.3f, 0}, {half, 2.4f, 0.3f});
+        AddShape(clamp->transform(), "Jaw", l.box, l.warn, {-side * (half - 0.1f), 1.3f, 0}, {0.2f, 2.4f, 0.34f});
+        clamps[i] = clamp->transform();
+    }
+    gate->Clamp1 = clamps[0];
+    gate->Clamp2 = clamps[1];
+    gate->InitEuler1 = {0, 0, 0};
+    gate->EndEuler1 = {0, 100.f, 0};
+    gate->InitEuler2 = {0, 0, 0};
+    gate->EndEuler2 = {0, -100.f, 0};
+    GameObject* block = GameObject::Create("ClampCollider", t);
+    block->SetLayer(kItemsLayer);
+    auto* solid = block->AddComponent<BoxCollider>();
+    solid->SetCenter({0, 1.3f, 0});
+    solid->SetSize({half * 2.f, 2.6f, 0.3f});
+    gate->ClampCollider = solid;
+}
+
+// A single wall sliding from side to side.
+void BuildWallSlider(GameObject& root, const ItemLooks& l, const std::string& name) {
+    MarkItem(root, name);
+    GameObject* mover = GameObject::Create("Mover", root.transform());
+    auto* mi = mover->AddComponent<MoveItem>();
+    mi->StartX = -1.8f;
+    mi->EndX = 1.8f;
+    mi->SpeedMove = 2.f;
+    AddWall(mover->transform(), l, 0, 2.6f, EnumDoorNumType::Mult, 2);
+    AddShape(root.transform(), "Rail", l.box, l.dark, {0, 0.04f, 0}, {6.6f, 0.08f, 0.3f});
+}
+
+// A tower across the track with a price on top; three looks, one drawn per level.
+void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, float height) {
+    MarkItem(root, name);
+    Transform* t = root.transform();
+    const float width = kTrackHalfWidth * 2.f - 0.2f, depth = 3.f;
+    auto* col = root.AddComponent<BoxCollider>();
+    col->SetIsTrigger(true);
+    col->SetCenter({0, 1.f, -depth * 0.5f - 0.4f});
+    col->SetSize({width + 0.4f, 2.f, 0.6f});
+    auto* tower = root.AddComponent<TowerItem>();
+    GameObject* frags = GameObject::Create("Fragments", t);
+    tower->fragmentRootGO = frags;
+    std::vector<std::pair<std::shared_ptr<Mesh>, Vector3>> looks = {
+        {l.rounded, {width, height, depth}},
+        {l.cylinder, {width, height, depth}},
+        {Mesh::RoundedBox(Vector3(1.f), 0.3f, 4), {width, height, depth}}};
+    for (size_t i = 0; i < looks.size(); ++i) {
+        GameObject* model = AddShape(t, "Look" + std::to_string(i), looks[i].first, l.towerColours[i],
+                                     {0, height * 0.5f, 0}, looks[i].second);
+        auto* f = model->AddComponent<ModelFracture>();
+        f->fractureOptions.fragmentCount = 14;
+        f->fractureOptions.insideMaterial = l.inside;
+        tower->ChildModels.push_back(model);
+    }
+    // Climbing path: up the front, over the top, down the back to the deck.
+    const std::vector<Vector3> path = {{0, 0.f, -depth * 0.5f - 0.8f}, {0, height + 0.4f, -depth * 0.5f + 0.2f},
+                                       {0, height + 0.6f, 0}, {0, height + 0.4f, depth * 0.5f - 0.2f},
+                                       {0, 0.f, depth * 0.5f + 1.2f}};
+    for (size_t i = 0; i < path.size(); ++i) {
+        GameObject* n = GameObject::Create("Node" + std::to_string(i), t);
+        n->transform()->SetLocalPosition(path[i]);
+        tower->NodeList.push_back(n->transform());
+    }
+    tower->NumText = AddLabel(t, {0, height + 1.1f, -0.6f}, 1.8f, Color::Hex(0xFFE03A));
+    GameObject* fx = GameObject::Create("Sparks", t);
+    fx->transform()->SetLocalPosition({0, height, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->looping = true;
+    ps->duration = 1.f;
+    ps->rateOverTime = 40.f;
+    ps->shape = ParticleShape::Sphere;
+    ps->shapeRadius = 2.f;
+    ps->startSpeed = RandomRange(1.f, 3.f);
+    ps->startSize = RandomRange(0.15f, 0.35f);
+    ps->startLifetime = RandomRange(0.4f, 0.8f);
+    ps->startColor = Palette::Confetti;
+    ps->startColor2 = Color::White();
+    ps->additive = true;
+    tower->ParticleSystem = ps;
+}
+
+void BuildPad(GameObject& root, const ItemLooks& l, int label) {
+    AddShape(root.transform(), "Plate", l.rounded, l.pad, {0, 0, 0}, {4.6f, 0.25f, 0.8f});
+    TextMesh3D* text = AddLabel(root.transform(), {0, 0.45f, -0.45f}, 0.7f);
+    text->text = std::to_string(label);
+}
+
+void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
+    Transform* t = root.transform();
+    auto* fa = root.AddComponent<FinishArea>();
+
+    GameObject* gate = GameObject::Create("Gate", t);
+    for (float side : {-1.f, 1.f})
+        AddShape(gate->transform(), "Post", l.cylinder, l.finishDark, {side * (kTrackHalfWidth + 0.4f), 2.f, 0}, {0.6f, 4.f, 0.6f});
+    AddShape(gate->transform(), "Banner", l.rounded, l.finish, {0, 4.2f, 0}, {kTrackHalfWidth * 2.f + 1.6f, 0.8f, 0.4f});
+    GameObject* entry = GameObject::Create("GameEndArea", t);
+    entry->transform()->SetLocalPosition({0, 1.f, 0.5f});
+    entry->SetLayer(kItemsLayer);
+    auto* trigger = entry->AddComponent<BoxCollider>();
+    trigger->SetSize({kTrackHalfWidth * 2.f + 1.f, 2.f, 1.f});
+    trigger->SetIsTrigger(true);
+    entry->AddComponent<GameEndArea>()->FinishArea = fa;
+
+    // Down form: the run-out to the edge, then the shaft lined with numbered pads.
+    GameObject* down = GameObject::Create("DownGO", t);
+    Transform* dt = down->transform();
+    Prefab straight = Resources::LoadTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_10");
+    if (straight) {
+        GameObject* runOut = Instantiate(straight, dt);
+        runOut->SetName("RunOut");
+        runOut->transform()->SetLocalScale({1.f, 1.f, 1.2f});
+    }
+    GameObject* endPoint = GameObject::Create("Down_EndPoint", dt);
+    endPoint->transform()->SetLocalPosition({0, 0, 10.f});
+    GameObject* showStart = GameObject::Create("Down_ShowStartPoint", dt);
+    showStart->transform()->SetLocalPosition({0, 0, 13.f});
+    GameObject* shaft = GameObject::Create("Shaft", dt);
+    Transform* st = shaft->transform();
+    st->SetLocalPosition({0, 0, 14.f});
+    const float depth = 64.f;
+    for (float side : {-1.f, 1.f})
+        AddShape(st, "Wall", l.box, l.shaft, {side * 2.7f, -depth * 0.5f, 0.3f}, {0.4f, depth, 4.6f});
+    AddShape(st, "Back", l.box, l.shaft, {0, -depth * 0.5f, 2.6f}, {5.8f, depth, 0.4f});
+    AddShape(st, "Lip", l.rounded, l.finish, {0, 0.05f, 2.6f}, {6.2f, 0.3f, 0.6f});
+    GameObject* column = GameObject::Create("FinishNumList", st);
+    column->transform()->SetLocalPosition({0, 0, 2.f});
+    auto* list = column->AddComponent<FinishNumList>();
+    list->PfbGO = pad;
+    for (int i = 0; i < 2 && pad; ++i) {
+        GameObject* p = Instantiate(pad, column->transform());
+        p->SetName("NumNode" + std::to_string(i + 1));
+        p->transform()->SetLocalPosition({0, -1.5f * static_cast<float>(i + 1), 0});
+        if (auto* label = p->GetComponentInChildren<TextMesh3D>(true)) label->text = std::to_string((i + 1) * 5);
+    }
+
+    // Tower form: the finish tower on a short run-out; the snake climbs it and it breaks.
+    GameObject* towerForm = GameObject::Create("TowerGO", t);
+    if (straight) {
+        GameObject* runOut = Instantiate(straight, towerForm->transform());
+        runOut->SetName("RunOut");
+        runOut->transform()->SetLocalScale({1.f, 1.f, 1.4f});
+    }
+    GameObject* towerGo = GameObject::Create("FinishTower", towerForm->transform());
+    towerGo->SetLayer(kItemsLayer);
+    Transform* tt = towerGo->transform();
+    tt->SetLocalPosition({0, 0, 9.f});
+    auto* col = towerGo->AddComponent<BoxCollider>();
+    col->SetIsTrigger(true);
+    col->SetCenter({0, 3.f, 0});
+    col->SetSize({5.f, 6.f, 3.f});
+    auto* tower = towerGo->AddComponent<TowerItem>();
+    GameObject* frags = GameObject::Create("Fragments", tt);
+    tower->fragmentRootGO = frags;
+    const float h = 7.f;
+    std::vector<std::pair<std::shared_ptr<Mesh>, Vector3>> looks = {
+        {l.cylinder, {4.2f, h, 4.2f}}, {l.rounded, {4.6f, h, 3.6f}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, 4.4f}}};
+    for (size_t i = 0; i < looks.size(); ++i) {
+        GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
+        auto* f = model->AddComponent<ModelFracture>();
+        f->fractureOptions.fragmentCount = 18;
+        f->fractureOptions.insideMaterial = l.inside;
+        tower->ChildModels.push_back(model);
+    }
+    AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
+    const std::vector<Vector3> path = {{0, 0.f, -5.f}, {0, 2.f, -2.6f}, {0, 5.f, -2.4f}, {0, h + 0.8f, -1.2f}, {0, h + 1.1f, 0.f}};
+    for (size_t i = 0; i < path.size(); ++i) {
+        GameObject* n = GameObject::Create("Node" + std::to_string(i), tt);
+        n->transform()->SetLocalPosition(path[i]);
+        tower->NodeList.push_back(n->transform());
+    }
+    GameObject* fx = GameObject::Create("Sparks", tt);
+    fx->transform()->SetLocalPosition({0, h, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->looping = true;
+    ps->rateOverTime = 60.f;
+    ps->shape = ParticleShape::Sphere;
+    ps->shapeRadius = 2.5f;
+    ps->startSpeed = RandomRange(1.f, 4.f);
+    ps->startSize = RandomRange(0.2f, 0.4f);
+    ps->startLifetime = RandomRange(0.5f, 0.9f);
+    ps->startColor = Palette::Confetti;
+    ps->startColor2 = Color::Hex(0xFF5FA2);
+    ps->additive = true;
+    tower->ParticleSystem = ps;
+
+    fa->DownGO = down;
+    fa->Down_EndPoint = endPoint->transform();
+    fa->Down_ShowStartPoint = showStart->transform();
+    fa->TowerGO = towerForm;
+    fa->TowerItem = tower;
+}
+
+}  // namespace
+
+void WallLook::LateUpdate() {
+    auto* wall = GetComponent<NumWallItem>();
+    if (!wall || !Pane) return;
+    Color c = Color::Hex(0x2BD96B);
+    switch (wall->DoorNumType) {
+        case EnumDoorNumType::Add: c = Color::Hex(0x2BD96B); break;
+        case EnumDoorNumType::Mult: c = Color::Hex(0x2E9BFF); break;
+        case EnumDoorNumType::Sub: c = Color::Hex(0xFF8A1F); break;
+        case EnumDoorNumType::Div: c = Color::Hex(0xFF2E3A); break;
+    }
+    c.a = 0.55f;
+    Pane->color = c;
+}
+
+void RegisterItemContent(Runtime& rt) {
+    auto l = std::make_shared<ItemLooks>();
+    auto& res = rt.resources();
+    const std::string base = LevelManager::kItemPath;
+    auto reg = [&](const std::string& name, std::function<void(GameObject&)> build) {
+        res.RegisterTemplate(base + name, [build = std::move(build)](GameObject& root) { build(root); });
+    };
+    const float track = kTrackHalfWidth * 2.f;
+    reg("Wall_Single", [l](GameObject& r) { BuildWalls(r, *l, "Wall_Single", 1, 3.4f); });
+    reg("Wall_Two", [l, track](GameObject& r) { BuildWalls(r, *l, "Wall_Two", 2, track); });
+    reg("Wall_Three", [l, track](GameObject& r) { BuildWalls(r, *l, "Wall_Three", 3, track); });
+    reg("Wall_Slider", [l](GameObject& r) { BuildWallSlider(r, *l, "Wall_Slider"); });
+    reg("Blade", [l](GameObject& r) { BuildBlade(r, *l, "Blade", 1.1f); });
+    reg("Blade_Big", [l](GameObject& r) { BuildBlade(r, *l, "Blade_Big", 1.6f); });
+    reg("Blade_Slider", [l](GameObject& r) { BuildBladeSlider(r, *l, "Blade_Slider", -1.2f, 1.2f); });
+    reg("Hammer", [l](GameObject& r) { BuildHammer(r, *l, "Hammer", 0.f); });
+    reg("Spikes", [l](GameObject& r) { BuildSpikes(r, *l, "Spikes", 2.4f); });
+    reg("Spikes_Wide", [l](GameObject& r) { BuildSpikes(r, *l, "Spikes_Wide", 4.4f); });
+    reg("ClampGate", [l](GameObject& r) { BuildClampGate(r, *l, "ClampGate"); });
+    reg("Tower", [l](GameObject& r) { BuildTower(r, *l, "Tower", 3.6f); });
+    reg("Tower_Tall", [l](GameObject& r) { BuildTower(r, *l, "Tower_Tall", 5.5f); });
+    Prefab pad = res.RegisterTemplate(kFinishPadPath, [l](GameObject& root) { BuildPad(root, *l, 5); });
+    res.RegisterTemplate(kFinishAreaPath, [l, pad](GameObject& root) { BuildFinishArea(root, *l, pad); });
+    LevelController::ConfigureItem = ApplyItemRecord;
+}
+
+}  // namespace Wyrmpath::Content

@@ -1,0 +1,349 @@
+#include "content/ShopUiContent.hpp"
+#include <string>
+#include "engine/ui/Ui.hpp"
+#include "game/ui/LanguageText.hpp"
+#include "game/ui/ResultPanel.hpp"
+#include "game/ui/ShopPanel.hpp"
+#include "game/ui/SkinShopUIItem.hpp"
+#include "game/ui/UIButton.hpp"
+#include "content/SkinContent.hpp"
+#include "toolkit/ui/CoinAnimation.hpp"
+
+namespace Wyrmpath::Content {
+using namespace Engine;
+using Kind = SpriteFactory::IconKind;
+
+namespace {
+
+// The panels' palette (kept in step with the other panels).
+struct Ui {
+    static constexpr Color Ink = Color::Hex(0x2B2350);
+    static constexpr Color InkSoft = Color::Hex(0x6E6790);
+    static constexpr Color Primary = Color::Hex(0xFFA41B);
+    static constexpr Color PrimaryEdge = Color::Hex(0xE07800);
+    static constexpr Color Green = Color::Hex(0x27C964);
+    static constexpr Color GreenEdge = Color::Hex(0x17A04A);
+    static constexpr Color Blue = Color::Hex(0x3E9BFF);
+    static constexpr Color BlueEdge = Color::Hex(0x2776D6);
+    static constexpr Color Purple = Color::Hex(0x7A5CFF);
+    static constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
+    static constexpr Color Pink = Color::Hex(0xFF5F9E);
+    static constexpr Color Red = Color::Hex(0xFF4D5E);
+    static constexpr Color Lilac = Color::Hex(0xEFEAFF);
+    static constexpr Color Track = Color::Hex(0xDCD5F5);
+    static constexpr Color White = Color::Hex(0xFFFFFF);
+    static constexpr Color Gold = Color::Hex(0xFFC83A);
+};
+constexpr int kUiLayer = 5;
+
+std::shared_ptr<Sprite> Rounded(float radius, float border = 0.f, Color borderColor = Color::White()) {
+    const int size = static_cast<int>(radius * 2.f + 8.f);
+    return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, Color::White());
+}
+
+RectTransform* Rect(GameObject& go) {
+    if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
+    go.SetLayer(kUiLayer);
+    return go.AddComponent<RectTransform>();
+}
+
+void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
+    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
+}
+
+Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
+            Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = UiBuilder::CreateText(name, parent, en, size, color, align);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = size * 0.6f;
+    t->resizeTextMaxSize = size;
+    t->raycastTarget = false;
+    auto* lang = t->gameObject()->AddComponent<LanguageText>();
+    lang->EnglishStr = en;
+    lang->ChineseStr = zh;
+    return t;
+}
+
+void Outline(Text* t, Color c, float width = 3.f) {
+    t->effect = Text::Effect::Outline;
+    t->effectColor = c;
+    t->effectDistance = {width, width};
+}
+
+Image* Icon(Transform* parent, const std::string& name, Kind kind, float size, Color color) {
+    Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
+    i->raycastTarget = false;
+    i->preserveAspect = true;
+    i->rectTransform()->SetSizeDelta({size, size});
+    return i;
+}
+
+template <class Fn>
+Button* ChunkyButton(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
+                     Vector2 size, Fn&& onClick) {
+    Button* b = UiBuilder::CreateButton(name, parent, Rounded(40.f), edge);
+    b->gameObject()->AddComponent<UIButton>();
+    b->onClick.AddListener(std::forward<Fn>(onClick));
+    Place(b, anchor, pos, size);
+    Image* top = UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
+    top->raycastTarget = false;
+    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    return b;
+}
+
+template <class T>
+auto Call(T* panel, void (T::*handler)()) {
+    return [p = Ref<T>(panel), handler] {
+        if (T* t = p.get()) (t->*handler)();
+    };
+}
+
+Image* Card(Transform* parent, Vector2 pos, Vector2 size, Color header, const std::string& en, const std::string& zh) {
+    Image* shadow = UiBuilder::CreateImage("Shadow", parent, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
+    shadow->raycastTarget = false;
+    Place(shadow, {0.5f, 0.5f}, pos - Vector2(0.f, 16.f), size + Vector2(60.f, 60.f));
+    Image* card = UiBuilder::CreateImage("Card", parent, Rounded(56.f), Ui::White);
+    Place(card, {0.5f, 0.5f}, pos, size);
+    Image* head = UiBuilder::CreateImage("Header", card->transform(), Rounded(56.f), header);
+    head->raycastTarget = false;
+    Place(head, {0.5f, 1.f}, {0.f, 0.f}, {size.x, 170.f});
+    Image* base = UiBuilder::CreateImage("HeaderBase", head->transform(), nullptr, header);
+    base->raycastTarget = false;
+    Place(base, {0.5f, 0.f}, {0.f, 0.f}, {size.x, 60.f});
+    Text* title = Label(head->transform(), "Title", en, zh, 80.f, Ui::White);
+    title->rectTransform()->Stretch(20.f, 10.f, 20.f, 0.f);
+    Outline(title, Color(0.f, 0.f, 0.f, 0.18f), 3.f);
+    return card;
+}
+
+// A coin count: the coin icon beside a large number.
+Text* CoinAmount(Transform* parent, const std::string& name, Vector2 pos, float size, Color color) {
+    RectTransform* row = UiBuilder::CreateRect(name + "Row", parent);
+    row->Place({0.5f, 0.5f}, pos, {600.f, size * 1.4f});
+    Image* coin = Icon(row, "CoinIcon", Kind::Coin, size * 1.1f, Ui::Gold);
+    Place(coin, {0.5f, 0.5f}, {-size * 1.1f, 0.f}, {size * 1.1f, size * 1.1f});
+    Text* t = UiBuilder::CreateText(name, row, "0", size, color, TextAnchor::MiddleLeft);
+    Place(t, {0.5f, 0.5f}, {size * 1.2f, 0.f}, {size * 3.2f, size * 1.3f});
+    t->raycastTarget = false;
+    return t;
+}
+
+void BuildResultPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<ResultPanel>();
+    Transform* t = root.transform();
+    Image* dim = UiBuilder::CreateImage("Dim", t, nullptr, Color(0.1f, 0.07f, 0.2f, 0.62f));
+    dim->rectTransform()->Stretch();
+
+    // Win page.
+    GameObject* win = UiBuilder::CreateRect("WinPanelGO", t)->gameObject();
+    dynamic_cast<RectTransform*>(win->transform())->Stretch();
+    panel->WinPanelGO = win;
+    Image* wc = Card(win->transform(), {0.f, 80.f}, {900.f, 1180.f}, Ui::Green, "Level complete!", "闯关成功！");
+    Transform* w = wc->transform();
+    for (int i = 0; i < 3; ++i) {
+        Image* star = Icon(w, "Star", Kind::Star, i == 1 ? 170.f : 130.f, Ui::Gold);
+        Place(star, {0.5f, 1.f}, {(i - 1) * 190.f, i == 1 ? -290.f : -310.f}, {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f});
+    }
+    Text* reward = Label(w, "RewardLabel", "Reward", "奖励", 54.f, Ui::InkSoft);
+    Place(reward, {0.5f, 1.f}, {0.f, -430.f}, {700.f, 70.f});
+    panel->NormalMoneyText = CoinAmount(w, "NormalMoneyText", {0.f, 0.f}, 110.f, Ui::Ink);
+
+    Button* ads = ChunkyButton(w, "BtnEvent_AdsNextLevel", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 360.f},
+                               {700.f, 200.f}, Call(panel, &ResultPanel::BtnEvent_AdsNextLevel));
+    Image* badge = UiBuilder::CreateImage("VideoBadge", ads->transform(), SpriteFactory::Circle(128), Ui::White);
+    badge->raycastTarget = false;
+    Place(badge, {0.f, 0.5f}, {40.f, 5.f}, {120.f, 120.f});
+    Image* play = Icon(badge->transform(), "PlayIcon", Kind::Play, 64.f, Ui::Green);
+    Place(play, {0.5f, 0.5f}, {6.f, 0.f}, {64.f, 64.f});
+    Text* x3 = Label(ads->transform(), "Label", "Collect x3", "三倍领取", 56.f, Ui::White);
+    Place(x3, {0.5f, 0.5f}, {70.f, 38.f}, {460.f, 70.f});
+    Outline(x3, Ui::GreenEdge, 3.f);
+    RectTransform* adsRow = UiBuilder::CreateRect("AdsAmount", ads->transform());
+    adsRow->Place({0.5f, 0.5f}, {70.f, -38.f}, {460.f, 70.f});
+    Image* coin = Icon(adsRow, "CoinIcon", Kind::Coin, 60.f, Ui::Gold);
+    Place(coin, {0.5f, 0.5f}, {-70.f, 0.f}, {60.f, 60.f});
+    Text* adsMoney = UiBuilder::CreateText("AdsMoneyText", adsRow, "0", 58.f, Ui::White, TextAnchor::MiddleLeft);
+    Place(adsMoney, {0.5f, 0.5f}, {80.f, 0.f}, {220.f, 70.f});
+    Outline(adsMoney, Ui::GreenEdge, 3.f);
+    panel->AdsMoneyText = adsMoney;
+
+    Button* next = ChunkyButton(w, "BtnEvent_NextLevel", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 160.f},
+                                {560.f, 160.f}, Call(panel, &ResultPanel::BtnEvent_NextLevel));
+    Text* nl = Label(next->transform(), "Label", "Collect", "领取", 64.f, Ui::White);
+    nl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    Outline(nl, Ui::PrimaryEdge, 3.f);
+
+    Button* share = ChunkyButton(win->transform(), "ShareBtnGO", Ui::Blue, Ui::BlueEdge, {0.5f, 0.f}, {0.f, 130.f},
+                                 {420.f, 140.f}, Call(panel, &ResultPanel::BtnEvent_Share));
+    Text* sl = Label(share->transform(), "Label", "Share", "分享", 56.f, Ui::White);
+    sl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    panel->ShareBtnGO = share->gameObject();
+
+    // Fail page.
+    GameObject* fail = UiBuilder::CreateRect("FailPanelGO", t)->gameObject();
+    dynamic_cast<RectTransform*>(fail->transform())->Stretch();
+    panel->FailPanelGO = fail;
+    Image* fc = Card(fail->transform(), {0.f, 60.f}, {900.f, 1000.f}, Ui::Red, "Cut short!", "挑战失败");
+    Transform* f = fc->transform();
+    Image* heart = UiBuilder::CreateImage("ReviveBadge", f, SpriteFactory::Circle(256), Ui::Lilac);
+    heart->raycastTarget = false;
+    Place(heart, {0.5f, 1.f}, {0.f, -390.f}, {260.f, 260.f});
+    Image* plus = Icon(heart->transform(), "PlayIcon", Kind::Play, 140.f, Ui::Green);
+    Place(plus, {0.5f, 0.5f}, {12.f, 0.f}, {140.f, 140.f});
+    Text* ask = Label(f, "AskLabel", "Watch a video to keep going", "看视频原地复活", 54.f, Ui::Ink);
+    Place(ask, {0.5f, 0.5f}, {0.f, -60.f}, {800.f, 80.f});
+    Button* revive = ChunkyButton(f, "BtnEvent_Resurgence", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 260.f},
+                                  {700.f, 200.f}, Call(panel, &ResultPanel::BtnEvent_Resurgence));
+    Text* rl = Label(revive->transform(), "Label", "Revive", "复活", 72.f, Ui::White);
+    rl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    Outline(rl, Ui::GreenEdge, 3.f);
+    Button* back = ChunkyButton(f, "BtnEvent_BackMain", Ui::Track, Color::Hex(0xB9B0DA), {0.5f, 0.f}, {0.f, 80.f},
+                                {520.f, 140.f}, Call(panel, &ResultPanel::BtnEvent_BackMain));
+    Text* bl = Label(back->transform(), "Label", "Try again", "重新开始", 56.f, Ui::Ink);
+    bl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+}
+
+// Lays the tiles under it out as a grid, three to a row.
+class TileGrid : public Component {
+public:
+    Vector2 Cell{250.f, 250.f};
+    int Columns = 3;
+    void LateUpdate() override {
+        Transform* t = transform();
+        int k = 0;
+        for (int i = 0; i < t->childCount(); ++i) {
+            auto* r = dynamic_cast<RectTransform*>(t->GetChild(i));
+            if (!r || r->gameObject()->destroying()) continue;
+            const int row = k / Columns, col = k % Columns;
+            r->Place({0.5f, 1.f}, {(col - (Columns - 1) * 0.5f) * Cell.x, -Cell.y * 0.5f - row * Cell.y}, Cell - Vector2(24.f));
+            ++k;
+        }
+    }
+};
+
+void BuildSkinTile(GameObject& root) {
+    Rect(root)->SetSizeDelta({226.f, 226.f});
+    auto* tile = root.AddComponent<SkinShopUIItem>();
+    Transform* t = root.transform();
+    Image* sel = UiBuilder::CreateImage("SelectedBg", t, Rounded(40.f), Ui::Gold);
+    sel->raycastTarget = false;
+    sel->rectTransform()->Stretch(-12.f, -12.f, -12.f, -12.f);
+    tile->SelectedBg = sel->gameObject();
+    Button* b = UiBuilder::CreateButton("CurBtn", t, Rounded(36.f, 6.f, Ui::Track), Ui::White);
+    b->gameObject()->AddComponent<UIButton>();
+    b->rectTransform()->Stretch();
+    b->onClick.AddListener(Call(tile, &SkinShopUIItem::BtnEvent_Selected));
+    tile->CurBtn = b;
+    // Locked look: a padlock on a muted card.
+    Image* icon = Icon(b->transform(), "Icon", Kind::Lock, 100.f, Ui::InkSoft);
+    Place(icon, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 100.f});
+    tile->Icon = icon;
+}
+
+void BuildShopPanel(GameObject& root) {
+    Rect(root)->Stretch();
+    auto* panel = root.AddComponent<ShopPanel>();
+    panel->SkinShopUIItem = Resources::LoadTemplate(kSkinTilePath);
+    Transform* t = root.transform();
+    Image* bg = UiBuilder::CreateImage("Backdrop", t, nullptr, Color::Hex(0xF6F2FF));
+    bg->rectTransform()->Stretch();
+
+    // The showcase of the selected skin.
+    RectTransform* showRect = UiBuilder::CreateRect("SkinShow", t);
+    RawImage* show = showRect->gameObject()->AddComponent<RawImage>();
+    show->texture = Resources::Load<Texture>(kShopShowTexturePath);
+    show->raycastTarget = false;
+    Place(show, {0.5f, 1.f}, {0.f, -200.f}, {560.f, 560.f});
+
+    struct Tab {
+        const char* en;
+        const char* zh;
+        Color face, edge;
+    };
+    const Tab tabs[] = {{"Common", "普通", Ui::Blue, Ui::BlueEdge},
+                        {"Rare", "稀有", Ui::Purple, Ui::PurpleEdge},
+                        {"Legend", "传说", Ui::Primary, Ui::PrimaryEdge}};
+    RectTransform* tabBar = UiBuilder::CreateRect("TabBar", t);
+    tabBar->Place({0.5f, 1.f}, {0.f, -760.f}, {960.f, 140.f});
+    RectTransform* pages = UiBuilder::CreateRect("Pages", t);
+    pages->Place({0.5f, 0.5f}, {0.f, -340.f}, {960.f, 740.f});
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* slot = UiBuilder::CreateRect("Tab" + std::to_string(i), tabBar);
+        slot->Place({0.5f, 0.5f}, {(i - 1) * 320.f, 0.f}, {300.f, 130.f});
+        Button* b = ChunkyButton(slot, "BtnEvent_ShowPanel", tabs[i].face, tabs[i].edge, {0.5f, 0.5f}, {0.f, 0.f},
+                                 {300.f, 130.f}, [p = Ref<ShopPanel>(panel), i] {
+                                     if (ShopPanel* s = p.get()) s->BtnEvent_ShowPanel(i);
+                                 });
+        Text* l = Label(b->transform(), "Label", tabs[i].en, tabs[i].zh, 52.f, Ui::White);
+        l->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+        Outline(l, tabs[i].edge, 3.f);
+
+        Image* page = UiBuilder::CreateImage("SkinPanel" + std::to_string(i), pages, Rounded(48.f, 10.f, tabs[i].face), Ui::White);
+        page->rectTransform()->Stretch();
+        GameObject* list = UiBuilder::CreateRect("ListPanel", page->transform())->gameObject();
+        dynamic_cast<RectTransform*>(list->transform())->Stretch(40.f, 30.f, 40.f, 30.f);
+        list->AddComponent<TileGrid>();
+        panel->SkinPanels.push_back(page->gameObject());
+    }
+
+    Button* buy = ChunkyButton(t, "BtnEvent_BuySkinByMoney", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {-230.f, 60.f},
+                               {440.f, 170.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByMoney));
+    Image* coin = Icon(buy->transform(), "CoinIcon", Kind::Coin, 84.f, Ui::Gold);
+    Place(coin, {0.5f, 0.5f}, {-110.f, 5.f}, {84.f, 84.f});
+    Text* price = UiBuilder::CreateText("PriceText", buy->transform(), "300", 72.f, Ui::White, TextAnchor::MiddleLeft);
+    Place(price, {0.5f, 0.5f}, {60.f, 5.f}, {220.f, 90.f});
+    Outline(price, Ui::PrimaryEdge, 3.f);
+    price->raycastTarget = false;
+    panel->PriceText = price;
+
+    Button* ad = ChunkyButton(t, "BtnEvent_BuySkinByAds", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {230.f, 60.f},
+                              {440.f, 170.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByAds));
+    Image* play = Icon(ad->transform(), "PlayIcon", Kind::Play, 70.f, Ui::White);
+    Place(play, {0.5f, 0.5f}, {-130.f, 5.f}, {70.f, 70.f});
+    Text* al = Label(ad->transform(), "Label", "Free", "免费", 64.f, Ui::White);
+    Place(al, {0.5f, 0.5f}, {40.f, 5.f}, {260.f, 90.f});
+    Outline(al, Ui::GreenEdge, 3.f);
+
+    Button* close = UiBuilder::CreateButton("BtnEvent_Close", t, SpriteFactory::Circle(128), Ui::White);
+    close->gameObject()->AddComponent<UIButton>();
+    close->onClick.AddListener(Call(panel, &ShopPanel::BtnEvent_Close));
+    Place(close, {1.f, 1.f}, {-36.f, -36.f}, {126.f, 126.f});
+    Image* x = Icon(close->transform(), "Icon", Kind::Close, 70.f, Ui::Ink);
+    Place(x, {0.5f, 0.5f}, {0.f, 0.f}, {70.f, 70.f});
+}
+
+void BuildCoin(GameObject& root) {
+    Rect(root)->SetSizeDelta({84.f, 84.f});
+    Image* img = root.AddComponent<Image>();
+    img->sprite = SpriteFactory::Icon(Kind::Coin, 128);
+    img->color = Ui::Gold;
+    img->raycastTarget = false;
+}
+
+}  // namespace
+
+void RegisterShopUiContent(Runtime& rt) {
+    rt.resources().RegisterTemplate(kSkinTilePath, BuildSkinTile);
+    rt.resources().RegisterTemplate(kCoinPath, BuildCoin);
+    rt.resources().RegisterTemplate(ResultPanel::ResourcePath, BuildResultPanel);
+    rt.resources().RegisterTemplate(ShopPanel::ResourcePath, BuildShopPanel);
+}
+
+GameObject* BuildCoinLayer(Transform* canvas, Transform* coinIcon) {
+    RectTransform* root = UiBuilder::CreateRect("CoinAnimation", canvas);
+    root->Stretch();
+    RectTransform* layer = UiBuilder::CreateRect("AnimGO", root);
+    layer->Stretch();
+    RectTransform* start = UiBuilder::CreateRect("StartTarget", root);
+    start->Place({0.5f, 0.5f}, {0.f, 150.f}, {10.f, 10.f});
+    auto* anim = root->gameObject()->AddComponent<TarnTools::CoinAnimation>();
+    anim->AnimGO = layer->gameObject();
+    anim->coin_template = {Resources::LoadTemplate(kCoinPath)};
+    anim->move_speed_curve = AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f);
+    anim->StartTarget = start;
+    anim->FinishedTarget = coinIcon ? coinIcon : start;
+    return root->gameObject();
+}
+
+}  // namespace Wyrmpath::Content

@@ -1,0 +1,269 @@
+#include "content/SkinContent.hpp"
+#include <cmath>
+#include "content/Shapes.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/spline/Spline.hpp"
+#include "engine/spline/SplineSmoother.hpp"
+#include "game/snake/SkinController.hpp"
+#include "game/snake/SnakeBodyTiling.hpp"
+#include "game/ui/UIShowController.hpp"
+
+namespace Wyrmpath::Content {
+using namespace Engine;
+
+std::string SkinHeadPath(int32_t id) { return "Wyrmpath/Prefab/Skin/Head_" + std::to_string(id); }
+std::string SkinTailPath(int32_t id) { return "Wyrmpath/Prefab/Skin/Tail_" + std::to_string(id); }
+std::string SkinBodyMeshPath(int32_t id) { return "Wyrmpath/Mesh/Skin/Body_" + std::to_string(id); }
+std::string SkinBodyMatPath(int32_t id) { return "Wyrmpath/Material/Skin/Body_" + std::to_string(id); }
+std::string SkinIconPath(int32_t id) { return "Wyrmpath/Sprite/Skin/Icon_" + std::to_string(id); }
+
+namespace {
+
+enum class Pattern { Plain, Stripes, Spots, Checks, Scales };
+enum class Crest { None, Horns, Fin, Crown, Spikes };
+enum class BodyShape { Bead, Capsule, Cube, Ring };
+
+// One skin's look. Common skins are plain colours on beads; rare ones add patterns, horns and
+// shaped segments; legendary ones glow and wear crowns or spikes.
+struct SkinLook {
+    int32_t id;
+    Color main, second, tail;
+    Pattern pattern;
+    Crest crest;
+    BodyShape body;
+    Color glow = Color(0, 0, 0, 0);
+};
+
+const SkinLook kLooks[kSkinCount] = {
+    {1, Color::Hex(0x3E9BFF), Color::Hex(0xBFE0FF), Color::Hex(0x2776D6), Pattern::Plain, Crest::None, BodyShape::Bead},
+    {2, Color::Hex(0x2BD96B), Color::Hex(0x4FF08A), Color::Hex(0x1FB85A), Pattern::Plain, Crest::None, BodyShape::Bead},
+    {3, Color::Hex(0xFF8A1E), Color::Hex(0xFFE04A), Color::Hex(0xE06A00), Pattern::Stripes, Crest::Horns, BodyShape::Capsule},
+    {4, Color::Hex(0x8B5CFF), Color::Hex(0xFFD23F), Color::Hex(0x5B34D6), Pattern::Scales, Crest::Crown, BodyShape::Bead,
+     Color::Hex(0x3A1F80)},
+    {5, Color::Hex(0xFF5F9E), Color::Hex(0xFFC2DA), Color::Hex(0xD83C7A), Pattern::Plain, Crest::None, BodyShape::Bead},
+    {6, Color::Hex(0xFFC83A), Color::Hex(0xFFF0B0), Color::Hex(0xE0A000), Pattern::Plain, Crest::None, BodyShape::Bead},
+    {7, Color::Hex(0x33D1C6), Color::Hex(0xB5F5EF), Color::Hex(0x1CA59B), Pattern::Plain, Crest::None, BodyShape::Bead},
+    {8, Color::Hex(0xFF4D5E), Color::Hex(0xFFFFFF), Color::Hex(0xC83040), Pattern::Spots, Crest::Fin, BodyShape::Capsule},
+    {9, Color::Hex(0x27C964), Color::Hex(0x17304A), Color::Hex(0x17A04A), Pattern::Checks, Crest::Horns, BodyShape::Cube},
+    {10, Color::Hex(0x4A6BFF), Color::Hex(0xFFFFFF), Color::Hex(0x2F47C8), Pattern::Stripes, Crest::Fin, BodyShape::Cube},
+    {11, Color::Hex(0xFF3B3B), Color::Hex(0xFFB300), Color::Hex(0xB81E1E), Pattern::Scales, Crest::Spikes, BodyShape::Capsule,
+     Color::Hex(0x802000)},
+    {12, Color::Hex(0x14D8FF), Color::Hex(0xE8FFFF), Color::Hex(0x0A8FC0), Pattern::Stripes, Crest::Crown, BodyShape::Ring,
+     Color::Hex(0x0A5A80)},
+    {13, Color::Hex(0x222233), Color::Hex(0xFF3DF0), Color::Hex(0x111122), Pattern::Checks, Crest::Spikes, BodyShape::Cube,
+     Color::Hex(0x7A1070)},
+};
+
+std::shared_ptr<Texture> PatternTexture(const SkinLook& l) {
+    constexpr int n = 64;
+    auto tex = std::make_shared<Texture>(n, n, TextureFormat::RGBA8, "Skin" + std::to_string(l.id));
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            bool second = false;
+            switch (l.pattern) {
+                case Pattern::Plain: break;
+                case Pattern::Stripes: second = (y / 8) % 2 == 0; break;
+                case Pattern::Checks: second = ((x / 16) + (y / 16)) % 2 == 0; break;
+                case Pattern::Spots: {
+                    const float dx = float(x % 32) - 16.f, dy = float(y % 32) - 16.f;
+                    second = dx * dx + dy * dy < 64.f;
+                    break;
+                }
+                case Pattern::Scales: {
+                    const float dx = float(x % 16) - 8.f, dy = float(y % 16);
+                    second = dx * dx + dy * dy < 70.f && dx * dx + dy * dy > 30.f;
+                    break;
+                }
+            }
+            tex->SetPixel(x, y, second ? l.second : l.main);
+        }
+    }
+    tex->MarkChanged();
+    return tex;
+}
+
+std::shared_ptr<Material> Mat(const std::string& name, Color c, Color glow = Color(0, 0, 0, 0)) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->color = c;
+    m->emission = glow;
+    m->smoothness = 0.45f;
+    return m;
+}
+
+struct SharedMeshes {
+    std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
+    std::shared_ptr<Mesh> bead = Mesh::Sphere(0.38f, 16, 10);
+    std::shared_ptr<Mesh> capsule = Mesh::Sphere(0.5f, 16, 10);
+    std::shared_ptr<Mesh> cube = Mesh::RoundedBox(Vector3(0.62f), 0.16f, 3);
+    std::shared_ptr<Mesh> ring = Mesh::Cylinder(0.4f, 0.22f, 20);
+    std::shared_ptr<Mesh> cone = Mesh::Cylinder(0.5f, 1.f, 10);
+    std::shared_ptr<Mesh> box = Mesh::Box();
+    std::shared_ptr<Material> eye = Mat("Eye", Color::Hex(0x1B1B3A));
+    std::shared_ptr<Material> eyeWhite = Mat("EyeWhite", Color::Hex(0xFFFFFF));
+};
+
+std::shared_ptr<Mesh> BodyMesh(const SkinLook& l, const SharedMeshes& m) {
+    switch (l.body) {
+        case BodyShape::Bead: return m.bead;
+        case BodyShape::Capsule: return m.capsule;
+        case BodyShape::Cube: return m.cube;
+        case BodyShape::Ring: return m.ring;
+    }
+    return m.bead;
+}
+
+void BuildHead(GameObject& root, const SkinLook& l, const SharedMeshes& m, std::shared_ptr<Material> skin,
+               std::shared_ptr<Material> accent) {
+    Transform* t = root.transform();
+    AddShape(t, "HeadModel", m.sphere, skin, {0, 0.45f, 0}, {0.95f, 0.8f, 1.15f});
+    for (float side : {-1.f, 1.f}) {
+        AddShape(t, "EyeWhite", m.sphere, m.eyeWhite, {side * 0.28f, 0.72f, 0.33f}, Vector3(0.26f));
+        AddShape(t, "Eye", m.sphere, m.eye, {side * 0.3f, 0.74f, 0.42f}, Vector3(0.14f));
+    }
+    switch (l.crest) {
+        case Crest::None: break;
+        case Crest::Horns:
+            for (float side : {-1.f, 1.f}) {
+                GameObject* h = AddShape(t, "Horn", m.cone, accent, {side * 0.3f, 0.95f, -0.1f}, {0.12f, 0.4f, 0.12f});
+                h->transform()->SetLocalEulerAngles({-25.f, 0.f, side * -20.f});
+            }
+            break;
+        case Crest::Fin:
+            AddShape(t, "Fin", m.box, accent, {0, 0.95f, -0.1f}, {0.08f, 0.35f, 0.7f});
+            break;
+        case Crest::Crown:
+            AddShape(t, "CrownBand", m.ring, accent, {0, 0.9f, -0.05f}, {0.9f, 0.6f, 0.9f});
+            for (int i = 0; i < 5; ++i) {
+                const float a = float(i) * 72.f * Mathf::Deg2Rad;
+                AddShape(t, "CrownTip", m.cone, accent, {std::sin(a) * 0.3f, 1.08f, std::cos(a) * 0.3f - 0.05f},
+                         {0.1f, 0.25f, 0.1f});
+            }
+            break;
+        case Crest::Spikes:
+            for (int i = 0; i < 4; ++i)
+                AddShape(t, "Spike", m.cone, accent, {0, 0.92f - i * 0.05f, 0.25f - i * 0.22f}, {0.1f, 0.35f, 0.1f});
+            break;
+    }
+}
+
+void BuildTail(GameObject& root, const SkinLook& l, const SharedMeshes& m, std::shared_ptr<Material> tail) {
+    Transform* t = root.transform();
+    AddShape(t, "TailModel", m.sphere, tail, {0, 0.3f, -0.2f}, {0.45f, 0.4f, 0.7f});
+    AddShape(t, "TailTip", m.sphere, tail, {0, 0.3f, -0.6f}, {0.25f, 0.22f, 0.45f});
+}
+
+// A display snake: head at the front, a body laid along the points under "BodyNodes", the tail
+// at the last point.
+void BuildShowSnake(GameObject& root) {
+    Transform* t = root.transform();
+    GameObject* body = GameObject::Create("SnakeBody", t);
+    auto* spline = body->AddComponent<Spline>();
+    body->AddComponent<SplineSmoother>();
+    auto* tiling = body->AddComponent<SnakeBodyTiling>();
+    tiling->Spline = spline;
+    tiling->Spacing = 0.42f;
+    GameObject* nodes = GameObject::Create("BodyNodes", body->transform());
+    constexpr int kPoints = 8;
+    Vector3 last{0.f};
+    for (int i = 0; i < kPoints; ++i) {
+        GameObject* p = GameObject::Create("Node" + std::to_string(i), nodes->transform());
+        last = {std::sin(float(i) * 0.9f) * 0.6f, 0.4f, -0.2f - float(i) * 0.45f};
+        p->transform()->SetLocalPosition(last);
+    }
+    GameObject* head = GameObject::Create("HeadModelTrans", t);
+    head->transform()->SetLocalPosition({0, 0.f, 0.15f});
+    GameObject* tail = GameObject::Create("TarilModelTrans", t);
+    tail->transform()->SetLocalPosition({last.x, 0.1f, last.z});
+    auto* sc = root.AddComponent<SkinController>();
+    sc->IsShowSkin = true;
+    sc->Spline = spline;
+    sc->BodyMeshTiling = tiling;
+    sc->HeadModelTrans = head->transform();
+    sc->TarilModelTrans = tail->transform();
+}
+
+// Dresses its display snake in one skin, lets the camera draw it for a couple of frames, then
+// switches the camera off: the texture keeps the picture.
+class SkinIconShot : public Component {
+public:
+    int32_t SkinId = 0;
+    Ref<SkinController> Show;
+    Ref<Camera> Cam;
+    int frames_ = 0;
+    void LateUpdate() override {
+        if (frames_ == 0 && Show) Show->UpdateSkin(SkinId);
+        if (++frames_ > 3) {
+            if (Cam) Cam->SetEnabled(false);
+            gameObject()->SetActive(false);
+        }
+    }
+};
+
+GameObject* ShowcaseWithCamera(Transform* parent, const std::string& name, const Vector3& at,
+                               std::shared_ptr<Texture> target, Color background, bool followSelection) {
+    GameObject* snake = Instantiate(Resources::LoadTemplate(kShowSnakePath), parent, false);
+    snake->SetName(name);
+    snake->transform()->SetLocalPosition(at);
+    snake->GetComponent<SkinController>()->IsTriggerEvent = followSelection;
+    GameObject* camGo = GameObject::Create(name + "Camera", snake->transform());
+    const Vector3 eye{3.8f, 3.4f, 2.0f}, look{0.f, 0.35f, -1.3f};
+    camGo->transform()->SetLocalPosition(eye);
+    camGo->transform()->SetLocalRotation(LookRotation(look - eye));
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 40.f;
+    cam->targetTexture = std::move(target);
+    cam->backgroundColor = background;
+    return snake;
+}
+
+}  // namespace
+
+void RegisterSkinContent(Runtime& rt) {
+    auto m = std::make_shared<SharedMeshes>();
+    ResourceRegistry& res = rt.resources();
+    for (const SkinLook& l : kLooks) {
+        auto skin = Mat("Skin" + std::to_string(l.id), Color::White(), l.glow);
+        skin->mainTexture = PatternTexture(l);
+        auto accent = Mat("Accent" + std::to_string(l.id), l.second, l.glow);
+        auto tail = Mat("Tail" + std::to_string(l.id), l.tail, l.glow);
+        res.RegisterTemplate(SkinHeadPath(l.id), [l, m, skin, accent](GameObject& root) { BuildHead(root, l, *m, skin, accent); });
+        res.RegisterTemplate(SkinTailPath(l.id), [l, m, tail](GameObject& root) { BuildTail(root, l, *m, tail); });
+        res.Register<Mesh>(SkinBodyMeshPath(l.id), BodyMesh(l, *m));
+        res.Register<Material>(SkinBodyMatPath(l.id), skin);
+        auto icon = std::make_shared<Texture>(256, 256, TextureFormat::RGBA8, "SkinIcon" + std::to_string(l.id));
+        res.Register<Texture>(SkinIconPath(l.id), icon);
+        res.Register<Sprite>(SkinIconPath(l.id), Sprite::Whole(icon, "SkinIcon" + std::to_string(l.id)));
+    }
+    res.Register<Texture>(kShopShowTexturePath, std::make_shared<Texture>(512, 512, TextureFormat::RGBA8, "ShopShow"));
+    res.Register<Texture>(kAdsShowTexturePath, std::make_shared<Texture>(512, 512, TextureFormat::RGBA8, "AdsShow"));
+    res.RegisterTemplate(kShowSnakePath, BuildShowSnake);
+}
+
+GameObject* BuildSkinStage() {
+    GameObject* stage = GameObject::Create("UICameraShow");
+    // Far above the track, beyond the main camera's far plane.
+    stage->transform()->SetPosition({0.f, 3000.f, 0.f});
+    Transform* t = stage->transform();
+    for (int i = 0; i < kSkinCount; ++i) {
+        const SkinLook& l = kLooks[i];
+        GameObject* snake = ShowcaseWithCamera(t, "IconShot_" + std::to_string(l.id), {float(i) * 20.f, 0.f, 40.f},
+                                               Resources::Load<Texture>(SkinIconPath(l.id)), Color::Hex(0xEFEAFF), false);
+        auto* shot = snake->AddComponent<SkinIconShot>();
+        shot->SkinId = l.id;
+        shot->Show = snake->GetComponent<SkinController>();
+        shot->Cam = snake->GetComponentInChildren<Camera>(true);
+    }
+    GameObject* shop = ShowcaseWithCamera(t, "SkinShopShow", {0.f, 0.f, 0.f}, Resources::Load<Texture>(kShopShowTexturePath),
+                                          Color::Hex(0xDDF3FF), true);
+    GameObject* ads = ShowcaseWithCamera(t, "AdsShow", {20.f, 0.f, 0.f}, Resources::Load<Texture>(kAdsShowTexturePath),
+                                         Color::Hex(0xFFF1D6), false);
+    auto* show = stage->AddComponent<UIShowController>();
+    show->SkinShopShow = shop->GetComponent<SkinController>();
+    show->AdsShow = ads->GetComponent<SkinController>();
+    show->AdsRawImg = Resources::Load<Texture>(kAdsShowTexturePath);
+    return stage;
+}
+
+}  // namespace Wyrmpath::Content

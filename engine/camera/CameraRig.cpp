@@ -1,0 +1,153 @@
+#include "engine/camera/CameraRig.hpp"
+#include <algorithm>
+#include <cmath>
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace Engine {
+
+namespace {
+// Fraction of the gap closed in dt when 99 % of it closes in `seconds`.
+float DampFraction(float dt, float seconds) {
+    if (seconds <= 0.f) return 1.f;
+    return 1.f - std::pow(0.01f, dt / seconds);
+}
+}  // namespace
+
+// ---- virtual camera ----
+
+void VirtualCamera::OnEnable() {
+    auto& sys = CameraSystem::Get(runtime());
+    stamp_ = sys.NextStamp();
+    fresh_ = true;
+    sys.Register(this);
+}
+
+void VirtualCamera::OnDisable() { CameraSystem::Get(runtime()).Unregister(this); }
+
+void VirtualCamera::UpdateState(float dt) {
+    Transform* t = transform();
+    Vector3 pos = t->position();
+    Quaternion rot = t->rotation();
+    if (Transform* f = follow.get()) {
+        Vector3 want = f->position() + (offsetInTargetSpace ? f->rotation() * followOffset : followOffset);
+        pos = fresh_ ? want : pos + (want - pos) * DampFraction(dt, damping);
+    }
+    if (Transform* l = lookAt.get()) {
+        Vector3 dir = l->position() - pos;
+        if (glm::length(dir) > 1e-6f) {
+            Quaternion want = LookRotation(dir, Vec3::up);
+            rot = fresh_ ? want : Slerp(rot, want, DampFraction(dt, lookAtDamping));
+        }
+    }
+    t->SetPositionAndRotation(pos, rot);
+    fresh_ = false;
+}
+
+// ---- brain ----
+
+void CameraBrain::OnEnable() { CameraSystem::Get(runtime()).Register(this); }
+void CameraBrain::OnDisable() { CameraSystem::Get(runtime()).Unregister(this); }
+
+void CameraBrain::UpdateBrain(float dt, double now) {
+    auto& sys = CameraSystem::Get(runtime());
+    VirtualCamera* best = sys.Best();
+    if (best != live_.get()) {
+        // A switch blends from where the view was, unless there is nothing to blend from.
+        blending_ = hasPose_ && best && defaultBlend > 0.f && blendStyle != CameraBlendStyle::Cut;
+        fromPosition_ = pose_;
+        fromRotation_ = poseRotation_;
+        blendTime_ = 0.f;
+        live_ = best;
+    }
+    Transform* self = transform();
+    if (!hasPose_) {
+        pose_ = self->position();
+        poseRotation_ = self->rotation();
+    }
+    if (VirtualCamera* cam = live_.get()) {
+        Vector3 pos = cam->transform()->position();
+        Quaternion rot = cam->transform()->rotation();
+        if (blending_) {
+            blendTime_ += dt;
+            float t = Mathf::Clamp01(blendTime_ / defaultBlend);
+            float e = blendStyle == CameraBlendStyle::EaseInOut ? t * t * (3.f - 2.f * t) : t;
+            pos = glm::mix(fromPosition_, pos, e);
+            rot = Slerp(fromRotation_, rot, e);
+            if (t >= 1.f) blending_ = false;
+        }
+        pose_ = pos;
+        poseRotation_ = rot;
+        hasPose_ = true;
+    }
+    self->SetPositionAndRotation(pose_ + sys.ImpulseAt(now) * impulseGain, poseRotation_);
+}
+
+// ---- impulse ----
+
+void ImpulseSource::GenerateImpulse(const Vector3& velocity) {
+    auto& rt = runtime();
+    CameraSystem::Get(rt).AddImpulse(velocity * amplitudeGain, duration, frequency, rt.time().time);
+}
+
+// ---- system ----
+
+CameraSystem& CameraSystem::Get(Runtime& runtime) {
+    if (auto* s = runtime.GetSystem<CameraSystem>()) return *s;
+    return *runtime.AddSystem(std::unique_ptr<CameraSystem>(new CameraSystem(runtime)));
+}
+
+void CameraSystem::Register(VirtualCamera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.emplace_back(c);
+}
+void CameraSystem::Unregister(VirtualCamera* c) {
+    std::erase_if(cameras_, [c](const Ref<VirtualCamera>& r) { return r.get() == c || !r; });
+}
+void CameraSystem::Register(CameraBrain* b) {
+    if (std::find(brains_.begin(), brains_.end(), b) == brains_.end()) brains_.emplace_back(b);
+}
+void CameraSystem::Unregister(CameraBrain* b) {
+    std::erase_if(brains_, [b](const Ref<CameraBrain>& r) { return r.get() == b || !r; });
+}
+
+VirtualCamera* CameraSystem::Best() const {
+    VirtualCamera* best = nullptr;
+    for (auto& r : cameras_) {
+        VirtualCamera* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!best || c->priority > best->priority ||
+            (c->priority == best->priority && c->activationStamp() > best->activationStamp()))
+            best = c;
+    }
+    return best;
+}
+
+void CameraSystem::AddImpulse(const Vector3& velocity, float duration, float frequency, double now) {
+    if (duration <= 0.f) return;
+    impulses_.push_back({velocity, duration, frequency, now});
+}
+
+Vector3 CameraSystem::ImpulseAt(double now) const {
+    Vector3 sum(0.f);
+    for (const Impulse& i : impulses_) {
+        float age = float(now - i.start);
+        if (age < 0.f || age >= i.duration) continue;
+        float fade = 1.f - age / i.duration;
+        sum += i.velocity * (fade * fade * std::cos(2.f * Mathf::PI * i.frequency * age));
+    }
+    return sum;
+}
+
+void CameraSystem::Render() {
+    const float dt = runtime_.time().deltaTime;
+    const double now = runtime_.time().time;
+    std::erase_if(impulses_, [now](const Impulse& i) { return now - i.start >= double(i.duration); });
+    auto cams = cameras_;
+    for (auto& r : cams)
+        if (VirtualCamera* c = r.get(); c && c->isActiveAndEnabled()) c->UpdateState(dt);
+    auto brains = brains_;
+    for (auto& r : brains)
+        if (CameraBrain* b = r.get(); b && b->isActiveAndEnabled()) b->UpdateBrain(dt, now);
+}
+
+}  // namespace Engine

@@ -1,0 +1,115 @@
+#pragma once
+// Camera rig: virtual cameras say where the view wants to be; the brain on the real camera object
+// takes the active one with the highest priority and moves its object's Transform there,
+// blending on a switch; impulse sources shake the view. All of it runs once per frame after
+// LateUpdate (so targets moved in any Update or LateUpdate are followed in the same frame) and
+// before rendering, on game time.
+#include <memory>
+#include <vector>
+#include "engine/core/Component.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/math/Math.hpp"
+
+namespace Engine {
+
+class Transform;
+
+class VirtualCamera : public Component {
+public:
+    int priority = 10;
+    Ref<Transform> follow;   // none: stays where its object is
+    Ref<Transform> lookAt;   // none: keeps its object's rotation
+    Vector3 followOffset{0.f, 0.f, -10.f};
+    bool offsetInTargetSpace = false;  // turn the offset with the follow target
+    // Roughly the seconds it takes to close the gap to where it wants to be; 0 snaps. A camera
+    // that becomes active snaps on its first frame.
+    float damping = 0.f;
+    float lookAtDamping = 0.f;
+
+    // Places its object for this frame; run by the rig for every active virtual camera.
+    void UpdateState(float deltaTime);
+    uint64_t activationStamp() const { return stamp_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    uint64_t stamp_ = 0;
+    bool fresh_ = true;
+};
+
+enum class CameraBlendStyle { Cut, EaseInOut, Linear };
+
+// On the real camera object. Moves only its object's Transform; the renderer's camera reads it.
+class CameraBrain : public Component {
+public:
+    float defaultBlend = 0.5f;  // seconds of a blend on a switch
+    CameraBlendStyle blendStyle = CameraBlendStyle::EaseInOut;
+    float impulseGain = 1.f;    // scale of the shake applied to the view
+
+    VirtualCamera* activeCamera() const { return live_.get(); }
+    bool isBlending() const { return blending_; }
+    // One frame of the brain (run by the rig).
+    void UpdateBrain(float deltaTime, double now);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<VirtualCamera> live_;
+    bool blending_ = false;
+    float blendTime_ = 0.f;
+    Vector3 fromPosition_{0.f};
+    Quaternion fromRotation_ = Quat::identity;
+    Vector3 pose_{0.f};  // last output without the shake
+    Quaternion poseRotation_ = Quat::identity;
+    bool hasPose_ = false;
+};
+
+// Sends impulses that shake every brain's view: an offset along the impulse's velocity that
+// swings at `frequency` and dies away over `duration`.
+class ImpulseSource : public Component {
+public:
+    Vector3 defaultVelocity{0.f, -1.f, 0.f};
+    float duration = 0.5f;
+    float frequency = 12.f;
+    float amplitudeGain = 1.f;
+
+    void GenerateImpulse() { GenerateImpulse(defaultVelocity); }
+    void GenerateImpulse(const Vector3& velocity);
+};
+
+class CameraSystem final : public EngineSystem {
+public:
+    static CameraSystem& Get(Runtime& runtime);
+    void Render() override;
+    int order() const override { return -50; }
+
+    void Register(VirtualCamera* c);
+    void Unregister(VirtualCamera* c);
+    void Register(CameraBrain* b);
+    void Unregister(CameraBrain* b);
+    uint64_t NextStamp() { return ++stamp_; }
+    // The best active virtual camera: highest priority, then the latest activated.
+    VirtualCamera* Best() const;
+
+    void AddImpulse(const Vector3& velocity, float duration, float frequency, double now);
+    // Sum of the live impulses at a time.
+    Vector3 ImpulseAt(double now) const;
+    size_t impulseCount() const { return impulses_.size(); }
+
+private:
+    explicit CameraSystem(Runtime& runtime) : runtime_(runtime) {}
+    struct Impulse {
+        Vector3 velocity;
+        float duration, frequency;
+        double start;
+    };
+    Runtime& runtime_;
+    std::vector<Ref<VirtualCamera>> cameras_;
+    std::vector<Ref<CameraBrain>> brains_;
+    std::vector<Impulse> impulses_;
+    uint64_t stamp_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,24 @@
+#include "game/items/FinishNumList.hpp"
+#include "engine/render/TextMesh3D.hpp"
+
+namespace Wyrmpath {
+using namespace Engine;
+
+IEnumerator FinishNumList::IEInit() {
+    const int n = transform()->childCount();
+    if (n >= Count || !PfbGO) co_return;
+    // With no authored pad the column starts at its own origin.
+    Vector3 pos = n > 0 ? transform()->GetChild(n - 1)->localPosition() : Vec3::zero;
+    for (int i = std::max(n - 1, 0); i <= Count - 1; ++i) {
+        if (i < 2) continue;
+        GameObject* pad = Instantiate(PfbGO, transform());
+        pad->SetName("NumNode" + std::to_string(i + 1));
+        pos.y -= IntervalLength;
+        pad->transform()->SetLocalPosition(pos);
+        if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) label->text = std::to_string((i + 1) * 5);
+        pad->SetActive(true);
+        co_await WaitForEndOfFrame();
+    }
+}
+
+}  // namespace Wyrmpath

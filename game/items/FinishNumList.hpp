@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Core.hpp"
+
+namespace Wyrmpath {
+
+// The column of numbered pads in the shaft: completes the authored pads to Count, one new pad
+// per frame, each IntervalLength below the one before and labelled (index + 1) x 5.
+class FinishNumList : public Engine::Component {
+public:
+    float IntervalLength = 1.5f;  // 间隔长度
+    int Count = 40;
+    Engine::Prefab PfbGO;
+
+    void Start() override { StartCoroutine(IEInit()); }
+    Engine::IEnumerator IEInit();
+};
+
+}  // namespace Wyrmpath

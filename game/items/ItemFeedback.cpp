@@ -1,0 +1,10 @@
+#include "game/items/ItemFeedback.hpp"
+#include "game/ads/AdsManager.hpp"
+
+namespace Wyrmpath {
+
+void RequestVibration(int timeMs) {
+    if (auto* ads = AdsManager::Instance.get()) ads->Vibration(timeMs);
+}
+
+}  // namespace Wyrmpath

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/core/Core.hpp"
+
+namespace Wyrmpath {
+
+// Shuttles its object along local x between StartX and EndX. It turns only when a step lands
+// within 0.1 of the end it heads for, so a step per frame must stay below 0.2.
+class MoveItem : public Engine::Component {
+public:
+    float StartX = 0.f;
+    float EndX = 0.f;
+    float SpeedMove = 3.f;
+
+    // Runs when the component is created: caches the transform.
+    void Awake() override { _transform = transform(); }
+    void OnEnable() override;
+    void Update() override;
+
+    bool movingForward() const { return _moveForward; }
+
+private:
+    Engine::Ref<Engine::Transform> _transform;
+    bool _moveForward = false;
+    Engine::Vector3 _curPos{0.f};
+};
+
+}  // namespace Wyrmpath

@@ -1,0 +1,172 @@
+// PlayerController: the scripted motions at towers and at the finish.
+#include <cmath>
+#include <memory>
+#include "game/audio/AudioManager.hpp"
+#include "game/data/DataManager.hpp"
+#include "game/flow/CameraManager.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/items/FinishArea.hpp"
+#include "game/items/ItemFeedback.hpp"
+#include "game/items/TowerItem.hpp"
+#include "game/snake/PlayerController.hpp"
+
+namespace Wyrmpath {
+using namespace Engine;
+
+namespace {
+PathOptions ClimbPath() {
+    PathOptions o;
+    o.type = PathType::CatmullRom;
+    o.resolution = 50;
+    o.lookAhead = 0.01f;
+    return o;
+}
+
+void PlayTower() {
+    if (auto* am = AudioManager::Instance()) am->PlayAudio(EnumAudioType::Tower);
+}
+}  // namespace
+
+void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
+    if (_towerItem || !towerItem) return;
+    _towerItem = towerItem;
+    if (_rigidbody) _rigidbody->SetIsKinematic(true);
+    struct Climb {
+        float runTime = 1.5f;
+        int oNum = 0;
+        float vibTime = 1.3f;
+        Ref<::Wyrmpath::TowerItem> tower;
+    };
+    auto c = std::make_shared<Climb>();
+    c->oNum = towerItem->Num;
+    c->vibTime = c->runTime - 0.2f;
+    c->tower = towerItem;
+    if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
+    PlayTower();
+    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->runTime, ClimbPath());
+    _towerTween.SetEase(Ease::Linear)
+        .OnUpdate([this, c] {
+            c->runTime -= Time::deltaTime();
+            if (c->vibTime > c->runTime) {
+                c->vibTime -= 0.2f;
+                RequestVibration(100);
+            }
+            const int townerNum = static_cast<int>(std::ceil(c->runTime * 0.5f * static_cast<float>(c->oNum)));
+            if (::Wyrmpath::TowerItem* t = c->tower.get(); t && t->Num != townerNum) {
+                ChangeLength(EnumDoorNumType::Sub, t->Num - townerNum, 0);
+                if (GameManager::GameState == EnumGameState::Fail) {
+                    _towerTween.Pause();
+                    _towerTween.Kill();
+                    return;
+                }
+                t->Num = townerNum;
+            }
+            TrailMove();
+            UpdateNodes();
+        })
+        .OnComplete([this, c] {
+            if (c->tower) c->tower->Broken();
+            _towerItem.reset();
+            // The body was carried along the path while kinematic; it must not keep that speed
+            // (the last leg goes down) once it is driven again.
+            if (_rigidbody) {
+                _rigidbody->SetVelocity(Vec3::zero);
+                _rigidbody->SetAngularVelocity(Vec3::zero);
+            }
+        });
+}
+
+void PlayerController::TirggerFinishTower(::Wyrmpath::TowerItem* towerItem) {
+    if (_towerItem || !towerItem) return;
+    _towerItem = towerItem;
+    if (_rigidbody) _rigidbody->SetIsKinematic(true);
+    struct Climb {
+        float runTime = 3.f;
+        float vibTime = 2.8f;
+        bool isPlayAudio = false;
+        Ref<::Wyrmpath::TowerItem> tower;
+    };
+    auto c = std::make_shared<Climb>();
+    c->tower = towerItem;
+    if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
+    if (auto* cm = CameraManager::Instance()) cm->LookAt(EnumCameraMode::EndShowTower, {towerItem->transform()});
+    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->runTime, ClimbPath());
+    _towerTween.SetDelay(0.5f)
+        .SetEase(Ease::Linear)
+        .OnUpdate([this, c] {
+            if (!c->isPlayAudio && c->vibTime < 1.7f) {
+                c->isPlayAudio = true;
+                PlayTower();
+            }
+            c->runTime -= Time::deltaTime();
+            if (c->vibTime > c->runTime) {
+                c->vibTime -= 0.2f;
+                RequestVibration(100);
+            }
+            TrailMove();
+            UpdateNodes();
+        })
+        .OnComplete([this, c] {
+            if (::Wyrmpath::TowerItem* t = c->tower.get()) {
+                if (t->ParticleSystem) t->ParticleSystem->Stop();
+                t->Broken();
+            }
+            _towerItem.reset();
+            if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(EnumGameState::Win);
+        });
+}
+
+void PlayerController::MoveToEndPoint() {
+    LevelManager* lm = LevelManager::Instance();
+    ::Wyrmpath::FinishArea* fa = lm ? lm->FinishArea.get() : nullptr;
+    if (!fa || !fa->Down_EndPoint) return;
+    const Vector3 head = _transform->position();
+    const Vector3 end = fa->Down_EndPoint->position();
+    if (head.z > end.z) {
+        if (GameManager::GameState == EnumGameState::MoveToFinishPoint)
+            if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(EnumGameState::EndShow);
+        return;
+    }
+    const auto& ctrl = DataManager::PlayerCtrlData();
+    _moveDirction.z = ctrl.SpeedV;
+    if (std::fabs(head.x - end.x) > 0.2f)
+        _moveDirction.x = head.x < end.x ? ctrl.SpeedH : -ctrl.SpeedH;
+    else
+        _moveDirction.x = 0.f;
+    Move();
+}
+
+void PlayerController::MoveToDownEndPoint() {
+    if (!IsMoveDown) return;
+    LevelManager* lm = LevelManager::Instance();
+    ::Wyrmpath::FinishArea* fa = lm ? lm->FinishArea.get() : nullptr;
+    if (!fa || !fa->Down_ShowStartPoint) return;
+    const auto& ctrl = DataManager::PlayerCtrlData();
+    _moveDirction.x = 0.f;
+    if (_transform->position().z < fa->Down_ShowStartPoint->position().z) {
+        _moveDirction.y = 0.f;
+        _moveDirction.z = ctrl.SpeedV;
+        _transform->SetRotation(Quat::identity);
+    } else {
+        const float b = DownDepth();
+        const float y = _transform->localPosition().y;
+        if (y > b) {
+            _moveDirction.z = 0.f;
+            _moveDirction.y = std::fabs(y - b) > 20.f ? -2.f * ctrl.SpeedV : -ctrl.SpeedV;
+            _transform->SetLocalEulerAngles({90.f, 0.f, 0.f});
+        } else {
+            _moveDirction = Vec3::zero;
+            if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(EnumGameState::Win);
+        }
+        if (_transform->position().y < _endVibNodeY) {
+            RequestVibration();
+            auto* dm = DataManager::Instance();
+            _endVibNodeY -= dm && dm->GameDataCfg ? dm->GameDataCfg->EndNodeUnitY : 1.5f;
+        }
+    }
+    _transform->SetPosition(_transform->position() + StepTime() * _moveDirction);
+    Move();
+}
+
+}  // namespace Wyrmpath

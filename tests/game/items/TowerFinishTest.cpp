@@ -1,0 +1,109 @@
+#include "game/items/FinishArea.hpp"
+#include "game/items/FinishNumList.hpp"
+#include "game/items/ItemFixture.hpp"
+#include "game/items/TowerItem.hpp"
+#include "engine/render/TextMesh3D.hpp"
+
+using namespace Engine;
+using namespace Wyrmpath;
+using WyrmTest::ItemFixture;
+
+namespace {
+class TowerFinishTest : public ItemFixture {
+protected:
+    TowerFinishTest() {
+        MakeWorld(6);
+        QuietGameManager(EnumGameState::Playing);
+    }
+    TowerItem* Tower(int num, float z = 10.f) {
+        auto* t = Item("Tower", {0, 0, z})->GetComponent<TowerItem>();
+        t->Num = num;
+        return t;
+    }
+};
+}  // namespace
+
+TEST_F(TowerFinishTest, ATowerTooDearFailsAtTheFloorAndStaysWhole) {
+    TowerItem* tower = Tower(20);
+    ASSERT_EQ(pc->GetLength(), 6);
+    tower->OnTriggerEnter(HeadCollider());
+    Seconds(2.0);
+    EXPECT_EQ(GameManager::GameState, EnumGameState::Fail);
+    EXPECT_EQ(pc->segmentCount(), 4);
+    EXPECT_FALSE(tower->isBroken());
+    EXPECT_EQ(tower->Num, 20);  // the first update already failed: the number was not written
+    EXPECT_FALSE(pc->towerTween().IsActive());
+    EXPECT_EQ(pc->TowerItem(), tower);  // left set until a revive
+}
+
+TEST_F(TowerFinishTest, AClimbPaysTheNumberAndBreaksTheTower) {
+    pc->AddNode(24);  // length 30
+    TowerItem* tower = Tower(20);
+    tower->OnTriggerEnter(HeadCollider());
+    Frames(1);
+    EXPECT_NEAR(tower->Num, 15, 1);
+    EXPECT_NEAR(pc->GetLength(), 25, 1);
+    TowerItem* second = Tower(5, 12.f);
+    second->OnTriggerEnter(HeadCollider());  // ignored during the climb
+    EXPECT_EQ(pc->TowerItem(), tower);
+    Seconds(1.6);
+    EXPECT_TRUE(tower->isBroken());
+    EXPECT_LE(tower->Num, 1);
+    EXPECT_EQ(pc->GetLength(), 30 - (20 - tower->Num));
+    EXPECT_EQ(pc->TowerItem(), nullptr);
+    EXPECT_EQ(pc->NumWallRandomId(), 0);
+    EXPECT_EQ(second->Num, 5);
+    EXPECT_FALSE(second->isBroken());
+    EXPECT_EQ(GameManager::GameState, EnumGameState::Playing);
+}
+
+TEST_F(TowerFinishTest, FinishTypeFollowsThePlayerLevel) {
+    GameObject* area = Instantiate(Resources::LoadTemplate(Content::kFinishAreaPath));
+    auto* fa = area->GetComponent<FinishArea>();
+    const std::pair<int, FinishType> cases[] = {{0, FinishType::Down}, {1, FinishType::Tower}, {2, FinishType::Down}, {21, FinishType::Tower}};
+    for (auto [level, type] : cases) {
+        DataManager::PlayerData.Level = level;
+        fa->UpdateFinish();
+        EXPECT_EQ(fa->FinishType, type) << level;
+        EXPECT_EQ(fa->DownGO->activeSelf(), type == FinishType::Down);
+        EXPECT_EQ(fa->TowerGO->activeSelf(), type == FinishType::Tower);
+    }
+}
+
+TEST_F(TowerFinishTest, TheFinishTowerIsWholeAgainAfterABreak) {
+    GameObject* area = Instantiate(Resources::LoadTemplate(Content::kFinishAreaPath));
+    auto* fa = area->GetComponent<FinishArea>();
+    fa->UpdateType(FinishType::Tower);
+    fa->TowerItem->Broken();
+    Frames(1);
+    EXPECT_GT(fa->TowerItem->fragmentRootGO->transform()->childCount(), 0);
+    fa->UpdateType(FinishType::Tower);  // two tower finishes in a row
+    Frames(1);
+    EXPECT_FALSE(fa->TowerItem->isBroken());
+    EXPECT_EQ(fa->TowerItem->fragmentRootGO->transform()->childCount(), 0);
+    const int shown = fa->TowerItem->shownModel();
+    ASSERT_GE(shown, 0);
+    EXPECT_TRUE(fa->TowerItem->ChildModels[static_cast<size_t>(shown)]->activeSelf());
+}
+
+TEST_F(TowerFinishTest, ThePadColumnIsCompletedOnePadPerFrame) {
+    for (int authored : {1, 2}) {
+        SCOPED_TRACE(authored);
+        GameObject* column = Make("FinishNumList");
+        for (int i = 0; i < authored; ++i) {
+            GameObject* p = Instantiate(Resources::LoadTemplate(Content::kFinishPadPath), column->transform());
+            p->transform()->SetLocalPosition({0, -1.5f * (i + 1), 0});
+        }
+        auto* list = column->AddComponent<FinishNumList>();
+        list->PfbGO = Resources::LoadTemplate(Content::kFinishPadPath);
+        Frames(60);
+        Transform* first = column->transform()->GetChild(authored);
+        EXPECT_EQ(first->gameObject()->name(), "NumNode3");
+        EXPECT_EQ(first->gameObject()->GetComponentInChildren<TextMesh3D>()->text, "15");
+        EXPECT_NEAR(first->localPosition().y, -1.5f * authored - 1.5f, 1e-4f);
+        ASSERT_EQ(column->transform()->childCount(), 40 - (2 - authored));
+        Transform* last = column->transform()->GetChild(column->transform()->childCount() - 1);
+        EXPECT_EQ(last->gameObject()->name(), "NumNode40");
+        EXPECT_EQ(last->gameObject()->GetComponentInChildren<TextMesh3D>()->text, "200");
+    }
+}
