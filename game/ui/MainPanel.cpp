@@ -1,21 +1,20 @@
 #include "game/ui/MainPanel.hpp"
-#include "game/ui/ShopPanel.hpp"
-#include "game/ui/UIManager.hpp"
 #include <charconv>
 #include <string>
+#include "game/ads/PeloraAdsManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/ui/ShopPanel.hpp"
 #include "game/ui/TopPanel.hpp"
 #include "game/ui/UIManager.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
 
-// The banner request, the online gift, the shop, the roulette, the sign-in and the
-// back-to-main reward plan belong to the ad and reward modules; their calls join these
-// handlers when those modules are in the game.
+// The online gift, the roulette, the sign-in and the back-to-main reward plan belong to the
+// reward plan's entry points; their calls join these handlers when those are in the game.
 
-void MainPanel::OnEnable() {}
+void MainPanel::OnEnable() { PeloraAdsManager::ShowBanner(0); }
 
 void MainPanel::Start() { UIPanel::Start(); }
 
@@ -43,7 +42,14 @@ void MainPanel::BtnEvent_OpenShopPanel() {
     if (UIManager* ui = UIManager::Instance()) ui->OpenUI<ShopPanel>();
 }
 
-void MainPanel::BtnEvent_AdsAddNode() {}
+void MainPanel::BtnEvent_AdsAddNode() {
+    Ref<MainPanel> self(this);
+    PeloraAdsManager::ShowVideo(
+        [self] {
+            if (self) self->OnAddNodeVideoRewarded();
+        },
+        nullptr);
+}
 
 void MainPanel::OnAddNodeVideoRewarded() {
     if (!AddNodeText) return;
