@@ -48,6 +48,7 @@ bool Has(const json& panels, const std::string& path) {
 TEST_F(PanelRunTest, MainPanelThenPlayThenSettingPanelByPaths) {
     const json script = json::array({
         {{"at", 3.0}, {"dump", P("main.json")}},
+        {{"at", 3.05}, {"screenshot", P("main.png")}},
         {{"at", 3.1}, {"drag", "Canvas/GamePanel/Joystick"}, {"from", {0, -300}}, {"to", {160, -300}}, {"hold", true}},
         {{"at", 3.6}, {"release", true}},
         {{"at", 4.5}, {"dump", P("play.json")}},
@@ -60,6 +61,7 @@ TEST_F(PanelRunTest, MainPanelThenPlayThenSettingPanelByPaths) {
     });
     ASSERT_EQ(Run("--seconds 7 --lang en", script), 0) << std::ifstream(dir / "err.txt").rdbuf();
 
+    EXPECT_GT(fs::file_size(dir / "main.png"), 0u) << "a headless screenshot is a blank frame, still written";
     json main = Dump("main.json");
     EXPECT_EQ(main["gameState"], "LoadedLevel");
     EXPECT_TRUE(Has(main["panels"], "Canvas/MainPanel"));
