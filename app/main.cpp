@@ -25,6 +25,8 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "engine/ui/UiAutomation.hpp"
+#include "content/RewardContent.hpp"
+#include "game/ads/PlanManager.hpp"
 #include "game/flow/GameManager.hpp"
 
 using namespace Engine;
@@ -88,6 +90,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     auto* automation = rt.AddSystem(std::make_unique<Automation>());
     Wyrmpath::Content::RegisterGameAutomation(*automation);
+    Wyrmpath::Content::RegisterRewardAutomation(*automation);
     RegisterHostAutomation(rt, *automation);
     if (o.hostPolicy) {
         if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
@@ -102,8 +105,10 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     std::string assets = ResolveAssets(o, argv0);
     Wyrmpath::GameConfigs configs;
+    PopupTables popupTables;
     try {
         configs = Wyrmpath::LoadGameConfigs(assets);
+        popupTables = LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
     }
@@ -122,6 +127,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
     }
     Wyrmpath::Content::RegisterContent(rt, assets);
+    Wyrmpath::Content::RegisterRewardContent(rt);
     try {
         Wyrmpath::Content::CheckLevelTemplates(*configs.game, rt.resources());
     } catch (const ConfigError& e) {
@@ -167,6 +173,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     if (o.level)
         if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
     if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
+    if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();

@@ -35,6 +35,22 @@ void RegisterGameAutomation(Automation& a) {
             throw ScriptError("'joystick' takes [horizontal, vertical], each from -1 to 1");
         SnakeJoystick::Shared().Set(v[0].get<float>(), v[1].get<float>());
     });
+    // The device's wall clock, for day changes of the sign-in and the roulette within one run.
+    auto manualClock = [](const char* step) -> ManualClock& {
+        auto* clock = dynamic_cast<ManualClock*>(&Runtime::Current().clock());
+        if (!clock) throw ScriptError(std::string("'") + step + "' needs the run's manual clock");
+        return *clock;
+    };
+    a.RegisterAction("clock", [manualClock](const Json& step) {
+        const Json& v = step["clock"];
+        auto local = v.is_string() ? ParseIsoLocal(v.get<std::string>()) : std::nullopt;
+        if (!local) throw ScriptError("'clock' takes a local time such as \"2026-12-24T09:00:00\"");
+        manualClock("clock").Set(Runtime::Current().timeZone().ToUtc(*local) * 1000000000LL);
+    });
+    a.RegisterAction("advance", [manualClock](const Json& step) {
+        if (!step["advance"].is_number()) throw ScriptError("'advance' takes a number of seconds");
+        manualClock("advance").AdvanceSeconds(step["advance"].get<double>());
+    });
     a.RegisterAction("quit", [](const Json&) { Runtime::Current().RequestQuit(0); });
 
     a.RegisterSection("frame", [] { return Json(Time::frameCount()); });

@@ -1,4 +1,18 @@
 #include "content/MainScene.hpp"
+#include "content/DailyRewardContent.hpp"
+#include "content/RewardContent.hpp"
+#include "game/ads/RewardTables.hpp"
+#include "game/rewards/Day7.hpp"
+#include "game/rewards/Roulette.hpp"
+#include "content/ShopUiContent.hpp"
+#include "content/SkinContent.hpp"
+#include "game/ui/UIManager.hpp"
+#include "content/EffectContent.hpp"
+#include "content/LevelContent.hpp"
+#include "content/PanelContent.hpp"
+#include "content/Palette.hpp"
+#include "content/Shapes.hpp"
+#include "content/SnakeContent.hpp"
 #include "game/ads/ADUtilBeta.hpp"
 #include "game/ads/AdsManager.hpp"
 #include "game/ads/PlanManager.hpp"
@@ -6,16 +20,9 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
-#include "content/ShopUiContent.hpp"
-#include "content/SkinContent.hpp"
-#include "game/ui/UIManager.hpp"
-#include "content/EffectContent.hpp"
 #include "content/ItemContent.hpp"
-#include "content/LevelContent.hpp"
-#include "content/PanelContent.hpp"
-#include "content/Palette.hpp"
-#include "content/Shapes.hpp"
-#include "content/SnakeContent.hpp"
+#include "content/SnakeBodyContent.hpp"
+#include "engine/camera/CameraRig.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
@@ -32,6 +39,7 @@ using namespace Engine;
 
 void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
+    RegisterSnakeBodyContent(rt);
     RegisterLevelContent(rt);
     // After the ground pieces: the finish area is built from them and replaces the plain one.
     RegisterItemContent(rt);
@@ -40,6 +48,8 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterSkinContent(rt);
     RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
+    RegisterRewardContent(rt);
+    RegisterDailyRewardContent(rt);
 }
 
 GameObject* SpawnWired(const std::string& name, const std::function<void(GameObject&)>& wire) {
@@ -59,21 +69,34 @@ GameObject* SpawnWired(const std::string& name, const std::function<void(GameObj
 
 namespace {
 
-// A virtual camera object: the rig drives the real camera from whichever is active.
-GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset) {
+constexpr float kLensTilt = 14.f;  // degrees above the aim
+
+// A virtual camera object: the brain on the main camera takes its view from whichever is shown.
+// Until it has a target it waits where it would frame the start line from.
+GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset, float damping) {
     GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<RigVirtualCamera>()->FollowOffset = offset;
+    auto* vc = go->AddComponent<VirtualCamera>();
+    vc->followOffset = offset;
+    vc->damping = damping;
+    go->transform()->SetPosition(offset);
+    go->transform()->LookAt(Vector3(0.f));
     return go;
 }
 
 void BuildCameraRig(GameObject& go) {
     Transform* t = go.transform();
     auto* cm = go.AddComponent<CameraManager>();
-    go.AddComponent<RigImpulseSource>();
-    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0, 9.f, -10.f});
-    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 6.f, -6.f});
-    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0, 3.f, -9.f});
-    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {6.f, 8.f, -12.f});
+    auto* shake = go.AddComponent<ImpulseSource>();
+    shake->duration = 0.35f;
+    shake->frequency = 14.f;
+    // Play: high behind, the snake in the lower third and two or three rows of walls ahead.
+    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 8.f, -11.f}, 0.25f);
+    // End show: low in front and to the side, the snake coming at the camera under the gate.
+    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.5f, 3.5f, 7.f}, 0.5f);
+    // Finish: level with the shaft's open side, watching the snake drop past the pads.
+    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0.f, 3.f, -12.f}, 0.3f);
+    // Finish tower: wide from the side, the whole tower with the snake at its foot.
+    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {7.f, 5.f, -11.f}, 0.5f);
     GameObject* confetti = GameObject::Create("WinColored", t);
     auto mat = PaletteMaterial("Confetti", Palette::Confetti);
     auto box = Mesh::Box();
@@ -84,12 +107,17 @@ void BuildCameraRig(GameObject& go) {
     confetti->SetActive(false);
     cm->WinColored = confetti;
 
+    // The brain aims its object straight at the target; the lens below it looks a little higher,
+    // so the target sits in the lower part of a portrait screen with the way ahead above it.
     GameObject* camera = GameObject::Create("Main Camera", t);
-    auto* cam = camera->AddComponent<Camera>();
+    auto* brain = camera->AddComponent<CameraBrain>();
+    brain->defaultBlend = 0.8f;
+    GameObject* lens = GameObject::Create("Lens", camera->transform());
+    lens->SetTag("MainCamera");
+    lens->transform()->SetLocalEulerAngles({-kLensTilt, 0.f, 0.f});
+    auto* cam = lens->AddComponent<Camera>();
     cam->backgroundColor = Color::Hex(0xDDF3FF);
     cam->fieldOfView = 55.f;
-    auto* brain = go.AddComponent<RigBrain>();
-    brain->OutputCamera = camera->transform();
 }
 
 }  // namespace
@@ -151,13 +179,9 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
         lm->FinishAreaPfb = Resources::LoadTemplate(kFinishAreaPath);
     });
-    SpawnWired("AdsManager", [&](GameObject& go) { go.AddComponent<AdsManager>(); });
-    SpawnWired("PlanManager", [&](GameObject& go) {
-        auto* pm = go.AddComponent<PlanManager>();
-        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
-        pm->URL = plan.PlanBaseUrl();
-        pm->PlanAPP_ID = plan.planId;
-        pm->RequestTimeout = plan.timeoutSeconds;
+    SpawnWired("AdsManager", [&](GameObject& go) {
+        auto* ads = go.AddComponent<AdsManager>();
+        if (configs.rewards) configs.rewards->ApplyTo(*ads);
     });
     SpawnWired("ADUtilBeta", [&](GameObject& go) {
         auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
@@ -167,6 +191,23 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
     if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
+    // The plan manager comes after the canvas: it holds the popups placed there.
+    RewardPopups popups = BuildRewardPopups(ui->transform());
+    SpawnWired("PlanManager", [&](GameObject& go) {
+        auto* pm = go.AddComponent<PlanManager>();
+        pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
+        pm->URL = plan.PlanBaseUrl();
+        pm->PlanAPP_ID = plan.planId;
+        pm->RequestTimeout = plan.timeoutSeconds;
+        if (configs.rewards) configs.rewards->ApplyTo(*pm);
+        pm->_Day7 = popups.day7;
+        pm->_Roulette = popups.roulette;
+        pm->_CoinTemplate = Resources::LoadTemplate(kCoinPath);
+        if (Transform* coin = ui->transform()->Find("TopPanel/CoinPill/CoinIcon")) pm->_endTran = coin;
+        ShowRewardTables(popups, pm->_RewardTypes, pm->_RewardData,
+                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance->RouletteSkinIds);
+    });
+    BuildPlanTestCanvas(isDebug);
 }
 
 }  // namespace Wyrmpath::Content

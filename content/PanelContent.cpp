@@ -482,7 +482,12 @@ void RegisterPanel(Runtime& rt, void (*build)(GameObject&)) {
 }
 
 GameObject* PanelFrom(const std::string& path, const std::string& name, Transform* parent) {
-    GameObject* g = Instantiate(Resources::LoadTemplate(path), parent, false);
+    Prefab t = Resources::LoadTemplate(path);
+    if (!t) {
+        Log::Error("No panel template at " + path);
+        return nullptr;
+    }
+    GameObject* g = Instantiate(t, parent, false);
     g->SetName(name);
     return g;
 }

@@ -162,8 +162,10 @@ void BuildShowSnake(GameObject& root) {
     auto* spline = body->AddComponent<Spline>();
     body->AddComponent<SplineSmoother>();
     auto* tiling = body->AddComponent<SnakeBodyTiling>();
-    tiling->Spline = spline;
-    tiling->Spacing = 0.42f;
+    tiling->spline = spline;
+    tiling->GenerateCollider = false;  // a picture, not a body to touch
+    tiling->UpdateInPlayMode = true;
+    tiling->CurveSpace = true;
     GameObject* nodes = GameObject::Create("BodyNodes", body->transform());
     constexpr int kPoints = 8;
     Vector3 last{0.f};

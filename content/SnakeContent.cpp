@@ -1,11 +1,12 @@
 #include "content/SnakeContent.hpp"
 #include "content/Palette.hpp"
-#include "content/SegmentBeads.hpp"
+#include "content/SnakeBodyContent.hpp"
 #include "content/Shapes.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/snake/PlayerController.hpp"
 #include "game/snake/SkinController.hpp"
 #include "game/snake/SnakeBodyTiling.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
 namespace Wyrmpath::Content {
@@ -16,9 +17,11 @@ struct SnakeLooks {
     std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
     std::shared_ptr<Mesh> bead = Mesh::Sphere(0.38f, 16, 10);
     std::shared_ptr<Material> head = PaletteMaterial("SnakeHead", Palette::SnakeHead);
-    std::shared_ptr<Material> body = PaletteMaterial("SnakeBody", Palette::SnakeBody);
     std::shared_ptr<Material> tail = PaletteMaterial("SnakeTail", Palette::SnakeTail);
     std::shared_ptr<Material> eye = PaletteMaterial("Eye", Palette::Eye);
+    std::shared_ptr<Mesh> bodyMesh, bodyHull;
+    std::shared_ptr<Material> bodyMaterial;
+    std::shared_ptr<PhysicMaterial> bodyPhysics = std::make_shared<PhysicMaterial>();
 };
 
 void BuildSnake(GameObject& root, const SnakeLooks& l) {
@@ -44,14 +47,22 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     col->SetRadius(0.45f);
 
     GameObject* body = GameObject::Create("SnakeBody", rt);
+    // The body pieces take this layer; the head runs inside the first pieces, so the snake's own
+    // parts must not meet, while hazards still hit every piece.
+    body->SetLayer(static_cast<int>(EnumGameLayer::Player));
+    Physics::IgnoreLayerCollision(static_cast<int>(EnumGameLayer::Player), static_cast<int>(EnumGameLayer::Player));
     auto* spline = body->AddComponent<Spline>();
     auto* smoother = body->AddComponent<SplineSmoother>();
     GameObject* nodes = GameObject::Create("Nodes", body->transform());
     auto* tiling = body->AddComponent<SnakeBodyTiling>();
-    tiling->Spline = spline;
-    tiling->Spacing = kSegmentSpacing;
-    tiling->SourceMesh = l.bead;
-    tiling->SourceMaterial = l.body;
+    tiling->Mesh = l.bodyMesh;
+    tiling->HullMesh = l.bodyHull;
+    tiling->Material = l.bodyMaterial;
+    tiling->physicMaterial = l.bodyPhysics;
+    // Segments run at ground level; the tube sits on it.
+    tiling->translation = {0, kBodyRadius, 0};
+    tiling->UpdateInPlayMode = true;
+    tiling->CurveSpace = true;
 
     auto* pc = head->AddComponent<PlayerController>();
     pc->TrailTrans = trail->transform();
@@ -75,6 +86,10 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
 
 void RegisterSnakeContent(Runtime& rt) {
     auto looks = std::make_shared<SnakeLooks>();
+    if (!rt.resources().Load<Mesh>(kBodyMeshPath)) RegisterSnakeBodyContent(rt);
+    looks->bodyMesh = rt.resources().Load<Mesh>(kBodyMeshPath);
+    looks->bodyHull = rt.resources().Load<Mesh>(kBodyHullPath);
+    looks->bodyMaterial = rt.resources().Load<Material>(kBodyMaterialPath);
     rt.resources().RegisterTemplate(kSnakePath, [looks](GameObject& root) { BuildSnake(root, *looks); });
 }
 

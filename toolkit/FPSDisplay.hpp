@@ -13,10 +13,9 @@ public:
     float deltaTime() const { return _deltaTime; }
     // "{0:0.0} ms ({1:0.} fps)" for the smoothed frame time.
     std::string LabelText() const;
-    int drawCount() const { return drawCount_; }
+
 private:
     float _deltaTime = 0.f;
-    int drawCount_ = 0;
 };
 
 }  // namespace TarnTools

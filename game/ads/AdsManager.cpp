@@ -62,8 +62,4 @@ void AdsManager::SetYinSi() { PeloraAdsManager::ShowBanner(100); }
 
 void AdsManager::OnApplicationPause(bool) {}
 
-void AdsManager::ADPlan_Share_Capture() {
-    if (auto* plan = PlanManager::Instance.get()) plan->SetCapture();
-}
-
 }  // namespace Wyrmpath

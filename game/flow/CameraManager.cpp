@@ -1,4 +1,7 @@
 #include "game/flow/CameraManager.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -29,9 +32,9 @@ void CameraManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();
 }
 
-RigVirtualCamera* CameraManager::CurVirtualCamera() const {
+VirtualCamera* CameraManager::CurVirtualCamera() const {
     GameObject* cam = curCamera_.get();
-    return cam ? cam->GetComponentInChildren<RigVirtualCamera>(true) : nullptr;
+    return cam ? cam->GetComponentInChildren<VirtualCamera>(true) : nullptr;
 }
 
 void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transform*>& targetTrans) {
@@ -42,8 +45,8 @@ void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transfor
     auto aim = [&] {
         if (targetTrans.empty() || !targetTrans[0]) return;
         if (auto* vc = CurVirtualCamera()) {
-            vc->Follow = targetTrans[0];
-            vc->LookAt = targetTrans[0];
+            vc->follow = targetTrans[0];
+            vc->lookAt = targetTrans[0];
         }
     };
     switch (cameraMode) {
@@ -72,15 +75,28 @@ void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transfor
 }
 
 void CameraManager::ReFollow() {
-    if (auto* vc = CurVirtualCamera()) vc->Follow.reset();
+    if (auto* vc = CurVirtualCamera()) vc->follow.reset();
 }
 
 void CameraManager::ReLookAt() {
-    if (auto* vc = CurVirtualCamera()) vc->LookAt.reset();
+    if (auto* vc = CurVirtualCamera()) vc->lookAt.reset();
 }
 
 void CameraManager::ShakeScreen(const Vector2& direction, float strength) {
-    if (auto* src = GetComponent<RigImpulseSource>()) src->GenerateImpulse({direction.x * strength, direction.y * strength, 0.f});
+    if (auto* src = GetComponent<ImpulseSource>()) src->GenerateImpulse({direction.x * strength, direction.y * strength, 0.f});
+}
+
+void CameraManager::UIFollowTransform(Transform* trans, RectTransform* uiRect, const Vector2& offset) {
+    Camera* cam = Camera::main();
+    if (!trans || !uiRect || !cam) return;
+    // UI world positions are window pixels; the camera's own target may be sized differently
+    // (a headless run has no window), so go through the viewport to the UI's window.
+    const Vector3 v = cam->WorldToViewportPoint(trans->position());
+    const auto& ui = UiSystem::Get(cam->runtime());
+    const Vector4& r = cam->rect;
+    const float x = (r.x + v.x * r.z) * float(ui.screenWidth());
+    const float y = (r.y + v.y * r.w) * float(ui.screenHeight());
+    uiRect->SetPosition({x + offset.x, y + offset.y, 0.f});
 }
 
 }  // namespace Wyrmpath

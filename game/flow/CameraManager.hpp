@@ -1,14 +1,19 @@
 #pragma once
 #include <vector>
+#include "engine/camera/CameraRig.hpp"
 #include "engine/core/Core.hpp"
-#include "game/flow/CameraRigAdapter.hpp"
+
+namespace Engine {
+class RectTransform;
+}
 
 namespace Wyrmpath {
 
 enum class EnumCameraMode : int32_t { None = 0, Main = 1, EndShow = 2, Finish = 3, EndShowTower = 4 };
 const char* ToString(EnumCameraMode m);
 
-// Switches between the four authored virtual cameras and aims the active one.
+// Switches between the four authored virtual cameras and aims the active one; the brain on the
+// main camera blends to whichever is shown.
 class CameraManager : public Engine::Component {
 public:
     static CameraManager* Instance() { return instance_.get(); }
@@ -30,10 +35,14 @@ public:
     void ReLookAt();
     void ShakeScreen(const Engine::Vector2& direction, float strength);
 
+    // Puts a UI element over a world point as the main camera sees it, shifted by offset (window
+    // pixels). Without a main camera the element stays where it is.
+    static void UIFollowTransform(Engine::Transform* trans, Engine::RectTransform* uiRect, const Engine::Vector2& offset);
+
     Engine::GameObject* CurCamera() const { return curCamera_.get(); }
     EnumCameraMode curMode() const { return _curMode; }
     // The virtual camera on the active camera object or below it.
-    RigVirtualCamera* CurVirtualCamera() const;
+    Engine::VirtualCamera* CurVirtualCamera() const;
 
 private:
     static Engine::Ref<CameraManager> instance_;

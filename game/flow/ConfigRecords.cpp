@@ -1,4 +1,5 @@
 #include "game/flow/ConfigRecords.hpp"
+#include "game/ads/RewardTables.hpp"
 #include <filesystem>
 #include "engine/io/JsonFile.hpp"
 
@@ -134,6 +135,8 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         }
         out.skins = s;
     }
+    if (fs::exists(assetsDir + "/config/rewards.json"))
+        out.rewards = LoadRewardTables(assetsDir + "/config/rewards.json", "config/rewards.json", *out.skins);
     return out;
 }
 

@@ -85,14 +85,17 @@ struct ShopItemsCfgData {
 };
 
 // Everything loaded at start.
+struct RewardTables;
+
 struct GameConfigs {
     std::shared_ptr<const GameDataConfig> game;
     std::shared_ptr<const PlayerCtrlData> playerCtrl;
     std::shared_ptr<const SkinCfgData> skins;
+    std::shared_ptr<const RewardTables> rewards;  // none: the plan's tables stay empty
 };
 
 // Loads the records from an assets folder: config/game.json (with its level files),
-// config/player_ctrl.json and config/skins.json. Throws Engine::ConfigError naming the file,
+// config/player_ctrl.json, config/skins.json and, when present, config/rewards.json. Throws Engine::ConfigError naming the file,
 // the field and the fault.
 GameConfigs LoadGameConfigs(const std::string& assetsDir);
 std::shared_ptr<const LevelCfgData> LoadLevelCfg(const std::string& path, const std::string& displayName);

@@ -76,6 +76,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
             break;
         case EnumGameState::Playing:
+            if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Share_Capture();
             DataManager::AddPlayGameNum();
             if (ui) {
                 ui->CloseUI<MainPanel>();
@@ -84,11 +85,15 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Fail:
             PauseMusicGradually();
+            if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Share_Capture();
             StartCoroutine(ShowFailPanel());
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
-            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(false);
+            if (auto* ads = AdsManager::Instance.get()) {
+                ads->ShowMore(false);
+                ads->ADPlan_Share_Capture();
+            }
             if (auto* cm = CameraManager::Instance(); cm && cm->WinColored) cm->WinColored->SetActive(true);
             if (ui)
                 if (auto* mp = ui->GetUI<MainPanel>()) mp->IsShowAdPlanInfo = true;

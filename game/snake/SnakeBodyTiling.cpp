@@ -1,57 +1,178 @@
 #include "game/snake/SnakeBodyTiling.hpp"
-#include <cmath>
+#include <algorithm>
+#include <vector>
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/spline/SourceMesh.hpp"
+#include "game/snake/SnakeBody.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
 
-void SnakeBodyTiling::Awake() {
-    if (!Spline) Spline = GetComponent<Engine::Spline>();
+// A piece destroyed earlier in the frame hangs in the tree until the frame ends: lookups must not
+// hand it out again, or it would be refreshed and then vanish.
+void SnakeBodyTiling::Retire(GameObject* obj) {
+    std::erase_if(retired_, [](const Ref<GameObject>& r) { return !r; });
+    retired_.emplace_back(obj);
+    Destroy(obj);
 }
 
-void SnakeBodyTiling::ChangeSkin(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
-    SourceMesh = std::move(mesh);
-    SourceMaterial = std::move(material);
-    for (auto& p : _pieces) {
-        if (GameObject* go = p.get()) {
-            go->GetComponent<MeshFilter>()->SetMesh(SourceMesh);
-            go->GetComponent<MeshRenderer>()->SetMaterial(SourceMaterial);
+bool SnakeBodyTiling::IsRetired(const GameObject* obj) const {
+    if (obj->destroying()) return true;
+    for (auto& r : retired_)
+        if (r.get() == obj) return true;
+    return false;
+}
+
+GameObject* SnakeBodyTiling::FindLiveChild(const GameObject& parent, const std::string& name) const {
+    for (auto& c : parent.children())
+        if (c->name() == name && !IsRetired(c.get())) return c.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> SnakeBodyTiling::LiveChildren(const GameObject& parent) const {
+    std::vector<GameObject*> out;
+    out.reserve(parent.children().size());
+    for (auto& c : parent.children())
+        if (!IsRetired(c.get())) out.push_back(c.get());
+    return out;
+}
+
+// A new source makes the bender rebuild its topology: growing a long body by one piece must not
+// do that for every piece.
+void SnakeBodyTiling::SetSourceIfChanged(MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh) const {
+    const SourceMesh& cur = bender.source();
+    if (cur.mesh() == mesh && cur.translation() == translation && cur.rotation() == rotation && cur.scale() == scale)
+        return;
+    bender.SetSource(SourceMesh(mesh, translation, rotation, scale));
+}
+
+void SnakeBodyTiling::OnEnable() {
+    GameObject* container = FindLiveChild(*gameObject(), kContainerName);
+    if (!container) container = GameObject::Create(kContainerName, transform());
+    generated = container;
+    for (GameObject* c : LiveChildren(*container)) Retire(c);
+
+    spline = GetComponentInParent<Engine::Spline>();
+    Unsubscribe();
+    if (Engine::Spline* s = spline.get()) {
+        subscribed_ = s;
+        subscription_ = s->NodeListChanged.Add([this](const NodeListChangedArgs&) { toUpdate = true; });
+    }
+    toUpdate = true;
+}
+
+// The spline may outlive this component; its event must not call into a dead one.
+void SnakeBodyTiling::OnDisable() { Unsubscribe(); }
+
+void SnakeBodyTiling::Unsubscribe() {
+    if (Engine::Spline* s = subscribed_.get()) s->NodeListChanged.Remove(subscription_);
+    subscribed_.reset();
+    subscription_ = 0;
+}
+
+void SnakeBodyTiling::Update() {
+    // The game always runs in play mode: there is no editor preview to rebuild for.
+    if (!UpdateInPlayMode || !toUpdate) return;
+    toUpdate = false;
+    CreateMeshes();
+}
+
+void SnakeBodyTiling::CreateMeshes() {
+    GameObject* container = generated.get();
+    if (!container) return;
+    std::erase_if(retired_, [](const Ref<GameObject>& r) { return !r; });
+    std::vector<GameObject*> used;
+    Engine::Spline* s = spline.get();
+    if (s && CurveSpace) {
+        const auto& curves = s->curves();
+        used.reserve(curves.size());
+        for (size_t i = 0; i < curves.size(); ++i) {
+            const int index = static_cast<int>(i);
+            GameObject* piece = FindOrCreate(PieceName(index));
+            SetPieceInterval(piece, curves[i]);
+            auto* collider = piece->GetComponent<MeshCollider>();
+            collider->SetEnabled(GenerateCollider);
+            collider->SetIsTrigger(index == 0);
+            piece->GetComponent<SnakeBody>()->Id = index;
+            used.push_back(piece);
         }
+    } else if (s) {
+        GameObject* piece = FindOrCreate(PieceName(1));
+        SetPieceInterval(piece, nullptr);
+        piece->GetComponent<MeshCollider>()->SetEnabled(GenerateCollider);
+        used.push_back(piece);
     }
-    Layout();
+    for (GameObject* c : LiveChildren(*container))
+        if (std::find(used.begin(), used.end(), c) == used.end()) Retire(c);
 }
 
-void SnakeBodyTiling::LateUpdate() { Layout(); }
+GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
+    GameObject* container = generated.get();
+    GameObject* piece = FindLiveChild(*container, name);
+    if (!piece) {
+        piece = GameObject::Create(name, container->transform());
+        piece->AddComponent<MeshFilter>();
+        piece->AddComponent<MeshRenderer>();
+        piece->AddComponent<MeshBender>()->SetSamplesPerCurve(SamplesPerCurve);
+        piece->AddComponent<MeshCollider>();
+        piece->AddComponent<SnakeBody>();
+        piece->AddComponent<Rigidbody>();
+        // Objects have no static flag here: nothing in the engine batches static geometry.
+    }
+    piece->SetLayer(gameObject()->layer());
+    piece->GetComponent<MeshRenderer>()->SetMaterial(Material);
+    auto* collider = piece->GetComponent<MeshCollider>();
+    collider->SetMaterial(physicMaterial);
 
-void SnakeBodyTiling::Layout() {
-    std::erase_if(_pieces, [](const Ref<GameObject>& p) { return !p; });
-    Engine::Spline* spline = Spline.get();
-    int wanted = 0;
-    float length = 0.f;
-    if (spline && SourceMesh && spline->nodeCount() >= 2) {
-        length = spline->Length();
-        if (std::isfinite(length) && length > 0.f) wanted = static_cast<int>(length / std::max(Spacing, 0.05f)) + 1;
+    auto* bender = piece->GetComponent<MeshBender>();
+    SetSourceIfChanged(*bender, Mesh);
+    if (bender->mode() != mode) bender->SetMode(mode);
+
+    GameObject* hull = FindLiveChild(*piece, kHullName);
+    if (HullMesh) {
+        if (!hull) hull = GameObject::Create(kHullName, piece->transform());
+        hull->SetLayer(piece->layer());
+        auto* hullBender = hull->GetComponent<MeshBender>();
+        if (!hullBender) {
+            hullBender = hull->AddComponent<MeshBender>();
+            hullBender->SetSamplesPerCurve(HullSamplesPerCurve);
+        }
+        SetSourceIfChanged(*hullBender, HullMesh);
+        if (hullBender->mode() != mode) hullBender->SetMode(mode);
+        if (collider->sharedMesh() != hullBender->result()) collider->SetSharedMesh(hullBender->result());
+    } else {
+        if (hull) Retire(hull);
+        if (collider->sharedMesh()) collider->SetSharedMesh(nullptr);
     }
-    while (static_cast<int>(_pieces.size()) < wanted) {
-        GameObject* go = GameObject::Create("BodyPiece", transform());
-        go->SetLayer(gameObject()->layer());
-        go->AddComponent<MeshFilter>()->SetMesh(SourceMesh);
-        go->AddComponent<MeshRenderer>()->SetMaterial(SourceMaterial);
-        _pieces.emplace_back(go);
+
+    auto* body = piece->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetIsKinematic(true);
+    return piece;
+}
+
+// A null curve: the whole spline.
+void SnakeBodyTiling::SetPieceInterval(GameObject* piece, const std::shared_ptr<CubicBezierCurve>& curve) {
+    std::vector<MeshBender*> benders{piece->GetComponent<MeshBender>()};
+    if (GameObject* hull = FindLiveChild(*piece, kHullName))
+        if (auto* b = hull->GetComponent<MeshBender>()) benders.push_back(b);
+    for (MeshBender* b : benders) {
+        if (curve)
+            b->SetInterval(curve);
+        else
+            b->SetInterval(spline.get(), 0.f, 0.f);
     }
-    for (int i = 0; i < static_cast<int>(_pieces.size()); ++i) {
-        GameObject* go = _pieces[size_t(i)].get();
-        const bool used = i < wanted;
-        if (go->activeSelf() != used) go->SetActive(used);
-        if (!used) continue;
-        const float d = wanted > 1 ? length * static_cast<float>(i) / static_cast<float>(wanted - 1) : 0.f;
-        const CurveSample s = spline->GetSampleAtDistance(d);
-        Transform* t = go->transform();
-        t->SetLocalPosition(s.location);
-        t->SetLocalRotation(s.rotation);
-        t->SetLocalScale(PieceScale);
-    }
+}
+
+void SnakeBodyTiling::ChangeSkin(std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material) {
+    Mesh = std::move(mesh);
+    Material = std::move(material);
+    if (GameObject* container = generated.get())
+        for (GameObject* c : LiveChildren(*container)) DestroyImmediate(c);
+    CreateMeshes();
 }
 
 }  // namespace Wyrmpath

@@ -1,35 +1,73 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 #include "engine/core/Core.hpp"
+#include "engine/physics/PhysicMaterial.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/spline/MeshBender.hpp"
 #include "engine/spline/Spline.hpp"
 
 namespace Wyrmpath {
 
-// Draws the snake's body along its spline from a source mesh and material that a skin can swap.
-// Stand-in until the bent body mesh arrives: one copy of the source mesh every Spacing units of
-// the spline, as children of this object, in the spline's space.
+// Turns the snake's spline into its visible and touchable body: one bent piece per curve (or one
+// for the whole spline), each with a convex collider and a SnakeBody telling which curve it is.
+// Sits on the spline's object (or below it at zero placement: benders write spline space).
 class SnakeBodyTiling : public Engine::Component {
 public:
-    Engine::Ref<Engine::Spline> Spline;  // the spline on this object when unset
-    std::shared_ptr<Engine::Mesh> SourceMesh;
-    std::shared_ptr<Engine::Material> SourceMaterial;
-    float Spacing = 0.4f;
-    Engine::Vector3 PieceScale{1.f};
+    Engine::Ref<Engine::GameObject> generated;  // "NodeMesh", the pieces' container
+    Engine::Ref<Engine::Spline> spline;
+    bool toUpdate = false;
 
-    void Awake() override;
-    void LateUpdate() override;
+    // ---- authored
+    std::shared_ptr<Engine::Mesh> Mesh;          // replaced by the skin
+    std::shared_ptr<Engine::Material> Material;  // replaced by the skin
+    std::shared_ptr<Engine::PhysicMaterial> physicMaterial;
+    Engine::Vector3 translation{0.f};
+    Engine::Vector3 rotation{0.f};  // Euler angles, degrees
+    Engine::Vector3 scale{1.f};
+    bool GenerateCollider = true;
+    bool UpdateInPlayMode = false;
+    bool CurveSpace = false;
+    Engine::FillingMode mode = Engine::FillingMode::StretchToInterval;
+    // A few points bent with the same curve and placement as Mesh, for the collider: hulling the
+    // render mesh of every piece every frame costs more than the rest of the body together.
+    // Without one the collider hulls the bent render mesh.
+    std::shared_ptr<Engine::Mesh> HullMesh;
+    // Curve frames sampled per piece; the body mesh's rings sit on them when it has one ring more.
+    int SamplesPerCurve = 3;
+    int HullSamplesPerCurve = 1;
 
-    // Rebuilds every piece with the skin's mesh and material.
+    static constexpr const char* kContainerName = "NodeMesh";
+    static constexpr const char* kHullName = "Hull";
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Rebuilds the pieces when the node list changed since the last frame.
+    void Update() override;
+
+    // Builds missing pieces, refreshes every piece's settings and removes surplus ones.
+    void CreateMeshes();
+    // Replaces the source mesh and material and rebuilds every piece as a new object at once.
     void ChangeSkin(std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material);
 
-    int pieceCount() const { return static_cast<int>(_pieces.size()); }
+    static std::string PieceName(int index) { return "segment " + std::to_string(index) + " mesh"; }
 
 private:
-    void Layout();
-    std::vector<Engine::Ref<Engine::GameObject>> _pieces;
+    Engine::GameObject* FindOrCreate(const std::string& name);
+    void SetPieceInterval(Engine::GameObject* piece, const std::shared_ptr<Engine::CubicBezierCurve>& curve);
+    void Unsubscribe();
+    void SetSourceIfChanged(Engine::MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh) const;
+
+    void Retire(Engine::GameObject* obj);
+    bool IsRetired(const Engine::GameObject* obj) const;
+    Engine::GameObject* FindLiveChild(const Engine::GameObject& parent, const std::string& name) const;
+    std::vector<Engine::GameObject*> LiveChildren(const Engine::GameObject& parent) const;
+
+    std::vector<Engine::Ref<Engine::GameObject>> retired_;  // destroyed, gone at the frame's end
+    Engine::Ref<Engine::Spline> subscribed_;
+    int subscription_ = 0;
 };
 
 }  // namespace Wyrmpath

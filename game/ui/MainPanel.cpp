@@ -1,6 +1,7 @@
 #include "game/ui/MainPanel.hpp"
 #include <charconv>
 #include <string>
+#include "game/ads/AdsManager.hpp"
 #include "game/ads/PeloraAdsManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -11,12 +12,12 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-// The online gift, the roulette, the sign-in and the back-to-main reward plan belong to the
-// reward plan's entry points; their calls join these handlers when those are in the game.
-
 void MainPanel::OnEnable() { PeloraAdsManager::ShowBanner(0); }
 
-void MainPanel::Start() { UIPanel::Start(); }
+void MainPanel::Start() {
+    UIPanel::Start();
+    if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Online();
+}
 
 void MainPanel::OnShow() {
     UIPanel::OnShow();
@@ -35,7 +36,10 @@ void MainPanel::OnShow() {
     }
     if (AddNodeText) AddNodeText->text = (level + 1) % 3 == 0 ? "20" : "10";
 
-    if (IsShowAdPlanInfo) IsShowAdPlanInfo = false;
+    if (IsShowAdPlanInfo) {
+        IsShowAdPlanInfo = false;
+        if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_BackMainPanel();
+    }
 }
 
 void MainPanel::BtnEvent_OpenShopPanel() {
@@ -60,8 +64,12 @@ void MainPanel::OnAddNodeVideoRewarded() {
     if (auto* lm = LevelManager::Instance()) lm->AddPlayerNode(num);
 }
 
-void MainPanel::BtnEvent_Roulette() {}
+void MainPanel::BtnEvent_Roulette() {
+    if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Roulette(nullptr);
+}
 
-void MainPanel::BtnEvent_Sign() {}
+void MainPanel::BtnEvent_Sign() {
+    if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Sign(nullptr);
+}
 
 }  // namespace Wyrmpath

@@ -43,7 +43,9 @@ void ResultPanel::BtnEvent_NextLevel() {
         if (ResultPanel* p = self.get()) p->GetMoney();
     };
     // The single call site of the next-level reward plan.
-    if (NextLevelPlan)
+    if (auto* ads = AdsManager::Instance.get())
+        ads->ADPlan_ClickNextLevelBtn(pay);
+    else if (NextLevelPlan)
         NextLevelPlan(pay);
     else
         pay();
@@ -61,8 +63,10 @@ void ResultPanel::BtnEvent_AdsNextLevel() {
 }
 
 void ResultPanel::BtnEvent_Share() {
-    // The share activity arrives with the reward plans; until then the button only hides itself.
-    CloseShareBtn();
+    if (auto* ads = AdsManager::Instance.get())
+        ads->ADPlan_BtnShare();
+    else
+        CloseShareBtn();
 }
 
 void ResultPanel::CloseShareBtn() {

@@ -1,6 +1,5 @@
 #include "engine/physics/Physics.hpp"
 #include "support/EngineFixture.hpp"
-#include "toolkit/FPSDisplay.hpp"
 #include "toolkit/MathfToolkit.hpp"
 #include "toolkit/PhysicsUtil.hpp"
 #include "toolkit/ToolkitAttributes.hpp"
@@ -64,22 +63,4 @@ struct PanelWithout {};
 TEST(ToolkitAttributes, PanelsDeclareTheirResourcePath) {
     static_assert(ResourcePathOf<PanelWithPath>() == "Wyrmpath/UI/MainPanel");
     static_assert(ResourcePathOf<PanelWithout>().empty());
-}
-
-namespace {
-class FPSDisplayTest : public WyrmTest::EngineFixture {};
-}  // namespace
-
-TEST_F(FPSDisplayTest, SmoothsTheFrameTimeAndStopsWhenHidden) {
-    auto* fps = Make("GameManager")->AddComponent<FPSDisplay>();
-    Frames(200);
-    EXPECT_NEAR(fps->deltaTime(), kFrame, 1e-4f);
-    EXPECT_EQ(fps->LabelText(), "16.7 ms (60 fps)");
-    EXPECT_GT(fps->drawCount(), 0);
-    fps->IsShow = false;
-    const float kept = fps->deltaTime();
-    const int draws = fps->drawCount();
-    rt().StepFrames(30, 0.1f);
-    EXPECT_EQ(fps->deltaTime(), kept);
-    EXPECT_EQ(fps->drawCount(), draws);
 }

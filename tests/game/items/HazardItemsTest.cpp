@@ -103,9 +103,10 @@ TEST_F(HazardItemsTest, ASliderWithATinyRangeNeverMoves) {
 }
 
 TEST_F(HazardItemsTest, ItemsHideFifteenUnitsBehindOnlyFromPlayingOn) {
-    GameObject* near = Item("Blade", {0, 0, 0});
-    GameObject* far = Item("Blade", {0, 0, -2});
-    pc->transform()->SetPosition({0, 0, 14.5f});
+    // Behind the tail, so the body's pieces never meet the blades.
+    const float head = pc->transform()->position().z;
+    GameObject* near = Item("Blade", {0, 0, head - 14.5f});
+    GameObject* far = Item("Blade", {0, 0, head - 16.5f});
     GameManager::GameState = EnumGameState::LoadedLevel;
     Frames(2);
     EXPECT_TRUE(near->activeSelf());

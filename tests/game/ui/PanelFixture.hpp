@@ -4,6 +4,7 @@
 #include <string>
 #include "content/MainScene.hpp"
 #include "content/PanelContent.hpp"
+#include "content/ShopUiContent.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/audio/AudioManager.hpp"
