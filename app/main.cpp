@@ -164,7 +164,9 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     auto* render = rt.GetSystem<RenderSystem>();
     UiSystem& ui = UiSystem::Get(rt);
     ui.SetScreenSize(render->width(), render->height());
-    for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
+    // A headless frame draws nothing, so it builds no UI geometry either.
+    if (window)
+        for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
     auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
     if (window) ui.events().SetPointerSource(windowInput);
 
