@@ -160,7 +160,7 @@ void BuildMainPanel(GameObject& root) {
 
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
-    hint->Place({0.5f, 1.f}, {0.f, -530.f}, {900.f, 160.f});
+    hint->Place({0.5f, 1.f}, {0.f, -1040.f}, {900.f, 160.f});
     Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
     Outline(hintText, Ui::Ink, 4.f);
@@ -173,23 +173,25 @@ void BuildMainPanel(GameObject& root) {
     Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::Primary);
     Place(right, {0.5f, 0.5f}, {390.f, 25.f}, {90.f, 90.f});
 
-    // The extra-segment offer.
-    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
-                               {600.f, 190.f}, Call(panel, &MainPanel::BtnEvent_AdsAddNode));
+    // The extra-segment offer, at the right edge under the entries so the snake stays in view.
+    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {1.f, 0.5f}, {-40.f, -370.f},
+                               {180.f, 270.f}, Call(panel, &MainPanel::BtnEvent_AdsAddNode));
     Image* videoBadge = UiBuilder::CreateImage("VideoBadge", add->transform(), SpriteFactory::Circle(128), Ui::White);
     videoBadge->raycastTarget = false;
-    Place(videoBadge, {0.f, 0.5f}, {36.f, 5.f}, {116.f, 116.f});
-    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 64.f, Ui::Green);
-    Place(play, {0.5f, 0.5f}, {6.f, 0.f}, {64.f, 64.f});
-    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 76.f, Ui::White, TextAnchor::MiddleRight);
-    Place(plus, {0.5f, 0.5f}, {5.f, 34.f}, {80.f, 90.f});
+    Place(videoBadge, {0.5f, 1.f}, {0.f, -16.f}, {84.f, 84.f});
+    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 48.f, Ui::Green);
+    Place(play, {0.5f, 0.5f}, {4.f, 0.f}, {48.f, 48.f});
+    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 56.f, Ui::White, TextAnchor::MiddleRight);
+    plus->wrap = false;
+    Place(plus, {0.5f, 0.5f}, {-36.f, -5.f}, {54.f, 64.f});
     Outline(plus, Ui::GreenEdge, 3.f);
-    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 76.f, Ui::White, TextAnchor::MiddleLeft);
-    Place(num, {0.5f, 0.5f}, {125.f, 34.f}, {160.f, 90.f});
+    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 56.f, Ui::White, TextAnchor::MiddleLeft);
+    num->wrap = false;
+    Place(num, {0.5f, 0.5f}, {46.f, -5.f}, {110.f, 64.f});
     Outline(num, Ui::GreenEdge, 3.f);
     panel->AddNodeText = num;
-    Text* addLabel = Label(add->transform(), "Label", "Longer snake", "蛇身加长", 44.f, Ui::White);
-    Place(addLabel, {0.5f, 0.5f}, {70.f, -38.f}, {400.f, 60.f});
+    Text* addLabel = Label(add->transform(), "Label", "Longer", "加长", 40.f, Ui::White);
+    Place(addLabel, {0.5f, 0.f}, {0.f, 28.f}, {170.f, 52.f});
 
     // Side entries.
     struct Side {
