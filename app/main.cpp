@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include "app/AppOptions.hpp"
 #include "content/AutoPlayer.hpp"
-#include "app/WindowInput.hpp"
+#include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
 #include "content/MainScene.hpp"
@@ -105,7 +105,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     automation->RegisterAction("screenshot", [&rt](const Json& step) {
         if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())
             throw ScriptError("'screenshot' takes the path of the PNG file to write");
-        WyrmApp::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
+        Wyrmpath::Content::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
     });
 
     std::string assets = ResolveAssets(o, argv0);
@@ -169,8 +169,10 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     auto* render = rt.GetSystem<RenderSystem>();
     UiSystem& ui = UiSystem::Get(rt);
     ui.SetScreenSize(render->width(), render->height());
-    for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
-    auto* windowInput = rt.AddSystem(std::make_unique<WyrmApp::WindowInput>(rt));
+    // A headless frame draws nothing, so it builds no UI geometry either.
+    if (window)
+        for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
+    auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
     if (window) ui.events().SetPointerSource(windowInput);
 
     Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);

@@ -16,6 +16,7 @@
 #include "game/ui/TouchCo.hpp"
 #include "game/ui/UIButton.hpp"
 #include "game/ui/UIManager.hpp"
+#include "game/ui/UIShowController.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -134,7 +135,7 @@ void BuildMainPanel(GameObject& root) {
 
     // Level ladder: the group of five, the bar filling toward the level about to be played.
     RectTransform* ladder = UiBuilder::CreateRect("LevelLadder", t);
-    ladder->Place({0.5f, 1.f}, {0.f, -400.f}, {900.f, 200.f});
+    ladder->Place({0.5f, 1.f}, {0.f, -230.f}, {900.f, 200.f});
     Image* track = UiBuilder::CreateImage("LadderTrack", ladder, Rounded(16.f), Ui::Track);
     track->raycastTarget = false;
     Place(track, {0.5f, 0.5f}, {0.f, 0.f}, {736.f, 36.f});
@@ -159,36 +160,38 @@ void BuildMainPanel(GameObject& root) {
 
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
-    hint->Place({0.5f, 0.f}, {0.f, 530.f}, {900.f, 160.f});
+    hint->Place({0.5f, 1.f}, {0.f, -1040.f}, {900.f, 160.f});
     Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
     Outline(hintText, Ui::Ink, 4.f);
     Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::White);
     subText->rectTransform()->Place({0.5f, 0.f}, {0.f, 0.f}, {900.f, 64.f});
     Outline(subText, Ui::Ink, 3.f);
-    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::White);
+    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::Primary);
     Place(left, {0.5f, 0.5f}, {-390.f, 25.f}, {90.f, 90.f});
     left->transform()->SetLocalEulerAngles({0.f, 0.f, 180.f});
-    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::White);
+    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::Primary);
     Place(right, {0.5f, 0.5f}, {390.f, 25.f}, {90.f, 90.f});
 
-    // The extra-segment offer.
-    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
-                               {600.f, 190.f}, Call(panel, &MainPanel::BtnEvent_AdsAddNode));
+    // The extra-segment offer, at the right edge under the entries so the snake stays in view.
+    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {1.f, 0.5f}, {-40.f, -370.f},
+                               {180.f, 270.f}, Call(panel, &MainPanel::BtnEvent_AdsAddNode));
     Image* videoBadge = UiBuilder::CreateImage("VideoBadge", add->transform(), SpriteFactory::Circle(128), Ui::White);
     videoBadge->raycastTarget = false;
-    Place(videoBadge, {0.f, 0.5f}, {36.f, 5.f}, {116.f, 116.f});
-    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 64.f, Ui::Green);
-    Place(play, {0.5f, 0.5f}, {6.f, 0.f}, {64.f, 64.f});
-    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 76.f, Ui::White, TextAnchor::MiddleRight);
-    Place(plus, {0.5f, 0.5f}, {5.f, 34.f}, {80.f, 90.f});
+    Place(videoBadge, {0.5f, 1.f}, {0.f, -16.f}, {84.f, 84.f});
+    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 48.f, Ui::Green);
+    Place(play, {0.5f, 0.5f}, {4.f, 0.f}, {48.f, 48.f});
+    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 56.f, Ui::White, TextAnchor::MiddleRight);
+    plus->wrap = false;
+    Place(plus, {0.5f, 0.5f}, {-36.f, -5.f}, {54.f, 64.f});
     Outline(plus, Ui::GreenEdge, 3.f);
-    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 76.f, Ui::White, TextAnchor::MiddleLeft);
-    Place(num, {0.5f, 0.5f}, {125.f, 34.f}, {160.f, 90.f});
+    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 56.f, Ui::White, TextAnchor::MiddleLeft);
+    num->wrap = false;
+    Place(num, {0.5f, 0.5f}, {46.f, -5.f}, {110.f, 64.f});
     Outline(num, Ui::GreenEdge, 3.f);
     panel->AddNodeText = num;
-    Text* addLabel = Label(add->transform(), "Label", "Longer snake", "蛇身加长", 44.f, Ui::White);
-    Place(addLabel, {0.5f, 0.5f}, {70.f, -38.f}, {400.f, 60.f});
+    Text* addLabel = Label(add->transform(), "Label", "Longer", "加长", 40.f, Ui::White);
+    Place(addLabel, {0.5f, 0.f}, {0.f, 28.f}, {170.f, 52.f});
 
     // Side entries.
     struct Side {
@@ -258,6 +261,12 @@ void BuildGamePanel(GameObject& root) {
     FloatingJoystick* stick = FloatingJoystick::Create(t, "Joystick", 300.f);
     panel->Joystick = stick;
 
+    // The in-play group: level progress and the length read-out, shown only while playing (the
+    // main panel's ladder tells the level before that).
+    RectTransform* playingRect = UiBuilder::CreateRect("GamePlayingGO", t);
+    playingRect->Stretch();
+    GameObject* playing = playingRect->gameObject();
+    t = playingRect;
     RectTransform* bar = UiBuilder::CreateRect("LevelBar", t);
     bar->Place({0.5f, 1.f}, {0.f, -210.f}, {820.f, 130.f});
     Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::PrimaryEdge, Ui::Primary));
@@ -284,12 +293,10 @@ void BuildGamePanel(GameObject& root) {
     Image* star = Icon(goal->transform(), "Icon", Kind::Star, 66.f, Ui::White);
     Place(star, {0.5f, 0.5f}, {0.f, 0.f}, {66.f, 66.f});
 
-    GameObject* playing = UiBuilder::CreateRect("GamePlayingGO", t)->gameObject();
-    dynamic_cast<RectTransform*>(playing->transform())->Place({0.5f, 1.f}, {0.f, -360.f}, {420.f, 120.f});
-    Image* lenPill = UiBuilder::CreateImage("LengthPill", playing->transform(), Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    Image* lenPill = UiBuilder::CreateImage("LengthPill", t, Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
     lenPill->raycastTarget = false;
-    lenPill->rectTransform()->Stretch();
-    Text* len = UiBuilder::CreateText("NumText", playing->transform(), "0 m", 72.f, Ui::White);
+    Place(lenPill, {0.5f, 1.f}, {0.f, -360.f}, {420.f, 120.f});
+    Text* len = UiBuilder::CreateText("NumText", lenPill->transform(), "0 m", 72.f, Ui::White);
     len->rectTransform()->Stretch(10.f, 0.f, 10.f, 0.f);
     panel->NumText = len;
     panel->GamePlayingGO = playing;
@@ -367,11 +374,11 @@ void BuildDebugPanel(GameObject& root) {
 
     Button* open = MakeButton(t, "BtnEvent_OpenOrClosePanel", Rounded(30.f), Color(0.17f, 0.14f, 0.31f, 0.7f),
                               Call(panel, &DebugPanel::BtnEvent_OpenOrClosePanel));
-    Place(open, {1.f, 0.5f}, {-40.f, -80.f}, {180.f, 100.f});
+    Place(open, {1.f, 0.f}, {-30.f, 40.f}, {180.f, 100.f});
     Text* ol = Label(open->transform(), "Label", "Debug", "调试", 40.f, Ui::White);
     ol->rectTransform()->Stretch();
 
-    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f), Ui::White);
+    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f, 6.f, Ui::Purple), Ui::White);
     Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 860.f});
     panel->PanelGO = card->gameObject();
     Transform* c = card->transform();
@@ -500,6 +507,8 @@ void RegisterPanelContent(Runtime& rt) {
 }
 
 GameObject* BuildUi() {
+    // The skin showcases join it with the skins.
+    SpawnWired("UIShowController", [](GameObject& go) { go.AddComponent<UIShowController>(); });
     return SpawnWired("Canvas", [](GameObject& go) {
         go.SetLayer(kUiLayer);
         go.AddComponent<RectTransform>();

@@ -1,11 +1,13 @@
 #include "game/ui/AboutCo.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/ads/PeloraAdsManager.hpp"
 
 using namespace Engine;
 
 void AboutCo::Start() {
     Invoke([this] { OnInit(); }, 1.f);
-    if (_verText) _verText->text = VersionSource ? VersionSource() : std::string();
+    if (_verText)
+        if (auto* bridge = Wyrmpath::PeloraAdsManager::Instance()) _verText->text = bridge->sdkVer;
 }
 
 void AboutCo::OnInit() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <string>
 #include "engine/core/Core.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -8,9 +6,6 @@
 class AboutCo : public Engine::Component {
 public:
     Engine::Ref<Engine::Text> _verText;
-
-    // Where the bridge's version text comes from (the ad bridge sets it; empty until then).
-    static inline std::function<std::string()> VersionSource;
 
     void Start() override;
 

@@ -1,18 +1,18 @@
 #include "game/ui/MainPanel.hpp"
-#include "game/ui/ShopPanel.hpp"
-#include "game/ui/UIManager.hpp"
 #include <charconv>
 #include <string>
 #include "game/ads/AdsManager.hpp"
+#include "game/ads/PeloraAdsManager.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/LevelManager.hpp"
+#include "game/ui/ShopPanel.hpp"
 #include "game/ui/TopPanel.hpp"
 #include "game/ui/UIManager.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
 
-void MainPanel::OnEnable() {}
+void MainPanel::OnEnable() { PeloraAdsManager::ShowBanner(0); }
 
 void MainPanel::Start() {
     UIPanel::Start();
@@ -46,7 +46,14 @@ void MainPanel::BtnEvent_OpenShopPanel() {
     if (UIManager* ui = UIManager::Instance()) ui->OpenUI<ShopPanel>();
 }
 
-void MainPanel::BtnEvent_AdsAddNode() {}
+void MainPanel::BtnEvent_AdsAddNode() {
+    Ref<MainPanel> self(this);
+    PeloraAdsManager::ShowVideo(
+        [self] {
+            if (self) self->OnAddNodeVideoRewarded();
+        },
+        nullptr);
+}
 
 void MainPanel::OnAddNodeVideoRewarded() {
     if (!AddNodeText) return;

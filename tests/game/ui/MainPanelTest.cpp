@@ -1,5 +1,9 @@
 #include <string>
 #include <vector>
+#include "content/SnakeContent.hpp"
+#include "game/ads/PeloraAdsManager.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/snake/PlayerController.hpp"
 #include "game/ui/MainPanel.hpp"
 #include "game/ui/TopPanel.hpp"
 #include "tests/game/ui/PanelFixture.hpp"
@@ -69,11 +73,26 @@ TEST_F(MainPanelTest, TopBarPollsTheCoinsEveryFrameAndItsButtonOpensTheSettings)
     EXPECT_EQ(Find("Canvas/TopPanel/SettingBtnGO"), nullptr);
 }
 
-TEST_F(MainPanelTest, TheOfferedSegmentsGoToTheSnakeOnlyAsTheVideoReward) {
+TEST_F(MainPanelTest, TheOfferedSegmentsGoToTheSnakeOnlyAfterTheVideo) {
     Build();
+    Content::RegisterSnakeContent(rt());
+    GameObject* snake = Instantiate(Resources::LoadTemplate(Content::kSnakePath));
+    auto* pc = snake->GetComponentInChildren<PlayerController>();
+    pc->SegmentCount = 12;
+    pc->Init();
+    Content::SpawnWired("LevelManager", [&](GameObject& go) { go.AddComponent<LevelManager>()->PlayerController = pc; });
     DataManager::PlayerData.Level = 8;
     MainPanel* mp = ui->OpenUI<MainPanel>();
-    mp->BtnEvent_AdsAddNode();  // no video shown here: nothing grows
-    mp->OnAddNodeVideoRewarded();  // no level manager: nothing to grow, nothing breaks
-    EXPECT_EQ(mp->AddNodeText->text, "20");
+    ASSERT_EQ(mp->AddNodeText->text, "20");
+
+    Tap("Canvas/MainPanel/BtnEvent_AdsAddNode");
+    EXPECT_EQ(pc->GetLength(), 12) << "nothing before the video is watched";
+    ASSERT_TRUE(PeloraAdsManager::VideoCallBackArmed());
+    EXPECT_FALSE(PeloraAdsManager::VideoFailArmed());
+    PeloraAdsManager::Instance()->VideoRewardFail("");
+    EXPECT_EQ(pc->GetLength(), 12);
+
+    Tap("Canvas/MainPanel/BtnEvent_AdsAddNode");
+    PeloraAdsManager::Instance()->VideoRewardCallBack("");
+    EXPECT_EQ(pc->GetLength(), 32);
 }

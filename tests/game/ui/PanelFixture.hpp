@@ -1,7 +1,6 @@
 #pragma once
 // A game fixture with the authored canvas: the UI manager and every panel, a data manager and a
 // game manager (its debug switch chosen by the test), and optionally the audio manager.
-#include "content/ShopUiContent.hpp"
 #include <string>
 #include "content/MainScene.hpp"
 #include "content/PanelContent.hpp"
@@ -24,9 +23,7 @@ protected:
     void Build(bool isDebug = false, bool withAudio = false) {
         Engine::UiSystem::Get(rt()).SetScreenSize(540, 960);
         Engine::UiAutomation::Register(rt());
-        Wyrmpath::Content::RegisterShopUiContent(rt());
-        Wyrmpath::Content::RegisterPanelContent(rt());
-        Wyrmpath::Content::RegisterShopUiContent(rt());
+        Wyrmpath::Content::RegisterContent(rt());
         MakeDataManager();
         if (withAudio) {
             Engine::AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");

@@ -1,5 +1,6 @@
 #include <vector>
 #include "content/PanelContent.hpp"
+#include "game/ads/PeloraAdsManager.hpp"
 #include "game/ui/AboutCo.hpp"
 #include "game/ui/MainPanel.hpp"
 #include "game/ui/TouchCo.hpp"
@@ -55,12 +56,11 @@ TEST_F(TouchCoTest, APauseStartsANewBurst) {
 }
 
 TEST_F(TouchCoTest, TheAboutBoxShowsTheBridgeVersionAndIgnoresTapsForItsFirstSecond) {
-    AboutCo::VersionSource = [] { return std::string("v9.8.7"); };
     TapsAfter(std::vector<double>(9, 0.2));
     ASSERT_EQ(AboutBoxes(), 1u);
     Frames(1);
     AboutCo* about = scene().FindObjectOfType<AboutCo>();
-    EXPECT_EQ(about->_verText->text, "v9.8.7");
+    EXPECT_EQ(about->_verText->text, Wyrmpath::PeloraAdsManager::Instance()->sdkVer);
     EXPECT_EQ(about->transform()->parent(), ui->Canvas()->transform());
     TapObject(about->gameObject());
     Seconds(0.5);
@@ -69,5 +69,4 @@ TEST_F(TouchCoTest, TheAboutBoxShowsTheBridgeVersionAndIgnoresTapsForItsFirstSec
     Seconds(0.6);
     TapObject(about->gameObject());
     EXPECT_EQ(AboutBoxes(), 0u);
-    AboutCo::VersionSource = nullptr;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/PointerSource.hpp"
 
-namespace WyrmApp {
+namespace Wyrmpath::Content {
 
 // What the window's input gives the game beyond the raw state: the mouse (or first finger) as
 // the UI's pointer, typed text for the focused input field, the arrow keys as the steering
@@ -26,4 +26,4 @@ private:
     int shots_ = 0;
 };
 
-}  // namespace WyrmApp
+}  // namespace Wyrmpath::Content

@@ -1,4 +1,4 @@
-#include "app/WindowInput.hpp"
+#include "content/WindowInput.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -6,7 +6,7 @@
 #include "game/ui/GamePanel.hpp"
 #include "game/ui/UIManager.hpp"
 
-namespace WyrmApp {
+namespace Wyrmpath::Content {
 using namespace Engine;
 
 PointerState WindowInput::ReadPointer() {
@@ -66,4 +66,4 @@ void WindowInput::FrameBegin() {
     }
 }
 
-}  // namespace WyrmApp
+}  // namespace Wyrmpath::Content
