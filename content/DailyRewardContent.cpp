@@ -1,3 +1,4 @@
+#include "content/UiKit.hpp"
 #include "content/DailyRewardContent.hpp"
 #include <cmath>
 #include <functional>
@@ -19,6 +20,7 @@ using namespace Engine;
 using Kind = SpriteFactory::IconKind;
 
 namespace {
+using namespace UiKit;
 
 // The panels' palette.
 namespace Pal {
@@ -40,7 +42,6 @@ constexpr Color GoldEdge = Color::Hex(0xE89B00);
 constexpr Color Red = Color::Hex(0xFF4D5E);
 }  // namespace Pal
 
-constexpr int kUiLayer = 5;
 
 // ---- painted pictures: layers of signed-distance shapes composited front over back.
 struct Layer {
@@ -161,38 +162,6 @@ std::shared_ptr<Sprite> Pill(int w, int h, Color fill) {
     return SpriteFactory::RoundedRect(w, h, h * 0.5f - 1.f, 0.f, Color::White(), fill);
 }
 
-RectTransform* Rect(GameObject& go) {
-    if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
-    go.SetLayer(kUiLayer);
-    return go.AddComponent<RectTransform>();
-}
-void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
-    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
-}
-Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
-            Color color) {
-    Text* t = UiBuilder::CreateText(name, parent, en, size, color);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = size * 0.6f;
-    t->resizeTextMaxSize = size;
-    t->raycastTarget = false;
-    auto* lang = t->gameObject()->AddComponent<LanguageText>();
-    lang->EnglishStr = en;
-    lang->ChineseStr = zh;
-    return t;
-}
-void Outline(Text* t, Color c, float width = 3.f) {
-    t->effect = Text::Effect::Outline;
-    t->effectColor = c;
-    t->effectDistance = {width, width};
-}
-Image* Icon(Transform* parent, const std::string& name, Kind kind, float size, Color color) {
-    Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
-    i->raycastTarget = false;
-    i->preserveAspect = true;
-    i->rectTransform()->SetSizeDelta({size, size});
-    return i;
-}
 
 // A chunky button: its own image is the darker base; the face and label are children, so the
 // label stays when the plan platform switches the button's own picture off.

@@ -1,3 +1,4 @@
+#include "content/UiKit.hpp"
 #include "content/PanelContent.hpp"
 #include <string>
 #include "content/MainScene.hpp"
@@ -23,6 +24,7 @@ using namespace Engine;
 using Kind = SpriteFactory::IconKind;
 
 namespace {
+using namespace UiKit;
 
 // One palette for every panel: deep ink for text on light cards, warm orange for the main
 // action, green for rewards, and a soft lilac for tracks and rows.
@@ -43,53 +45,15 @@ struct Ui {
     static constexpr Color Gold = Color::Hex(0xFFC83A);
 };
 
-constexpr int kUiLayer = 5;
 
-std::shared_ptr<Sprite> Rounded(float radius, float border = 0.f, Color borderColor = Color::White(),
-                                Color fill = Color::White()) {
-    const int size = static_cast<int>(radius * 2.f + 8.f);
-    return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, fill);
-}
 
 // Pill-shaped buttons get a darker bottom edge drawn as a second layer, which reads as depth.
 std::shared_ptr<Sprite> Pill() { return Rounded(40.f); }
 
-RectTransform* Rect(GameObject& go) {
-    if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
-    go.SetLayer(kUiLayer);
-    return go.AddComponent<RectTransform>();
-}
 
-void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
-    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
-}
 
-// A label showing English or Chinese by the device language.
-Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
-            Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = UiBuilder::CreateText(name, parent, en, size, color, align);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = size * 0.6f;
-    t->resizeTextMaxSize = size;
-    auto* lang = t->gameObject()->AddComponent<LanguageText>();
-    lang->EnglishStr = en;
-    lang->ChineseStr = zh;
-    return t;
-}
 
-void Outline(Text* t, Color c = Ui::Ink, float width = 3.f) {
-    t->effect = Text::Effect::Outline;
-    t->effectColor = c;
-    t->effectDistance = {width, width};
-}
 
-Image* Icon(Transform* parent, const std::string& name, Kind kind, float size, Color color) {
-    Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
-    i->raycastTarget = false;
-    i->preserveAspect = true;
-    i->rectTransform()->SetSizeDelta({size, size});
-    return i;
-}
 
 // A button named after its handler, with the click sound.
 template <class Fn>

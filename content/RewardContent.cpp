@@ -1,3 +1,4 @@
+#include "content/UiKit.hpp"
 #include "content/RewardContent.hpp"
 #include <string>
 #include "content/PopupArt.hpp"
@@ -18,6 +19,7 @@ using namespace Engine;
 namespace Art = PopupArt;
 
 namespace {
+using namespace UiKit;
 
 // The panels' palette, so popups and panels read as one game.
 struct Ui {
@@ -36,42 +38,13 @@ struct Ui {
     static constexpr Color Dim = Color(0.1f, 0.07f, 0.2f, 0.66f);
 };
 
-constexpr int kUiLayer = 5;
 
-RectTransform* Rect(GameObject& go) {
-    if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
-    go.SetLayer(kUiLayer);
-    return go.AddComponent<RectTransform>();
-}
 
 RectTransform* RectOf(Component* c) { return dynamic_cast<RectTransform*>(c->transform()); }
 
-void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) { RectOf(c)->Place(anchor, pos, size); }
 
-std::shared_ptr<Sprite> Rounded(float radius, float border = 0.f, Color borderColor = Color::White(),
-                                Color fill = Color::White()) {
-    const int size = static_cast<int>(radius * 2.f + 8.f);
-    return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, fill);
-}
 
-Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
-            Color color) {
-    Text* t = UiBuilder::CreateText(name, parent, en, size, color);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = size * 0.6f;
-    t->resizeTextMaxSize = size;
-    t->raycastTarget = false;
-    auto* lang = t->gameObject()->AddComponent<LanguageText>();
-    lang->EnglishStr = en;
-    lang->ChineseStr = zh;
-    return t;
-}
 
-void Outline(Text* t, Color c, float width = 3.f) {
-    t->effect = Text::Effect::Outline;
-    t->effectColor = c;
-    t->effectDistance = {width, width};
-}
 
 Image* Picture(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color = Color::White()) {
     Image* i = UiBuilder::CreateImage(name, parent, std::move(sprite), color);

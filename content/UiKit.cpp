@@ -1,0 +1,49 @@
+#include "content/UiKit.hpp"
+#include "game/ui/LanguageText.hpp"
+
+namespace Wyrmpath::Content::UiKit {
+using namespace Engine;
+
+RectTransform* Rect(GameObject& go) {
+    if (auto* r = dynamic_cast<RectTransform*>(go.transform())) return r;
+    go.SetLayer(kUiLayer);
+    return go.AddComponent<RectTransform>();
+}
+
+void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
+    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
+}
+
+std::shared_ptr<Sprite> Rounded(float radius, float border, Color borderColor, Color fill) {
+    const int size = static_cast<int>(radius * 2.f + 8.f);
+    return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, fill);
+}
+
+Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
+            Color color, TextAnchor align) {
+    Text* t = UiBuilder::CreateText(name, parent, en, size, color, align);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = size * 0.6f;
+    t->resizeTextMaxSize = size;
+    t->raycastTarget = false;
+    auto* lang = t->gameObject()->AddComponent<LanguageText>();
+    lang->EnglishStr = en;
+    lang->ChineseStr = zh;
+    return t;
+}
+
+void Outline(Text* t, Color c, float width) {
+    t->effect = Text::Effect::Outline;
+    t->effectColor = c;
+    t->effectDistance = {width, width};
+}
+
+Image* Icon(Transform* parent, const std::string& name, SpriteFactory::IconKind kind, float size, Color color) {
+    Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
+    i->raycastTarget = false;
+    i->preserveAspect = true;
+    i->rectTransform()->SetSizeDelta({size, size});
+    return i;
+}
+
+}  // namespace Wyrmpath::Content::UiKit
