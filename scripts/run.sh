@@ -3,5 +3,5 @@
 # (for example: scripts/run.sh --headless --frames 600 --dump state.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-WYRM_BUILD_TESTS=OFF scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec ./build/app/wyrmpath "$@"
