@@ -2,10 +2,8 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/io/JsonFile.hpp"
-#include "engine/physics/BoxCollider.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
-#include "game/items/FinishArea.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -14,16 +12,9 @@ namespace {
 
 struct Looks {
     std::shared_ptr<Mesh> box = Mesh::Box();
-    std::shared_ptr<Mesh> cylinder = Mesh::Cylinder(0.5f, 1.f, 24);
-    std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
     std::shared_ptr<Material> track = PaletteMaterial("Track", Palette::Track);
     std::shared_ptr<Material> stripe = PaletteMaterial("TrackStripe", Palette::TrackStripe);
     std::shared_ptr<Material> edge = PaletteMaterial("Edge", Palette::Edge);
-    std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::Finish);
-    std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::FinishDark);
-    std::shared_ptr<Material> shaft = PaletteMaterial("Shaft", Palette::Shaft);
-    std::shared_ptr<Material> pad = PaletteMaterial("Pad", Palette::Pad);
-    std::shared_ptr<Material> tower = PaletteMaterial("Tower", Palette::Tower);
 };
 
 // A straight run from local z = 0 to length: the deck, a stripe every 5 units and a rounded
@@ -40,60 +31,6 @@ void BuildStraight(GameObject& root, const Looks& l, float length) {
     }
 }
 
-void BuildFinishArea(GameObject& root, const Looks& l) {
-    Transform* t = root.transform();
-    auto* fa = root.AddComponent<FinishArea>();
-
-    // Entry gate and the arrival trigger just behind it.
-    GameObject* gate = GameObject::Create("Gate", t);
-    for (float side : {-1.f, 1.f})
-        AddShape(gate->transform(), "Post", l.cylinder, l.finishDark, {side * (kTrackHalfWidth + 0.4f), 2.f, 0}, {0.6f, 4.f, 0.6f});
-    AddShape(gate->transform(), "Banner", l.box, l.finish, {0, 4.2f, 0}, {kTrackHalfWidth * 2.f + 1.6f, 0.8f, 0.4f});
-    GameObject* entry = GameObject::Create("GameEndArea", t);
-    entry->transform()->SetLocalPosition({0, 1.f, 0.5f});
-    entry->SetLayer(static_cast<int>(EnumGameLayer::Items));
-    auto* trigger = entry->AddComponent<BoxCollider>();
-    trigger->SetSize({kTrackHalfWidth * 2.f + 1.f, 2.f, 1.f});
-    trigger->SetIsTrigger(true);
-
-    // Down form: a run-out, the drop point and the shaft lined with pads.
-    GameObject* down = GameObject::Create("DownGO", t);
-    Transform* dt = down->transform();
-    GameObject* runOut = GameObject::Create("RunOut", dt);
-    BuildStraight(*runOut, l, 12.f);
-    GameObject* endPoint = GameObject::Create("Down_EndPoint", dt);
-    endPoint->transform()->SetLocalPosition({0, 0, 10.f});
-    GameObject* showStart = GameObject::Create("Down_ShowStartPoint", dt);
-    showStart->transform()->SetLocalPosition({0, 0, 13.f});
-    GameObject* shaft = GameObject::Create("Shaft", dt);
-    Transform* st = shaft->transform();
-    st->SetLocalPosition({0, 0, 14.f});
-    const float depth = 62.f;
-    for (float side : {-1.f, 1.f})
-        AddShape(st, "Wall", l.box, l.shaft, {side * 2.6f, -depth * 0.5f, 0}, {0.4f, depth, 4.f});
-    AddShape(st, "Back", l.box, l.shaft, {0, -depth * 0.5f, 2.2f}, {5.6f, depth, 0.4f});
-    GameObject* pads = GameObject::Create("FinishNumList", st);
-    for (int i = 0; i < 2; ++i) {
-        GameObject* p = AddShape(pads->transform(), "NumNode" + std::to_string(i + 1), l.box, l.pad,
-                                 {0, -1.5f * (i + 1), 1.8f}, {4.8f, 0.25f, 0.6f});
-        (void)p;
-    }
-
-    // Tower form: the finish tower on a short run-out.
-    GameObject* towerForm = GameObject::Create("TowerGO", t);
-    GameObject* towerRun = GameObject::Create("RunOut", towerForm->transform());
-    BuildStraight(*towerRun, l, 14.f);
-    GameObject* tower = GameObject::Create("FinishTower", towerForm->transform());
-    tower->transform()->SetLocalPosition({0, 0, 9.f});
-    AddShape(tower->transform(), "Body", l.cylinder, l.tower, {0, 3.f, 0}, {3.f, 6.f, 3.f});
-    AddShape(tower->transform(), "Cap", l.sphere, l.finish, {0, 6.f, 0}, {3.2f, 1.6f, 3.2f});
-
-    fa->DownGO = down;
-    fa->Down_EndPoint = endPoint->transform();
-    fa->Down_ShowStartPoint = showStart->transform();
-    fa->TowerGO = towerForm;
-}
-
 }  // namespace
 
 void RegisterLevelContent(Runtime& rt) {
@@ -105,7 +42,6 @@ void RegisterLevelContent(Runtime& rt) {
     }
     res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Start",
                          [looks](GameObject& root) { BuildStraight(root, *looks, kStartRunLength); });
-    res.RegisterTemplate(kFinishAreaPath, [looks](GameObject& root) { BuildFinishArea(root, *looks); });
 }
 
 void CheckLevelTemplates(const GameDataConfig& game, const ResourceRegistry& resources) {

@@ -41,7 +41,7 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     if (!assetsDir.empty()) AudioClip::RegisterFolder(rt.resources(), assetsDir + "/sounds", "Wyrmpath/Sounds/");
     RegisterSnakeBodyContent(rt);
     RegisterLevelContent(rt);
-    // After the ground pieces: the finish area is built from them and replaces the plain one.
+    // After the ground pieces: the finish area is built from them.
     RegisterItemContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);

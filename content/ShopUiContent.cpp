@@ -17,26 +17,6 @@ using Kind = SpriteFactory::IconKind;
 namespace {
 using namespace UiKit;
 
-// The panels' palette (kept in step with the other panels).
-struct Ui {
-    static constexpr Color Ink = Color::Hex(0x2B2350);
-    static constexpr Color InkSoft = Color::Hex(0x6E6790);
-    static constexpr Color Primary = Color::Hex(0xFFA41B);
-    static constexpr Color PrimaryEdge = Color::Hex(0xE07800);
-    static constexpr Color Green = Color::Hex(0x27C964);
-    static constexpr Color GreenEdge = Color::Hex(0x17A04A);
-    static constexpr Color Blue = Color::Hex(0x3E9BFF);
-    static constexpr Color BlueEdge = Color::Hex(0x2776D6);
-    static constexpr Color Purple = Color::Hex(0x7A5CFF);
-    static constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
-    static constexpr Color Pink = Color::Hex(0xFF5F9E);
-    static constexpr Color Red = Color::Hex(0xFF4D5E);
-    static constexpr Color Lilac = Color::Hex(0xEFEAFF);
-    static constexpr Color Track = Color::Hex(0xDCD5F5);
-    static constexpr Color White = Color::Hex(0xFFFFFF);
-    static constexpr Color Gold = Color::Hex(0xFFC83A);
-};
-
 
 
 

@@ -8,6 +8,28 @@ namespace Wyrmpath::Content::UiKit {
 
 inline constexpr int kUiLayer = 5;
 
+// One palette for every panel: deep ink for text on light cards, warm orange for the main
+// action, green for rewards, and a soft lilac for tracks and rows.
+struct Ui {
+    static constexpr Engine::Color Ink = Engine::Color::Hex(0x2B2350);
+    static constexpr Engine::Color InkSoft = Engine::Color::Hex(0x6E6790);
+    static constexpr Engine::Color Primary = Engine::Color::Hex(0xFFA41B);
+    static constexpr Engine::Color PrimaryEdge = Engine::Color::Hex(0xE07800);
+    static constexpr Engine::Color Green = Engine::Color::Hex(0x27C964);
+    static constexpr Engine::Color GreenEdge = Engine::Color::Hex(0x17A04A);
+    static constexpr Engine::Color Blue = Engine::Color::Hex(0x3E9BFF);
+    static constexpr Engine::Color BlueEdge = Engine::Color::Hex(0x2776D6);
+    static constexpr Engine::Color Purple = Engine::Color::Hex(0x7A5CFF);
+    static constexpr Engine::Color PurpleEdge = Engine::Color::Hex(0x5A3FD6);
+    static constexpr Engine::Color Pink = Engine::Color::Hex(0xFF5F9E);
+    static constexpr Engine::Color Red = Engine::Color::Hex(0xFF4D5E);
+    static constexpr Engine::Color Lilac = Engine::Color::Hex(0xEFEAFF);
+    static constexpr Engine::Color Track = Engine::Color::Hex(0xDCD5F5);
+    static constexpr Engine::Color White = Engine::Color::Hex(0xFFFFFF);
+    static constexpr Engine::Color Gold = Engine::Color::Hex(0xFFC83A);
+};
+
+
 // The object's RectTransform, made (on the UI layer) when it has a plain Transform.
 Engine::RectTransform* Rect(Engine::GameObject& go);
 void Place(Engine::Component* c, Engine::Vector2 anchor, Engine::Vector2 pos, Engine::Vector2 size);
