@@ -36,34 +36,8 @@ std::shared_ptr<Sprite> Pill() { return Rounded(40.f); }
 
 
 
-// A button named after its handler, with the click sound.
-template <class Fn>
-Button* MakeButton(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color,
-                   Fn&& onClick) {
-    Button* b = UiBuilder::CreateButton(name, parent, std::move(sprite), color);
-    b->gameObject()->AddComponent<UIButton>();
-    b->onClick.AddListener(std::forward<Fn>(onClick));
-    return b;
-}
 
-// A chunky button: a darker base under the face, so it looks pressable.
-template <class Fn>
-Button* ChunkyButton(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
-                     Vector2 size, Fn&& onClick) {
-    Button* b = MakeButton(parent, name, Rounded(40.f), edge, std::forward<Fn>(onClick));
-    Place(b, anchor, pos, size);
-    Image* top = UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
-    top->raycastTarget = false;
-    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
-    return b;
-}
 
-template <class T>
-auto Call(T* panel, void (T::*handler)()) {
-    return [p = Ref<T>(panel), handler] {
-        if (T* t = p.get()) (t->*handler)();
-    };
-}
 
 GameObject* Stretched(Transform* parent, const std::string& name) {
     RectTransform* r = UiBuilder::CreateRect(name, parent);

@@ -23,25 +23,7 @@ using namespace UiKit;
 
 
 
-template <class Fn>
-Button* ChunkyButton(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
-                     Vector2 size, Fn&& onClick) {
-    Button* b = UiBuilder::CreateButton(name, parent, Rounded(40.f), edge);
-    b->gameObject()->AddComponent<UIButton>();
-    b->onClick.AddListener(std::forward<Fn>(onClick));
-    Place(b, anchor, pos, size);
-    Image* top = UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
-    top->raycastTarget = false;
-    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
-    return b;
-}
 
-template <class T>
-auto Call(T* panel, void (T::*handler)()) {
-    return [p = Ref<T>(panel), handler] {
-        if (T* t = p.get()) (t->*handler)();
-    };
-}
 
 Image* Card(Transform* parent, Vector2 pos, Vector2 size, Color header, const std::string& en, const std::string& zh) {
     Image* shadow = UiBuilder::CreateImage("Shadow", parent, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include "engine/ui/Ui.hpp"
+#include "game/ui/UIButton.hpp"
 
 namespace Wyrmpath::Content::UiKit {
 
@@ -42,5 +43,35 @@ Engine::Text* Label(Engine::Transform* parent, const std::string& name, const st
 void Outline(Engine::Text* t, Engine::Color c, float width = 3.f);
 Engine::Image* Icon(Engine::Transform* parent, const std::string& name, Engine::SpriteFactory::IconKind kind, float size,
                     Engine::Color color);
+
+// A button named after its handler, with the click sound.
+template <class Fn>
+Engine::Button* MakeButton(Engine::Transform* parent, const std::string& name, std::shared_ptr<Engine::Sprite> sprite,
+                           Engine::Color color, Fn&& onClick) {
+    Engine::Button* b = Engine::UiBuilder::CreateButton(name, parent, std::move(sprite), color);
+    b->gameObject()->AddComponent<UIButton>();
+    b->onClick.AddListener(std::forward<Fn>(onClick));
+    return b;
+}
+
+// A chunky button: a darker base under the face, so it looks pressable.
+template <class Fn>
+Engine::Button* ChunkyButton(Engine::Transform* parent, const std::string& name, Engine::Color face, Engine::Color edge,
+                             Engine::Vector2 anchor, Engine::Vector2 pos, Engine::Vector2 size, Fn&& onClick) {
+    Engine::Button* b = MakeButton(parent, name, Rounded(40.f), edge, std::forward<Fn>(onClick));
+    Place(b, anchor, pos, size);
+    Engine::Image* top = Engine::UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
+    top->raycastTarget = false;
+    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
+    return b;
+}
+
+// A click handler that calls a panel's method while the panel lives.
+template <class T>
+auto Call(T* panel, void (T::*handler)()) {
+    return [p = Engine::Ref<T>(panel), handler] {
+        if (T* t = p.get()) (t->*handler)();
+    };
+}
 
 }  // namespace Wyrmpath::Content::UiKit
