@@ -92,7 +92,7 @@ void BuildCameraRig(GameObject& go) {
     // Play: high behind, the snake in the lower third and two or three rows of walls ahead.
     cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 8.f, -11.f}, 0.25f);
     // End show: low in front and to the side, the snake coming at the camera under the gate.
-    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.5f, 3.5f, 7.f}, 0.5f);
+    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 5.f, -7.f}, 0.5f);
     // Finish: level with the shaft's open side, watching the snake drop past the pads.
     cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0.f, 3.f, -12.f}, 0.3f);
     // Finish tower: wide from the side, the whole tower with the snake at its foot.
