@@ -210,7 +210,8 @@ void BuildGameOnline(GameObject& root) {
 
     // On the right edge under the main panel's roulette entry, clear of the level read-outs.
     RectTransform* icon = UiBuilder::CreateRect("OnlineIcon", t);
-    icon->Place({1.f, 1.f}, {-40.f, -930.f}, {180.f, 210.f});
+    // Up between the level ladder and the side buttons, clear of the track during play.
+    icon->Place({1.f, 1.f}, {-40.f, -440.f}, {180.f, 210.f});
     Image* fx = Picture(icon, "_FxObject", Art::Burst());
     Place(fx, {0.5f, 1.f}, {0.f, 20.f}, {220.f, 220.f});
     Image* back = Picture(icon, "RingBack", SpriteFactory::Circle(160), Color(0.17f, 0.14f, 0.31f, 0.55f));
