@@ -2,18 +2,15 @@
 // (as the spline copies the segments each frame), every piece re-bends its mesh and its hull, the
 // physics step re-hulls every collider and diffs the contacts with the hazards along the track.
 // Frames last one fixed step, so each runs exactly one physics step.
-// BM_SnakeFrame runs the same with the game's snake: its head steers, its segments walk the
-// recorded path and the spline copies them, at the game's 60 frames per second.
+// The game's own snake, steering and walking its path at 60 frames per second, is
+// bench_play_frame.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include "content/MainScene.hpp"
 #include "content/SnakeBodyContent.hpp"
-#include "content/SnakeContent.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "game/data/DataManager.hpp"
-#include "game/flow/GameManager.hpp"
-#include "game/snake/PlayerController.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/spline/Splines.hpp"
@@ -83,48 +80,7 @@ void BM_BodyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BodyFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-struct SnakeScene {
-    std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
-    PlayerController* pc = nullptr;
-    SnakeBodyTiling* tiling = nullptr;
 
-    explicit SnakeScene(int segments) {
-        Log::SetEchoToStderr(false);
-        rt->MakeCurrent();
-        SettingsStore::Get(*rt);
-        auto ctrl = std::make_shared<PlayerCtrlData>();
-        ctrl->NodeMaxLenght = 500;
-        Content::SpawnWired("DataManager", [&](GameObject& go) {
-            auto* dm = go.AddComponent<DataManager>();
-            dm->GamePlayerCtrlData = ctrl;
-            dm->GameDataCfg = std::make_shared<GameDataConfig>();
-            dm->SkinCfgData = std::make_shared<SkinCfgData>();
-        });
-        Content::RegisterSnakeContent(*rt);
-        GameObject* snake = Instantiate(Resources::LoadTemplate(Content::kSnakePath));
-        pc = snake->GetComponentInChildren<PlayerController>();
-        tiling = snake->GetComponentInChildren<SnakeBodyTiling>();
-        pc->SegmentCount = segments;
-        pc->Init();
-        GameManager::GameState = EnumGameState::Playing;
-        SnakeJoystick::Shared().Set(0.3f, 0.f);
-        rt->StepFrames(240, 1.f / 60.f);  // until the body trails the head and the history is full
-    }
-};
-
-void BM_SnakeFrame(benchmark::State& state) {
-    SnakeScene scene(int(state.range(0)));
-    int frame = 0;
-    for (auto _ : state) {
-        // Weave, so the segments keep stepping along a curved path.
-        if (++frame % 60 == 0) SnakeJoystick::Shared().Set(frame % 120 == 0 ? 0.5f : -0.5f, 0.f);
-        scene.rt->Step(1.f / 60.f);
-    }
-    state.counters["segments"] = scene.pc->segmentCount();
-    state.counters["pieces"] = double(scene.tiling->generated->transform()->childCount());
-    SnakeJoystick::Shared().Reset();
-}
-BENCHMARK(BM_SnakeFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Cost of one frame of play: the snake's fixed steps (movement and trail), updates, the spline
-// copy and the late update, with 50 and with 500 segments.
+// copy, the body mesh and the late update, with 50 and with 500 segments.
 #include <benchmark/benchmark.h>
 #include <memory>
 #include "content/MainScene.hpp"

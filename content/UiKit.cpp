@@ -38,6 +38,17 @@ void Outline(Text* t, Color c, float width) {
     t->effectDistance = {width, width};
 }
 
+Image* FillBar(Transform* track, const std::string& name, Color color) {
+    Image* fill = UiBuilder::CreateImage(name, track, nullptr, color);
+    fill->raycastTarget = false;
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0.f;
+    fill->rectTransform()->Stretch(10.f, 10.f, 10.f, 10.f);
+    return fill;
+}
+
 Image* Icon(Transform* parent, const std::string& name, SpriteFactory::IconKind kind, float size, Color color) {
     Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
     i->raycastTarget = false;

@@ -41,6 +41,8 @@ std::shared_ptr<Engine::Sprite> Rounded(float radius, float border = 0.f, Engine
 Engine::Text* Label(Engine::Transform* parent, const std::string& name, const std::string& en, const std::string& zh,
                     float size, Engine::Color color, Engine::TextAnchor align = Engine::TextAnchor::MiddleCenter);
 void Outline(Engine::Text* t, Engine::Color c, float width = 3.f);
+// A horizontal fill from the left, inset in its track; starts empty.
+Engine::Image* FillBar(Engine::Transform* track, const std::string& name, Engine::Color color);
 Engine::Image* Icon(Engine::Transform* parent, const std::string& name, Engine::SpriteFactory::IconKind kind, float size,
                     Engine::Color color);
 
