@@ -24,6 +24,9 @@ Usage: wyrmpath [options]
                         limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --trace FILE          write one JSON line per frame: frame, time, state, camera mode,
+                        head (world), screen (the head in viewport 0..1 from the bottom
+                        left, null behind the camera), length, segments, camera (world)
   --plan-host HOST      plan server: host[:port] or http(s)://host[:port]
                         (default: from config/plan.json, else 127.0.0.1:8080)
   --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
@@ -118,6 +121,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--until") o.until = next();
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
+        else if (a == "--trace") o.trace = next();
         else if (a == "--plan-host") o.planHost = next();
         else if (a == "--plan-id") o.planId = next();
         else if (a == "--offline") o.offline = true;

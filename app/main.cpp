@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include "app/AppOptions.hpp"
 #include "content/AutoPlayer.hpp"
+#include "content/FrameTrace.hpp"
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
@@ -182,6 +183,13 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
     if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
     if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
+    if (o.trace) {
+        try {
+            rt.AddSystem(std::make_unique<Wyrmpath::Content::FrameTrace>(*o.trace));
+        } catch (const std::runtime_error& e) {
+            throw Failure{1, e.what()};
+        }
+    }
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();
