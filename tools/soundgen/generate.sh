@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Rebuilds the game's sounds in assets/sounds/ from SoundGen.cpp (needs libvorbis-dev).
+# Rebuilds the game's sounds in assets/sounds/ from SoundGen.cpp (needs libvorbis-dev), levelled
+# to the mix in SoundTable.hpp; the suite's sound_clips test checks them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="$(mktemp -d)"
