@@ -72,6 +72,9 @@ void Edges(Buffer& b, double inSeconds = 0.004, double outSeconds = 0.03) {
     int out = std::min<int>(Samples(outSeconds), int(b.size()));
     for (int i = 0; i < in; ++i) b[size_t(i)] *= float(i) / float(in);
     for (int i = 0; i < out; ++i) b[b.size() - 1 - size_t(i)] *= float(i) / float(out);
+    // A few milliseconds of silence ahead: the encoder's ripple before a sharp attack then
+    // falls on silence, not on the first sample.
+    b.insert(b.begin(), size_t(Samples(0.003)), 0.f);
 }
 
 // ---- instruments: each adds one note into a buffer at a sample offset, wrapping around when

@@ -11,8 +11,9 @@ constexpr int kRate = 44100;
 // The scene's audio module plays music at this volume and effects at full volume.
 constexpr double kMusicChannelVolume = 0.6;
 constexpr double kEffectChannelVolume = 1.0;
-// A centred mono voice reaches each stereo output channel at this gain (the mixer's pan law).
-constexpr double kCentrePanGain = 0.7071;
+// A centred mono voice reaches each stereo output channel at this gain (the mixer's pan law,
+// measured from OpenAL-soft's stereo mix: -4.5 dB).
+constexpr double kCentrePanGain = 0.5955;
 
 struct Clip {
     std::string_view name;
