@@ -66,8 +66,8 @@ protected:
         return s;
     }
 
-    // Checks every effect cue of the recording; returns the effects' body loudness (dB) and the
-    // music's, for the mix check.
+    // Every sound but the music is heard at its cue, over the music; the effects' mean sits
+    // 8-10 dB over the music; the mix never clips; and the sounds are those expected.
     void CheckEffects(const WavFile& w, const std::vector<std::string>& expected) {
         ASSERT_EQ(w.error, "");
         ASSERT_EQ(w.frequency, 44100);
@@ -128,18 +128,14 @@ protected:
             ASSERT_GE(onset, 0) << "not heard";
             EXPECT_LE(std::llabs(onset - c.frame), 50 * ms);
             // Loud enough over the music where the music still plays.
-            const size_t length = Clip(c.label).size();
+            const size_t length = std::min(Clip(c.label).size(), e.size() - size_t(c.frame));
+            const double body = Db(BodyRms(e.subspan(size_t(c.frame), length), rate));
             if (c.frame + int64_t(length) <= end) {
-                double body = Db(BodyRms(e.subspan(size_t(c.frame), length), rate));
                 double under = Db(Rms(std::span<const float>(musicPart).subspan(size_t(c.frame), length)));
                 EXPECT_GT(body - under, 5.0) << "buried by the music";
-                effectsSum += body;
-                ++effectsCount;
-            } else {
-                double body = Db(BodyRms(e.subspan(size_t(c.frame), std::min<size_t>(length, e.size() - size_t(c.frame))), rate));
-                effectsSum += body;
-                ++effectsCount;
             }
+            effectsSum += body;
+            ++effectsCount;
         }
         EXPECT_EQ(heard, expected);
         ASSERT_GT(effectsCount, 0);
@@ -150,17 +146,6 @@ protected:
 };
 
 class AudioRecordingFrameTimeTest : public AudioRecordingTest, public ::testing::WithParamInterface<double> {};
-
-std::vector<std::string> Expected(int level, const std::string& last) {
-    // Walls heard in the order they stand, up to the end of the level.
-    std::vector<std::string> out;
-    char file[32];
-    std::snprintf(file, sizeof file, "level_%03d.json", level);
-    auto json = nlohmann::json::parse(std::ifstream(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels" / file));
-    (void)json;
-    out.push_back(last);
-    return out;
-}
 
 }  // namespace
 
