@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         if (clip->channels() != 1) r.Fault(name, Fmt("%.0f channels, want mono", clip->channels()));
         if (std::fabs(loud - want.mixDb) > 1.0) r.Fault(name, Fmt("%.1f dB in the mix, want %.1f +-1", loud, want.mixDb));
         if (peak > SoundTable::kMaxMixPeakDb + 0.5) r.Fault(name, Fmt("peaks at %.1f dB in the mix, limit %.1f", peak, SoundTable::kMaxMixPeakDb));
+        if (Db(Peak(s)) > SoundTable::kMaxClipPeakDb) r.Fault(name, Fmt("peaks at %.1f dBFS in the file, limit %.1f", Db(Peak(s)), SoundTable::kMaxClipPeakDb));
         if (std::fabs(clip->pitchVariation() - want.pitchVariation) > 0.01f)
             r.Fault(name, Fmt("pitch variation %.2f semitones, want %.2f", clip->pitchVariation(), want.pitchVariation));
     }

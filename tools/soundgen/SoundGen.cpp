@@ -3,6 +3,7 @@
 //   soundgen OUTPUT_DIR
 // Everything is computed from fixed seeds, so a run gives the same sounds every time.
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 #include "ClipMeasures.hpp"
 #include "SoundTable.hpp"
 #include <algorithm>
@@ -321,7 +322,7 @@ void Level(Buffer& b, const SoundTable::Clip& clip) {
                      Db(SoundTable::kCentrePanGain);
     double want = Linear(clip.mixDb - channel);
     // A margin for the encoder, whose peaks overshoot a little.
-    double limit = Linear(SoundTable::kMaxMixPeakDb - channel - 2.0);
+    double limit = Linear(std::min(SoundTable::kMaxMixPeakDb - channel, SoundTable::kMaxClipPeakDb) - 2.0);
     if (!clip.music) Edges(b);
     auto loudness = [&] { return clip.music ? Rms(b) : BodyRms(b, kRate); };
     for (int pass = 0; pass < 8; ++pass) {
@@ -371,7 +372,7 @@ Buffer Dao() {
         double shing = 0;
         for (int i = 0; i < int(t.data.size()); ++i) {
             double s = double(i) / kRate;
-            shing += 2 * kPi * (7000 - 4000 * std::min(1.0, s / 0.06)) / kRate;
+            shing += 2 * kPi * (5200 - 2800 * std::min(1.0, s / 0.06)) / kRate;
             t.Add(0, i, 0.35f * float(std::sin(shing) * std::exp(-s / 0.03)) * std::min(1.f, float(s / 0.002)));
             float swish = hp(noise.Next()) * float(std::exp(-s / 0.04)) * std::min(1.f, float(s / 0.003));
             double ring = 0;
@@ -551,6 +552,20 @@ bool WriteOgg(const std::string& path, const Buffer& pcm, float quality, int ser
     return true;
 }
 
+// The highest sample of an encoded file as a player decodes it (the encoder's ripple can
+// overshoot the source's peak).
+double DecodedPeak(const std::string& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return 0;
+    double peak = 0;
+    float** pcm = nullptr;
+    int section = 0;
+    for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) > 0;)
+        for (long i = 0; i < n; ++i) peak = std::max(peak, double(std::fabs(pcm[0][i])));
+    ov_clear(&vf);
+    return peak;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -581,10 +596,17 @@ int main(int argc, char** argv) {
         Buffer pcm = m->make();
         Level(pcm, clip);
         std::string path = dir + "/" + std::string(clip.name) + ".ogg";
-        if (!WriteOgg(path, pcm, m->quality, serial++, clip.pitchVariation)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+        const double ceiling = SoundMeasure::Linear(SoundTable::kMaxClipPeakDb - 0.3);
+        for (int pass = 0;; ++pass) {
+            if (!WriteOgg(path, pcm, m->quality, serial, clip.pitchVariation)) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                return 1;
+            }
+            double peak = DecodedPeak(path);
+            if (peak <= ceiling || pass == 4) break;
+            for (float& v : pcm) v = float(v * ceiling / peak);
         }
+        ++serial;
         std::printf("%s\n", path.c_str());
     }
     return 0;

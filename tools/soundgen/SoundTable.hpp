@@ -39,6 +39,8 @@ constexpr std::array<Clip, 10> kClips{{
 
 // Highest peak a clip may reach in the mix, leaving room for sounds that overlap.
 constexpr double kMaxMixPeakDb = -4.0;
+// Highest peak in a clip's file: the decoder clamps at full scale.
+constexpr double kMaxClipPeakDb = -1.0;
 // Music under the mean of the effects, in dB.
 constexpr double kMusicUnderEffectsMinDb = 8.0, kMusicUnderEffectsMaxDb = 10.0;
 constexpr double kMinMusicSeconds = 60.0;

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-c++ -O2 -std=c++20 tools/soundgen/SoundGen.cpp -o "$out/soundgen" $(pkg-config --cflags --libs vorbisenc vorbis ogg)
+c++ -O2 -std=c++20 tools/soundgen/SoundGen.cpp -o "$out/soundgen" $(pkg-config --cflags --libs vorbisenc vorbisfile vorbis ogg)
 mkdir -p assets/sounds
 "$out/soundgen" assets/sounds
