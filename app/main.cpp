@@ -80,6 +80,8 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         // A headless run's clock advances with its frames, so a run is repeatable from its start.
         rt.SetClock(std::make_unique<ManualClock>(SystemClock().NowUtcNanos()), true);
     }
+    if (o.audioOut && !AudioSystem::Get(rt).RecordTo(*o.audioOut))
+        throw Failure{1, "--audio-out: cannot record to '" + *o.audioOut + "'"};
     if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
 
     std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
@@ -202,6 +204,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
             break;
         }
     }
+    if (o.audioOut) AudioSystem::Get(rt).StopRecording();
     if (o.dump) {
         try {
             automation->WriteDump(*o.dump);
