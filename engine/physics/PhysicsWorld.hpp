@@ -117,14 +117,14 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     ~Impl() override {
         for (auto& c : colliders) {
             if (c->inWorld) world.removeCollisionObject(c->object.get());
-            if (IsAlive(c->collider)) {
+            if (c->collider) {  // a collider unregisters as it dies
                 c->collider->state_ = nullptr;
                 c->collider->system_ = nullptr;
             }
         }
         for (auto& b : bodies) {
             if (b->inWorld) world.removeRigidBody(b->body.get());
-            if (IsAlive(b->rb)) {
+            if (b->rb) {
                 b->rb->state_ = nullptr;
                 b->rb->system_ = nullptr;
             }
@@ -148,7 +148,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     static ColliderState* StateOf(const Collider& c) { return static_cast<ColliderState*>(c.state_); }
     static BodyState* StateOf(const Rigidbody& rb) { return static_cast<BodyState*>(rb.state_); }
-    static bool Registered(const Collider* c) { return IsAlive(c) && c->state_ != nullptr; }
+    static bool Registered(const Collider* c) { return c && c->state_ != nullptr; }
 
     bool LayersCollide(uint32_t a, uint32_t b) const;
     uint32_t BodyLayers(const BodyState& b) const;
