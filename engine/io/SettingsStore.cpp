@@ -98,9 +98,10 @@ void SettingsStore::OpenFile() {
         if (!ec) fs::copy_file(wal, backup + "-wal", ec);
         if (ec) return CannotSave("its journal " + wal + " is damaged and cannot be copied aside (" + ec.message() + ")");
         backup_ = backup;
-        Log::Error("Settings store " + path_ + ": its journal is damaged (" + w.fault + "); the changes saved after " +
-                   std::to_string(w.goodCommits) + " good commits in it are lost; the store and its journal are kept as " + backup +
-                   " and " + backup + "-wal");
+        const std::string lost = w.goodCommits ? "the changes saved in it after its first " + std::to_string(w.goodCommits) + " commits"
+                                               : std::string("all the changes saved in it");
+        Log::Error("Settings store " + path_ + ": its journal is damaged (" + w.fault + "), so " + lost +
+                   " are lost; the store and its journal are kept as " + backup + " and " + backup + "-wal");
     }
     Fault f;
     if (OpenDb(f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_) && LoadAll(f, true)) {
