@@ -61,7 +61,7 @@ public:
     void WriteDump(const std::string& path) const;
 
     void FrameBegin() override;
-    int order() const override { return -1000; }
+    SystemOrder order() const override { return SystemOrder::Script; }
 
 private:
     struct Registered {
