@@ -154,8 +154,10 @@ TEST(ConfigRecordsTest, EachValueLivesInOneFileAndARepeatNamesBothFiles) {
     fs::path dir = fs::temp_directory_path() / ("wyrm-cfg-twice-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
+    fs::create_directories(dir / "levels");
     auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
-    write("config/game.json", "{}");
+    write("config/game.json", R"({"LevelCfgDatas": ["levels/a.json"]})");  // the game needs a level
+    write("levels/a.json", "{}");
     write("config/player_ctrl.json", "{}");
     write("config/skins.json", R"({"SkinCfgs":[{"ID":1},{"ID":13}]})");
     const std::string days = R"("_RewardTypes":[{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1}],
