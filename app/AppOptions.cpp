@@ -1,5 +1,6 @@
 #include "app/AppOptions.hpp"
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace WyrmApp {
@@ -61,20 +62,24 @@ Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png; host
   {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
   {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on (as --host)
   {"at": 5, "reachability": "none"} none, carrier, lan or system
+A script holds at most 10000 steps in at most 1 MiB. A step that fails ends the run with
+exit code 4 after the frame in which it ran (the state dump is still written).
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
 }
 
 namespace {
+// Plain decimal only: no hex, no infinity, no NaN (a NaN limit would never be reached).
 double ParseDouble(const std::string& opt, const std::string& v) {
-    try {
-        size_t used = 0;
-        double d = std::stod(v, &used);
-        if (used != v.size()) throw std::invalid_argument("");
-        return d;
-    } catch (const std::exception&) {
-        throw std::invalid_argument(opt + " takes a number, got '" + v + "'");
-    }
+    double d = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::general);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d))
+        throw std::invalid_argument(opt + " takes a decimal number, got '" + v + "'");
+    return d;
+}
+std::string NonEmpty(const std::string& opt, std::string v, const char* what) {
+    if (v.empty()) throw std::invalid_argument(opt + " takes " + what + ", got an empty text");
+    return v;
 }
 int64_t ParseInt(const std::string& opt, const std::string& v) {
     int64_t n = 0;
@@ -102,8 +107,8 @@ AppOptions ParseOptions(int argc, char** argv) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir") o.dataDir = next();
-        else if (a == "--assets") o.assetsDir = next();
+        else if (a == "--data-dir") o.dataDir = NonEmpty(a, next(), "a folder");
+        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder");
         else if (a == "--seed") {
             int64_t s = ParseInt(a, next());
             if (s < 0) throw std::invalid_argument("--seed takes a number from 0 up");

@@ -208,9 +208,10 @@ void PlayerController::AddNode(int num) {
         r = Segment(_wayPoints.size() - 1)->position();
     else if (FollowPoint)
         r = FollowPoint->position();
-    const int cap = DataManager::PlayerCtrlData().NodeMaxLenght;
+    // The hard limit bounds a single step too: a big multiply builds up to it, the rest is surplus.
+    const int cap = std::min(DataManager::PlayerCtrlData().NodeMaxLenght, kHardSegmentLimit);
     if (static_cast<int64_t>(count0) + num > cap) {
-        const int64_t extra = static_cast<int64_t>(num) - (cap - count0);
+        const int64_t extra = static_cast<int64_t>(num) - std::max(0, cap - count0);
         // Segments plus surplus must stay a 32-bit length.
         _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX - count0, _snakeBodySurLength + extra));
         num = cap - count0;
