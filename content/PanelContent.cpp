@@ -123,9 +123,9 @@ void BuildMainPanel(GameObject& root) {
         void (MainPanel::*handler)();
     };
     const Side sides[] = {
-        {"BtnEvent_OpenShopPanel", Kind::Star, Ui::Pink, Color::Hex(0xD83C7A), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
+        {"BtnEvent_OpenShopPanel", Kind::Star, Ui::Pink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
          "皮肤", &MainPanel::BtnEvent_OpenShopPanel},
-        {"BtnEvent_Sign", Kind::Check, Ui::Blue, Color::Hex(0x2776D6), {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
+        {"BtnEvent_Sign", Kind::Check, Ui::Blue, Ui::BlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
          &MainPanel::BtnEvent_Sign},
         {"BtnEvent_Roulette", Kind::Coin, Ui::Purple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
          "转盘", &MainPanel::BtnEvent_Roulette},
@@ -140,7 +140,7 @@ void BuildMainPanel(GameObject& root) {
 
     // The hidden tap area of the about box.
     Image* touch = UiBuilder::CreateImage("TouchCo", t, nullptr, Color::White());
-    Place(touch, {0.f, 0.f}, {0.f, 0.f}, {180.f, 180.f});
+    Place(touch, {0.f, 0.f}, {0.f, 170.f}, {180.f, 180.f});
     touch->gameObject()->AddComponent<Button>()->targetGraphic = touch;
     auto* tc = touch->gameObject()->AddComponent<TouchCo>();
     tc->_aboutTemplate = Resources::LoadTemplate(kAboutBoxPath);
@@ -316,7 +316,7 @@ void BuildDebugPanel(GameObject& root) {
         void (DebugPanel::*handler)();
     };
     const Tool tools[] = {
-        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::Blue, Color::Hex(0x2776D6), -320.f,
+        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::Blue, Ui::BlueEdge, -320.f,
          &DebugPanel::BtnEvent_JumpLevel},
         {"BtnEvent_GetMoney", "+10000 coins", "+10000 金币", Ui::Primary, Ui::PrimaryEdge, -480.f,
          &DebugPanel::BtnEvent_GetMoney},

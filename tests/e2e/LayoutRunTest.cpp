@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -103,7 +105,17 @@ struct Found {
     void Add(const std::string& shot, const std::string& what) { faults.push_back(shot + ": " + what); }
 };
 
-void CheckShot(const std::string& shot, const json& d, const Box& banner, bool hudScreen, Found& f) {
+// Panels that leave the level in view; any other open panel or popup is a card over it. The
+// host's stand-in draws over everything, the icon included.
+bool CardOpen(const json& d) {
+    static const std::set<std::string> kHud = {"Canvas/GamePanel", "Canvas/MainPanel", "Canvas/TopPanel",
+                                               "Canvas/CoinAnimation", "Canvas/GameOnline"};
+    for (auto& p : d["panels"])
+        if (!kHud.count(p.get<std::string>()) && !StartsWith(p.get<std::string>(), "HostStandIn/")) return true;
+    return d["ui"].contains("Canvas/GameOnline/_RewardDelog/Card");
+}
+
+void CheckShot(const std::string& shot, const json& d, const Box& banner, Found& f) {
     const json& ui = d["ui"];
     std::vector<std::pair<std::string, Box>> buttons, texts;
     for (auto& [path, e] : ui.items()) {
@@ -136,7 +148,7 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, bool h
         }
     }
     const bool gift = ui.contains("Canvas/GameOnline/OnlineIcon/_BUttonIcon");
-    if (gift && !hudScreen) f.Add(shot, "the online gift's icon shows over a card");
+    if (gift && CardOpen(d)) f.Add(shot, "the online gift's icon shows over a card");
 }
 
 }  // namespace
@@ -147,8 +159,6 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
         if (s["name"] == GetParam()) screen = s;
     ASSERT_FALSE(screen.is_null());
     const json args = screen.value("args", json::array());
-    // Screens where the level is on show under the HUD; anywhere else a card or panel covers it.
-    const bool hudScreen = screen["name"] == "main" || screen["name"] == "play";
 
     for (const std::string lang : {"en", "zh-Hans"}) {
         // Times given from a game state ("Fail+1.6") are found by a first run up to that state.
@@ -197,7 +207,7 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             // The banner's band, shown or not: the host may show it at any moment.
             Box banner{0, kH - 75.f, kW, 75.f};
             if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
-            CheckShot(shot, d, banner, hudScreen, f);
+            CheckShot(shot, d, banner, f);
         }
         for (auto& fault : f.faults) ADD_FAILURE() << fault;
     }
@@ -214,7 +224,7 @@ TEST(LayoutRules, ContrastRatioMatchesTheKnownPairs) {
         {{1, 1, 1}, {0, 0, 0}, 21.0},
         {{1, 1, 1}, {1, 1, 1}, 1.0},
         {{1, 1, 1}, {1.0, 164 / 255.0, 27 / 255.0}, 1.99},  // white on a bright orange
-        {{0.5, 0.5, 0.5}, {0, 0, 0}, 5.32},
+        {{0.5, 0.5, 0.5}, {0, 0, 0}, 5.28},
     };
     for (auto& c : cases) EXPECT_NEAR(Contrast(c.a, c.b), c.ratio, 0.01) << c.a << " on " << c.b;
 }

@@ -72,7 +72,7 @@ def when_state(tl, state):
 
 def when_z(tl, z):
     for t, s, hz in tl:
-        if s != "Playing" and s not in ("MoveToFinishPoint", "EndShow", "EndShow_Tower"):
+        if s not in ("Playing", "MoveToFinishPoint", "EndShow", "EndShow_Tower", "Win"):
             continue
         if hz >= z:
             return t
@@ -95,6 +95,11 @@ def level_items(level):
     return [(i["ItemName"], i["Position"][2]) for i in d["LevelItemCfgs"]]
 
 
+def level_finish(level):
+    with open(os.path.join(ROOT, "assets", "levels", f"level_{level:03d}.json")) as f:
+        return json.load(f)["FinishPos"][2]
+
+
 def level_count():
     return len([n for n in os.listdir(os.path.join(ROOT, "assets", "levels")) if re.fullmatch(r"level_\d+\.json", n)])
 
@@ -115,7 +120,8 @@ def moment_plan():
             else:
                 plan.setdefault(n, []).append(("hazard_" + name.lower(), "z", z - 3.5, 4))
     plan.setdefault(1, []).append(("finish_shaft", "state", "EndShow", 8))
-    plan.setdefault(2, []).append(("finish_tower", "state", "EndShow_Tower", 8))
+    # The climb of a finish tower happens while the state is still Playing.
+    plan.setdefault(2, []).append(("finish_tower", "z", level_finish(2) - 4.0, 8))
     return plan
 
 
