@@ -80,17 +80,18 @@ void BuildMainPanel(GameObject& root) {
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
     hint->Place({0.5f, 1.f}, {0.f, -1040.f}, {900.f, 160.f});
-    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
+    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 64.f, Ui::White);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
     Outline(hintText, Ui::Ink, 4.f);
     Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::White);
     subText->rectTransform()->Place({0.5f, 0.f}, {0.f, 0.f}, {900.f, 64.f});
     Outline(subText, Ui::Ink, 3.f);
     Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::Primary);
-    Place(left, {0.5f, 0.5f}, {-390.f, 25.f}, {90.f, 90.f});
+    // The arrows sit inside the side entries' columns, clear of the Daily button.
+    Place(left, {0.5f, 0.5f}, {-275.f, 25.f}, {90.f, 90.f});
     left->transform()->SetLocalEulerAngles({0.f, 0.f, 180.f});
     Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::Primary);
-    Place(right, {0.5f, 0.5f}, {390.f, 25.f}, {90.f, 90.f});
+    Place(right, {0.5f, 0.5f}, {275.f, 25.f}, {90.f, 90.f});
 
     // The extra-segment offer, at the right edge under the entries so the snake stays in view.
     Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {1.f, 0.5f}, {-40.f, -370.f},
