@@ -4,7 +4,7 @@
 #include <span>
 #include "engine/core/Runtime.hpp"
 #include "engine/math/Math.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

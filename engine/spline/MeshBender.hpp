@@ -3,7 +3,7 @@
 #include <vector>
 #include "engine/core/Component.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "engine/spline/SourceMesh.hpp"
 
 namespace Engine {
