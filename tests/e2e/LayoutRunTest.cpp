@@ -190,9 +190,11 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             script.push_back(step);
         }
         std::vector<std::string> shots;
+        std::map<std::string, std::string> expect;
         for (auto& s : screen["shots"]) {
             double at = resolve(s["at"]);
             std::string name = s["name"].get<std::string>() + "-" + lang;
+            if (s.contains("expect")) expect[name] = s["expect"];
             script.push_back({{"at", at}, {"dump", (dir / (name + ".json")).string()}});
             shots.push_back(name);
             end = std::max(end, at);
@@ -204,6 +206,9 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             std::ifstream in(dir / (shot + ".json"));
             ASSERT_TRUE(in) << shot << " was not dumped";
             json d = json::parse(in);
+            if (expect.count(shot))
+                EXPECT_NE(std::find(d["panels"].begin(), d["panels"].end(), expect[shot]), d["panels"].end())
+                    << shot << " should show " << expect[shot] << "; open: " << d["panels"];
             // The banner's band, shown or not: the host may show it at any moment.
             Box banner{0, kH - 75.f, kW, 75.f};
             if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
