@@ -18,7 +18,8 @@ Usage: wyrmpath [options]
   --now TIME            local wall-clock start, e.g. 2026-12-23T10:00:00; the clock then
                         advances with the unscaled frame time
   --tz ZONE             time zone: UTC, +08:00 or a zone name such as Asia/Shanghai
-  --frame-time S        fixed frame time of a headless run in seconds (default 1/60)
+  --frame-time S        fixed frame time in seconds (default 1/60 headless; given to a window,
+                        its frames advance by it too, so a windowed run repeats a headless one)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of unscaled time (a paused game still ends)
   --until STATE         stop when the game state becomes STATE (e.g. Win); exit 3 if a
@@ -120,6 +121,7 @@ AppOptions ParseOptions(int argc, char** argv) {
             double f = ParseDouble(a, next());
             if (!(f > 0 && f <= 1)) throw std::invalid_argument("--frame-time takes seconds between 0 and 1");
             o.frameTime = static_cast<float>(f);
+            o.frameTimeGiven = true;
         } else if (a == "--frames") {
             o.frames = ParseInt(a, next());
             if (*o.frames < 0) throw std::invalid_argument("--frames takes a count from 0 up");

@@ -198,7 +198,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     while (!rt.quitRequested() && !automation->failure()) {
         if (o.frames && rt.time().frameCount >= *o.frames) break;
         if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
-        if (window) {
+        if (window && !o.frameTimeGiven) {
             // Real frame time in the window (the renderer presents at the target frame rate).
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - lastFrame).count();
