@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path LevelFile(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level_%03d.json", n);
-    return fs::path(WYRM_SOURCE_DIR) / "assets" / "levels" / name;
-}
 
 int CountLevels() {
     int count = 0;
@@ -28,6 +23,12 @@ int CountLevels() {
 }
 
 #ifdef WYRM_SANITIZE
+fs::path LevelFile(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%03d.json", n);
+    return fs::path(WYRM_SOURCE_DIR) / "assets" / "levels" / name;
+}
+
 bool HasSlider(int n) {
     std::ifstream in(LevelFile(n));
     const std::string text((std::istreambuf_iterator<char>(in)), {});
