@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 int CountLevels() {
     int count = 0;
     for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels")) count += e.path().extension() == ".json";
