@@ -125,3 +125,18 @@ TEST_F(TowerFinishTest, ThePadColumnIsCompletedOnePadPerFrame) {
         EXPECT_EQ(last->gameObject()->GetComponentInChildren<TextMesh3D>()->text, "200");
     }
 }
+
+TEST_F(TowerFinishTest, AClimbCountsTheTowerDownToZeroAtEveryFrameRate) {
+    pc->AddNode(34);  // length 40
+    float z = 10.f;
+    for (int fps : {20, 30, 60, 120}) {
+        const int before = pc->GetLength();
+        TowerItem* tower = Tower(7, z);
+        tower->OnTriggerEnter(HeadCollider());
+        rt().StepSeconds(1.6, 1.f / static_cast<float>(fps));
+        ASSERT_TRUE(tower->isBroken()) << fps << " fps";
+        EXPECT_EQ(tower->Num, 0) << fps << " fps";
+        EXPECT_EQ(pc->GetLength(), before - 7) << fps << " fps";
+        z += 20.f;
+    }
+}
