@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
+#include "game/items/FinishNumList.hpp"
 #include "game/items/ItemFeedback.hpp"
 #include "game/items/TowerItem.hpp"
 #include "game/snake/PlayerController.hpp"
@@ -140,6 +141,15 @@ void PlayerController::MoveToEndPoint() {
     else
         _moveDirction.x = 0.f;
     Move();
+}
+
+float PlayerController::DownDepth() const {
+    double length = static_cast<double>(GetLength());
+    LevelManager* lm = LevelManager::Instance();
+    ::Wyrmpath::FinishArea* fa = lm ? lm->FinishArea.get() : nullptr;
+    if (fa && fa->DownGO)
+        if (auto* pads = fa->DownGO->GetComponentInChildren<FinishNumList>(true)) length = std::min<double>(length, pads->LastPadNumber());
+    return static_cast<float>(-0.3 * length) + _downOffset - 1.3f;
 }
 
 void PlayerController::MoveToDownEndPoint() {
