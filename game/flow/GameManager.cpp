@@ -31,6 +31,13 @@ GameManager* GameManager::Instance() {
     return m_instance.get();
 }
 
+bool GameManager::IsDebugRun() {
+    if (m_instance) return m_instance->IsDebug;
+    Runtime* rt = Runtime::CurrentOrNull();
+    GameManager* gm = rt ? rt->scene().FindObjectOfType<GameManager>(true) : nullptr;
+    return gm && gm->IsDebug;
+}
+
 void GameManager::Awake() {
     Application::SetTargetFrameRate(60);
     GameState = EnumGameState::InitGame;

@@ -3,6 +3,7 @@
 #include "game/items/ItemFixture.hpp"
 #include "game/items/TowerItem.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/platform/Input.hpp"
 #include "engine/render/TextMesh3D.hpp"
 
 using namespace Engine;
@@ -138,5 +139,21 @@ TEST_F(TowerFinishTest, AClimbCountsTheTowerDownToZeroAtEveryFrameRate) {
         EXPECT_EQ(tower->Num, 0) << fps << " fps";
         EXPECT_EQ(pc->GetLength(), before - 7) << fps << " fps";
         z += 20.f;
+    }
+}
+
+TEST_F(TowerFinishTest, TheBreakKeyWorksOnlyInADebugRun) {
+    rt().AddSystem(std::make_unique<InputSystem>(nullptr, 540, 960));
+    for (bool debug : {false, true}) {
+        GameManager::Instance()->IsDebug = debug;
+        TowerItem* tower = Tower(5, debug ? 30.f : 20.f);
+        Frames(1);
+        Input::InjectKey(KeyCode::A, true);
+        Frames(1);
+        Input::InjectKey(KeyCode::A, false);
+        Frames(1);
+        int shown = 0;
+        for (auto& look : tower->ChildModels) shown += look && look->activeSelf();
+        EXPECT_EQ(shown, debug ? 0 : 1) << "debug " << debug;
     }
 }
