@@ -10,6 +10,7 @@
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
+#include "game/items/LevelItem.hpp"
 #include "game/snake/PlayerController.hpp"
 #include "game/ui/GamePanel.hpp"
 #include "game/ui/MainPanel.hpp"
@@ -121,8 +122,13 @@ void GameManager::Resurgence() {
         const int hits = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask,
                                                 hitColliders.data(), static_cast<int>(hitColliders.size()));
         if (hits > 0) {
-            for (Collider* c : hitColliders)
-                if (IsAlive(c)) c->gameObject()->SetActive(false);
+            // The whole item goes, not just the part that holds the collider (a blade's disc
+            // without its housing).
+            for (Collider* c : hitColliders) {
+                if (!IsAlive(c)) continue;
+                LevelItem* item = c->GetComponentInParent<LevelItem>();
+                (item ? item->gameObject() : c->gameObject())->SetActive(false);
+            }
         }
         pc->Resurgence();
     }
