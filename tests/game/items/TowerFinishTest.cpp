@@ -157,3 +157,34 @@ TEST_F(TowerFinishTest, TheBreakKeyWorksOnlyInADebugRun) {
         EXPECT_EQ(shown, debug ? 0 : 1) << "debug " << debug;
     }
 }
+
+TEST_F(TowerFinishTest, TowerPiecesLandOnTheDeckThatTheSnakeRunsThrough) {
+    GameObject* ground = Instantiate(Resources::LoadTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_10"));
+    ground->transform()->SetPosition({0, 0, 20});
+    TowerItem* tower = Tower(3, 25.f);
+    Frames(1);
+    tower->Broken();
+    Seconds(3);
+    // The deck's top is at y 0, from z 20 to 30.
+    const float halfWidth = Content::kTrackHalfWidth;
+    int onDeck = 0;
+    Transform* root = tower->fragmentRootGO->transform();
+    for (int i = 0; i < root->childCount(); ++i) {
+        const Bounds b = root->GetChild(i)->gameObject()->GetComponent<Collider>()->bounds();
+        // Over the deck's middle, clear of its edges that pieces may tip over.
+        if (std::fabs(b.center.x) > halfWidth - 1.f || b.center.z < 21.f || b.center.z > 29.f) continue;
+        ++onDeck;
+        EXPECT_GT(b.min().y, -0.1f) << "piece " << i;
+    }
+    EXPECT_GT(onDeck, 0);
+
+    // The head, driven down into the deck, is not held up by it.
+    GameManager::GameState = EnumGameState::LoadedLevel;
+    auto* body = pc->GetComponent<Rigidbody>();
+    body->SetIsKinematic(false);
+    pc->transform()->SetPosition({0, 0.f, 22.f});
+    Frames(3);
+    body->MovePosition({0, -1.f, 22.f});
+    Frames(3);
+    EXPECT_NEAR(pc->transform()->position().y, -1.f, 1e-3f);
+}
