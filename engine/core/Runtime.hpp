@@ -44,6 +44,7 @@ enum class SystemOrder : int {
     WindowInput,     // window keys and stick, after the UI has read the frame's events
     Audio,           // sources follow their objects, before the frame is presented
     Present,         // draws the frame
+    Record,          // tools that record the finished frame (traces)
 };
 
 // A module that runs in the frame's phases (physics, tweens, audio, renderer, platform).
