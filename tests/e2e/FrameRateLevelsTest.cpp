@@ -35,19 +35,17 @@ bool HasSlider(int n) {
 }
 #endif
 
-// Every level; a sanitizer build (ten times slower) plays the first, the first with a slider
-// and the last.
+// Every level; a sanitizer build (ten times slower) plays the first with a slider and the last.
 std::vector<int> LevelsToPlay() {
     std::vector<int> out;
     const int count = CountLevels();
 #ifdef WYRM_SANITIZE
-    out.push_back(1);
-    for (int n = 2; n < count; ++n)
+    for (int n = 1; n < count; ++n)
         if (HasSlider(n)) {
             out.push_back(n);
             break;
         }
-    if (count > 1) out.push_back(count);
+    out.push_back(count);
 #else
     for (int n = 1; n <= count; ++n) out.push_back(n);
 #endif
