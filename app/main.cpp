@@ -18,7 +18,7 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
-#include "game/ads/HostStandIn.hpp"
+#include "content/HostStandInContent.hpp"
 #include "game/ads/PlanSettings.hpp"
 #include "game/data/DataManager.hpp"
 #include "engine/platform/Input.hpp"
@@ -204,7 +204,7 @@ private:
     // The main scene, the host's stand-in, the starting level, the bot, the popups and the trace.
     void StartGame() {
         Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
-        if (standIn) Wyrmpath::HostStandIn::Install(rt);
+        if (standIn) Wyrmpath::Content::InstallHostStandIn(rt);
         // The player record is loaded by now; the first level load reads the level in the next frame.
         if (o.level)
             if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
