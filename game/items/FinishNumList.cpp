@@ -21,4 +21,13 @@ IEnumerator FinishNumList::IEInit() {
     }
 }
 
+void FinishNumList::Extend(int count) {
+    if (count <= Count) return;
+    Count = count;
+    if (!started_ || !gameObject()->activeInHierarchy()) return;
+    // A column still being built carries on from the pads it has.
+    StopAllCoroutines();
+    StartCoroutine(IEInit());
+}
+
 }  // namespace Wyrmpath
