@@ -108,8 +108,10 @@ float AutoPlayer::Weave(float headZ) {
 }
 
 void AutoPlayer::Watch(const Vector3& head, long long length) {
+    // Only a loss of length (a tower, a wall, a cut) comes closer to the floor than the start.
     const long long margin = length - 4;
-    if (!lowestMargin_ || margin < *lowestMargin_) lowestMargin_ = margin;
+    if (lastLength_ >= 0 && length < lastLength_ && (!lowestMargin_ || margin < *lowestMargin_)) lowestMargin_ = margin;
+    lastLength_ = length;
     LevelManager* lm = LevelManager::Instance();
     Transform* items = lm && lm->LevelController ? lm->LevelController->transform()->Find("Items") : nullptr;
     if (!items) return;

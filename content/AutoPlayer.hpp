@@ -24,7 +24,7 @@ public:
 
     // Closest calls of the run so far while playing: the smallest gap between the head and a
     // hazard's marked zone it passed beside (negative: it ran inside one), and the least length
-    // above the four-segment floor.
+    // above the four-segment floor right after losing some.
     std::optional<float> closestHazard() const { return closestHazard_; }
     std::optional<long long> lowestMargin() const { return lowestMargin_; }
 
@@ -44,6 +44,7 @@ private:
     float targetX_ = 0.f;
     std::optional<float> closestHazard_;
     std::optional<long long> lowestMargin_;
+    long long lastLength_ = -1;
     std::mt19937 weave_;
     bool weaveReady_ = false;
     float weaveUntilZ_ = -1e9f, weaveValue_ = 0.f;

@@ -18,6 +18,7 @@ public:
     Engine::IEnumerator IEInit();
     // Raises Count; once the column has been built, builds the new pads the same way.
     void Extend(int count);
+    Engine::IEnumerator IEExtend();
 
 private:
     bool started_ = false;

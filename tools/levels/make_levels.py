@@ -122,7 +122,7 @@ HAND = {
     # Only adding walls; one easy choice (both gain, one gains more).
     1: (76, [W(14, "+4"), W(28, "+6"), W(44, "+3", "+10"), W(60, "+8")]),
     # Subtracting walls: one across the middle, then choices with a loss on one side.
-    2: (92, [W(14, "+6"), W(28, "+8", "-4"), W(42, "-3"), W(56, "+5", "+2", "-5"), W(72, "+6", x=-2.3), W(72, "-2", x=2.3)]),
+    2: (92, [W(14, "+6"), W(28, "+8", "-4"), W(42, "-3"), W(56, "+5", "+10", "-2"), W(72, "+6", x=-2.3)]),
     # The first multiply, and a blade on the lane of a bonus wall: the middle stays safe.
     3: (104, [W(14, "+5"), W(28, "x2", "+4"), W(42, "+8", x=-2.3), H("Blade", 52, -2.3), W(64, "+6", "x2", "-5"),
               W(80, "+10", "-6"), W(90, "+4", x=2.3)]),
@@ -184,29 +184,33 @@ def choice(rng, L, d, known, three, mults):
     return opts
 
 
-def hazard_row(rng, z, d, known, focus, feature):
-    """Hazards in one gap between wall rows; there is always a lane left free."""
+def hazard_row(rng, n, z, d, known, focus, feature):
+    """Hazards in one gap between wall rows, starting at z; there is always a lane left free.
+    Returns the items and how far along the track they reach."""
     kinds = [HAZARD_OF[k] for k in HAZARD_OF if k in known and not (k == "blade_big" and d < 0.3)]
-    out = []
-    if feature in HAZARD_OF:
-        kind = HAZARD_OF[feature]
-    else:
-        kind = rng.choice(kinds)
+    kind = HAZARD_OF[feature] if feature in HAZARD_OF else rng.choice(kinds)
     if kind == "Blade_Slider":
-        return [H(kind, z, 0.0)]
+        return [H(kind, z, 0.0)], 0
     if kind == "Spikes_Wide":
-        return [H(kind, z, rng.choice([-1.3, 1.3]))]
-    lane = focus if rng.random() < 0.6 else rng.choice(LANES)
+        return [H(kind, z, rng.choice([-1.3, 1.3]))], 0
+    # Now and then right in the lane the best wall pulled the snake into: steer on after a gain.
+    # Early hazards sit in the middle (in the way of a straight run); later ones more often on the
+    # sides, now and then right in the lane the best wall pulled the snake into.
+    t = (n - 1) / 39.0
+    lane = focus if rng.random() < 0.15 + 0.3 * d else (rng.choice([-2.3, 2.3]) if rng.random() < 0.3 + 0.5 * t else 0.0)
     if kind == "Blade_Big":
-        return [H(kind, z, max(-1.9, min(1.9, lane)))]
-    out.append(H(kind, z, lane))
-    if ("pair" in known and rng.random() < 0.3 + 0.5 * d) or feature == "pair":
+        return [H(kind, z, max(-1.9, min(1.9, lane)))], 0
+    out = [H(kind, z, lane)]
+    if feature == "pair" or ("pair" in known and rng.random() < 0.2 + 0.4 * d):
         other = rng.choice([l for l in LANES if l != lane])
         out.append(H("Blade", z + 6, other))
-    return out
+        return out, 6
+    return out, 0
 
 
 def generate(n):
+    """Rows of walls 14 units apart; the gap after each row holds at most one thing: hazards, a
+    tower, or a lone wall, so the snake always has room to pick its lane."""
     rng = random.Random(1000 + n)
     d = difficulty(n)
     brings = BRINGS[n]
@@ -214,58 +218,62 @@ def generate(n):
     breather = n % 5 == 0
     rows = 5 + int(round(4 * d)) + (0 if breather else 1)
     items, L, z = [], START_LENGTH, 14
-    towers_left = 1 + (d > 0.45) + ("tower_pair" in brings)
-    tower_every = max(2, rows // (towers_left + 1))
+    towers_left = 1 + (d > 0.45) + ("tower_pair" in brings or ("tower_pair" in known and d > 0.6))
+    tower_rows = set(rng.sample(range(1, rows - 1), min(towers_left, rows - 2)))
     focus, mults = 0.0, 0
+    # The hazard budget grows through the forty levels and within each five.
+    t, pos = (n - 1) / 39.0, (n - 1) % 5
+    budget = int(round(0.5 + 1.5 * t)) if breather else int(round(1 + 2.5 * t + 0.4 * pos))
+    featured = list(brings)
     for r in range(rows):
         three = ("three" in known and rng.random() < 0.5) or ("three" in brings and r % 2 == 0)
         opts = choice(rng, L, d, known, three, mults)
         mults += any(o[0] == "x" for o in opts)
-        slider_row = "wall_slider" in known and r == rows // 2 and not three and mults < 3
         items.append(W(z, *opts))
         lane_of = (lambda i: LANES[i]) if three else (lambda i: (-1.75, 1.75)[i])
         bi = max(range(len(opts)), key=lambda i: after(OPS[opts[i][0]], int(opts[i][1:]), L))
         L = after(OPS[opts[bi][0]], int(opts[bi][1:]), L)
         focus = max(-2.3, min(2.3, lane_of(bi)))
-        if "single_trap" in known and rng.random() < 0.35:
-            items.append(W(z + 7, "-%d" % max(3, L // 4), x=rng.choice([0.0, -focus])))
-        elif slider_row:
-            items.append(W(z + 7, "x2", kind="Wall_Slider"))
-            L *= 2
-            mults += 1
-        elif "single" in known and rng.random() < 0.2:
-            items.append(W(z + 7, "+%d" % rng.choice([4, 6, 8]), x=rng.choice([-2.3, 2.3])))
-            L += int(items[-1]["walls"][0][1:])
-        gap = 14 if d < 0.5 else 13
-        zh = z + gap / 2
-        last = r == rows - 1
-        if not last and towers_left and r % tower_every == tower_every - 1 and r > 0:
-            tall = ("tower_tall" in known and rng.random() < 0.6) or "tower_tall" in brings
-            k = 0.3 + 0.55 * d if not breather else 0.25
-            price = max(4, min(L - TOWER_FLOOR, int(L * k)))
+        gap = 14
+        if r == rows - 1:
+            z += gap
+            break
+        zh = z + 7.5
+        if r in tower_rows:
+            tall = "tower_tall" in brings or ("tower_tall" in known and rng.random() < 0.5)
+            k = 0.25 if breather else 0.2 + 0.45 * d
+            price = max(4, min(L - 8, int(L * k)))
             if "gate" in brings or ("gate" in known and rng.random() < 0.2):
                 items.append(H("ClampGate", zh - 2))
             items.append(T(zh + 2, price, tall))
             L -= price
-            towers_left -= 1
             z += gap + 6
             continue
-        if not last and rng.random() < (0.15 + 0.8 * d if not breather else 0.25):
-            feature = rng.choice(brings) if brings else None
-            if feature == "row" or ("row" in known and d > 0.6 and rng.random() < 0.4):
-                # A row of three hazards staggered along the track, one lane each.
+        if "wall_slider" in known and mults < 3 and (("wall_slider" in brings and r == 0) or rng.random() < 0.08):
+            items.append(W(zh, "x2", kind="Wall_Slider"))
+            L, mults = L * 2, mults + 1
+        elif "single_trap" in known and rng.random() < 0.3:
+            items.append(W(zh, "-%d" % max(3, L // 4), x=rng.choice([0.0, -focus])))
+        elif (budget > 0 and rng.random() < 0.5 + 0.1 * r) or (featured and r >= 1):
+            feature = featured.pop(0) if featured else (rng.choice(brings) if brings else None)
+            if feature == "gate":
+                items.append(H("ClampGate", zh))
+            elif feature == "row" or ("row" in known and rng.random() < 0.3 * d):
+                # Two hazards a lane apart, one after the other.
                 lanes = LANES[:]
                 rng.shuffle(lanes)
-                for k, lane in enumerate(lanes[:2] if d < 0.75 else lanes[:2]):
-                    items.append(H(rng.choice(["Blade", "Hammer", "Spikes"]), zh - 2 + 5 * k, lane))
-                z += gap + 5
-                continue
-            if feature == "gate" and rng.random() < 0.5:
-                items.append(H("ClampGate", zh))
+                for k, lane in enumerate(lanes[:2]):
+                    items.append(H(rng.choice(["Blade", "Hammer", "Spikes"]), zh - 1 + 6 * k, lane))
+                budget -= 2
+                z += 5
             else:
-                items += hazard_row(rng, zh, d, known, focus, feature)
-                if len(items) >= 2 and items[-1]["z"] > zh:
-                    z += 6
+                hz, extra = hazard_row(rng, n, zh, d, known, focus, feature)
+                budget -= len(hz)
+                items += hz
+                z += extra
+        elif "single" in known and rng.random() < 0.25:
+            items.append(W(zh, "+%d" % rng.choice([4, 6, 8]), x=rng.choice([-2.3, 2.3])))
+            L += int(items[-1]["walls"][0][1:])
         z += gap
     return z + 4, items
 
