@@ -120,7 +120,7 @@ def T(z, price, tall=False):
 # The teaching start: a straight-ahead run passes every sign before anything can cut it.
 HAND = {
     # Only adding walls; one easy choice (both gain, one gains more).
-    1: (76, [W(14, "+4"), W(28, "+6"), W(44, "+3", "+10"), W(60, "+8")]),
+    1: (82, [W(14, "+4"), W(28, "+6"), W(44, "+3", "+10"), W(60, "+8")]),
     # Subtracting walls: one across the middle, then choices with a loss on one side.
     2: (92, [W(14, "+6"), W(28, "+8", "-4"), W(42, "-3"), W(56, "+5", "+10", "-2"), W(72, "+6", x=-2.3)]),
     # The first multiply, and a blade on the lane of a bonus wall: the middle stays safe.
@@ -208,10 +208,14 @@ def hazard_row(rng, n, z, d, known, focus, feature):
     return out, 0
 
 
+# Levels laid out again with another draw because the first one left the bot no way through.
+RESEED = {27: 1, 31: 1, 33: 1, 37: 2, 38: 1, 39: 1}
+
+
 def generate(n):
     """Rows of walls 14 units apart; the gap after each row holds at most one thing: hazards, a
     tower, or a lone wall, so the snake always has room to pick its lane."""
-    rng = random.Random(1000 + n)
+    rng = random.Random(1000 + n + 100 * RESEED.get(n, 0))
     d = difficulty(n)
     brings = BRINGS[n]
     known = known_before(n) | set(brings)
