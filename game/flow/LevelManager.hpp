@@ -56,6 +56,9 @@ public:
     // Gives a built item its numbers (number walls and towers come with their own code).
     using ItemConfigurer = std::function<void(Engine::GameObject& clone, const LevelItemCfg& cfg)>;
     static ItemConfigurer ConfigureItem;
+    // Dresses the level before its pieces are built (its world's look, scenery, the finish's size).
+    using LevelDresser = std::function<void(LevelController& controller, const ::Wyrmpath::LevelCfgData& level)>;
+    static LevelDresser DressLevel;
 
     void Awake() override;
 
