@@ -24,6 +24,12 @@ Usage: wyrmpath [options]
                         either); exit 3 if a limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
+  --trace FILE          write one JSON line per frame: frame, time, state, camera mode,
+                        head (world), screen (the head in viewport 0..1 from the bottom
+                        left, null behind the camera), length, segments, camera (world)
+  --audio-out FILE      record everything the run plays into FILE, a 44,100 Hz stereo WAV
+                        in step with game time (any frame time), with a cue marker named
+                        after the clip at every sound's start
   --plan-host HOST      plan server: host[:port] or http(s)://host[:port]
                         (default: from config/plan.json, else 127.0.0.1:8080)
   --plan-id ID          the plan's identifier on the server (default: from config/plan.json)
@@ -120,6 +126,11 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--until") o.until = next();
         else if (a == "--script") o.script = next();
         else if (a == "--dump") o.dump = next();
+        else if (a == "--trace") o.trace = next();
+        else if (a == "--audio-out") {
+            o.audioOut = next();
+            if (o.audioOut->empty()) throw std::invalid_argument("--audio-out takes the path of the WAV file to write");
+        }
         else if (a == "--plan-host") o.planHost = next();
         else if (a == "--plan-id") o.planId = next();
         else if (a == "--offline") o.offline = true;

@@ -23,6 +23,8 @@ struct AppOptions {
     std::optional<std::string> until;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    std::optional<std::string> trace;  // one JSON line per frame
+    std::optional<std::string> audioOut;  // WAV file of everything the run plays
     std::optional<std::string> planHost;  // scheme and host of the plan server
     std::optional<std::string> planId;
     bool offline = false;                 // the device reports no internet reachability

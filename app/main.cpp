@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include "app/AppOptions.hpp"
 #include "content/AutoPlayer.hpp"
+#include "content/FrameTrace.hpp"
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
@@ -83,6 +84,8 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         // A headless run's clock advances with its frames, so a run is repeatable from its start.
         rt.SetClock(std::make_unique<ManualClock>(SystemClock().NowUtcNanos()), true);
     }
+    if (o.audioOut && !AudioSystem::Get(rt).RecordTo(*o.audioOut))
+        throw Failure{1, "--audio-out: cannot record to '" + *o.audioOut + "'"};
     if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
 
     std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
@@ -116,7 +119,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     PopupTables popupTables;
     try {
         configs = Wyrmpath::LoadGameConfigs(assets);
-        popupTables = LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
+        popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
     }
@@ -211,6 +214,13 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         });
     }
     if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
+    if (o.trace) {
+        try {
+            rt.AddSystem(std::make_unique<Wyrmpath::Content::FrameTrace>(*o.trace));
+        } catch (const std::runtime_error& e) {
+            throw Failure{1, e.what()};
+        }
+    }
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();
@@ -231,6 +241,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
             break;
         }
     }
+    if (o.audioOut) AudioSystem::Get(rt).StopRecording();
     if (o.dump) {
         try {
             automation->WriteDump(*o.dump);

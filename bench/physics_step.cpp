@@ -6,7 +6,7 @@
 #include <vector>
 #include "engine/core/Core.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 
 using namespace Engine;
 

@@ -377,7 +377,8 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
 
 void BuildPad(GameObject& root, const ItemLooks& l, int label) {
     AddShape(root.transform(), "Plate", l.rounded, l.pad, {0, 0, 0}, {4.6f, 0.25f, 0.8f});
-    TextMesh3D* text = AddLabel(root.transform(), {0, 0.45f, -0.45f}, 0.7f);
+    // Off the middle, where the diving snake passes; the finish camera stands off to the other side.
+    TextMesh3D* text = AddLabel(root.transform(), {1.25f, 0.45f, -0.45f}, 0.7f);
     text->text = std::to_string(label);
 }
 

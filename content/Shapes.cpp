@@ -1,5 +1,5 @@
 #include "content/Shapes.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 namespace Wyrmpath::Content {

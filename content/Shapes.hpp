@@ -3,7 +3,7 @@
 #include <string>
 #include "engine/core/Core.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Wyrmpath::Content {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include "engine/core/Core.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Wyrmpath::Content {
 

@@ -4,5 +4,6 @@
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioRecorder.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"

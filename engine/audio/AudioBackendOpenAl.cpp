@@ -208,8 +208,9 @@ std::unique_ptr<LoopbackAudioBackend> CreateOpenAlLoopbackBackend(int frequency)
     if (!open) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
+    // No output limiter: a recording shows the mix as it is, overloads included.
     ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, frequency, 0};
+                      ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (!context) {
         alcCloseDevice(device);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,16 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string name, std::span<cons
         return nullptr;
     }
     vorbis_info* info = ov_info(&vf, -1);
+    float pitchVariation = 0.f;
+    if (vorbis_comment* vc = ov_comment(&vf, -1))
+        if (const char* tag = vorbis_comment_query(vc, "PITCH_VARIATION", 0)) {
+            char* end = nullptr;
+            float v = std::strtof(tag, &end);
+            if (end != tag && *end == '\0' && std::isfinite(v) && v >= 0.f && v <= 12.f)
+                pitchVariation = v;
+            else
+                Log::Warning("Audio clip '" + name + "': PITCH_VARIATION '" + tag + "' is not 0 to 12 semitones; ignored");
+        }
     int channels = info ? info->channels : 0;
     int rate = info ? int(info->rate) : 0;
     std::vector<int16_t> pcm;
@@ -156,7 +167,13 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string name, std::span<cons
         Log::Error("Audio clip '" + name + "': damaged Ogg Vorbis stream");
         return nullptr;
     }
-    return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(pcm));
+    auto clip = std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(pcm));
+    clip->SetPitchVariation(pitchVariation);
+    return clip;
+}
+
+void AudioClip::SetPitchVariation(float semitones) {
+    pitchVariation_ = std::isfinite(semitones) ? std::clamp(semitones, 0.f, 12.f) : 0.f;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {

@@ -23,6 +23,11 @@ public:
     const std::vector<int16_t>& samples() const { return samples_; }
     // Unique for the run; backends key their buffers by it.
     uint64_t id() const { return id_; }
+    // Each playback starts at a random pitch within +-this many semitones, so a sound heard
+    // many times in a row does not repeat identically. An Ogg Vorbis file carries it in its
+    // PITCH_VARIATION comment. Set while the clip is made, before it is shared.
+    float pitchVariation() const { return pitchVariation_; }
+    void SetPitchVariation(float semitones);
 
     // From float samples in -1..1 (clamped).
     static std::shared_ptr<AudioClip> FromFloat(std::string name, int channels, int frequency,
@@ -45,6 +50,7 @@ private:
     int frequency_;
     std::vector<int16_t> samples_;
     uint64_t id_;
+    float pitchVariation_ = 0.f;
 };
 
 }  // namespace Engine

@@ -49,6 +49,7 @@ void AudioSource::Play() {
     main_.clip = clip;
     main_.time = std::clamp(double(start), 0.0, double(clip->length()));
     main_.serial = sys->NextSerial();
+    main_.rate = sys->Started(*clip);
     playingClip_ = clip;
     playing_ = true;
 }
@@ -81,6 +82,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     p.volumeScale = std::max(0.f, volumeScale);
     p.oneShot = true;
     p.serial = sys->NextSerial();
+    p.rate = sys->Started(*p.clip);
     oneShots_.push_back(std::move(p));
 }
 

@@ -57,6 +57,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         double time = 0;
         float volumeScale = 1.f;
+        float rate = 1.f;  // times pitch: the clip's pitch variation for this playback
         bool oneShot = false;
         uint64_t serial = 0;  // start order: newer sounds win voice ties
         uint32_t voice = 0;   // backend voice, 0 when inaudible

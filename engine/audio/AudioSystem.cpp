@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioRecorder.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -37,6 +38,7 @@ AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioBackend> backend
     : runtime_(&runtime), backend_(backend ? std::move(backend) : CreateNullAudioBackend()) {}
 
 AudioSystem::~AudioSystem() {
+    StopRecording();
     // The scene dies before the systems, so normally nothing is left; never leave a dangling link.
     for (AudioSource* s : sources_) {
         s->main_.voice = 0;
@@ -48,7 +50,39 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = CreateNullAudioBackend();
     for (AudioSource* s : sources_) s->ReleaseVoices();
+    if (recorder_) backend = CreateTeeAudioBackend(std::move(backend), recorder_->mix());
     backend_ = std::move(backend);
+}
+
+bool AudioSystem::RecordTo(const std::string& path, int frequency) {
+    StopRecording();
+    std::shared_ptr<LoopbackAudioBackend> mix = CreateOpenAlLoopbackBackend(frequency);
+    if (!mix) {
+        Log::Error("Audio: cannot record, OpenAL offers no loopback device (ALC_SOFT_loopback)");
+        return false;
+    }
+    auto recorder = AudioRecorder::Open(path, mix);
+    if (!recorder) return false;
+    for (AudioSource* s : sources_) s->ReleaseVoices();
+    backend_ = CreateTeeAudioBackend(std::move(backend_), mix);
+    recorder_ = std::move(recorder);
+    return true;
+}
+
+void AudioSystem::StopRecording() {
+    if (!recorder_) return;
+    recorder_->Finish();
+    // The recording's half of the tee stays until the backend is next replaced; it renders
+    // nothing once nobody pulls it.
+    recorder_.reset();
+}
+
+float AudioSystem::Started(const AudioClip& clip) {
+    if (recorder_) recorder_->Mark(clip.name());
+    float range = clip.pitchVariation();
+    if (range <= 0.f) return 1.f;
+    float semitones = std::uniform_real_distribution<float>(-range, range)(pitchRandom_);
+    return std::exp2(semitones / 12.f);
 }
 
 void AudioSystem::UseBackend(AudioBackendKind kind) { SetBackend(CreateAudioBackend(kind)); }
@@ -85,7 +119,7 @@ void AudioSystem::FrameBegin() {
             if (s->playing_ && s->main_.rendered) {
                 auto& m = s->main_;
                 double length = m.clip->length();
-                m.time += advance;
+                m.time += advance * m.rate;
                 if (m.time >= length) {
                     if (s->loop && length > 0) {
                         m.time = std::fmod(m.time, length);
@@ -98,7 +132,7 @@ void AudioSystem::FrameBegin() {
                 }
             }
             for (auto& p : s->oneShots_)
-                if (p.rendered) p.time += advance;
+                if (p.rendered) p.time += advance * p.rate;
             std::erase_if(s->oneShots_, [&](AudioSource::Playback& p) {
                 if (p.time < p.clip->length()) return false;
                 if (p.voice) backend_->StopVoice(p.voice);
@@ -182,7 +216,7 @@ void AudioSystem::Render() {
         }
         float gain = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f) * p.volumeScale;
         params.gain = gain * listenerVolume_ * (1.f + (attenuation - 1.f) * blend);
-        params.pitch = std::max(s->pitch, 0.f);
+        params.pitch = std::max(s->pitch, 0.f) * p.rate;
         params.loop = !p.oneShot && s->loop;
         if (p.voice)
             backend_->UpdateVoice(p.voice, params);
@@ -192,6 +226,10 @@ void AudioSystem::Render() {
     }
 }
 
-void AudioSystem::FrameEnd() { backend_->EndFrame(); }
+void AudioSystem::FrameEnd() {
+    backend_->EndFrame();
+    // This frame's voices are set; its time is what the recording hears of them.
+    if (recorder_) recorder_->Advance(runtime_->time().unscaledDeltaTime);
+}
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/core/Runtime.hpp"
@@ -8,6 +10,7 @@ namespace Engine {
 
 class AudioSource;
 class AudioListener;
+class AudioRecorder;
 
 enum class AudioBackendKind {
     Null,    // render nothing (headless runs, tests)
@@ -33,6 +36,14 @@ public:
     void UseBackend(AudioBackendKind kind);
     AudioBackend& backend() { return *backend_; }
 
+    // Records everything heard from now on into a 16-bit stereo WAV file, in step with the
+    // unscaled frame time (see AudioRecorder); the backend in use keeps playing beside it.
+    // False, with a log line, when OpenAL offers no loopback device or the file cannot be made.
+    bool RecordTo(const std::string& path, int frequency = 44100);
+    // Finishes the file; also done when the system goes away.
+    void StopRecording();
+    AudioRecorder* recorder() const { return recorder_.get(); }
+
     // At most this many sounds get a voice at once; the rest play virtually by priority.
     int maxVoices() const { return maxVoices_; }
     void SetMaxVoices(int n) { maxVoices_ = n < 0 ? 0 : n; }
@@ -44,7 +55,7 @@ public:
     void FrameBegin() override;
     void Render() override;
     void FrameEnd() override;
-    int order() const override { return 900; }
+    SystemOrder order() const override { return SystemOrder::Audio; }
 
 private:
     friend class AudioSource;
@@ -54,6 +65,9 @@ private:
     void AddListener(AudioListener* l);
     void RemoveListener(AudioListener* l);
     uint64_t NextSerial() { return ++serial_; }
+    // A sound of clip starts: its playback rate (the clip's pitch variation drawn from the
+    // system's own random stream, so game randomness is untouched) and its cue in a recording.
+    float Started(const AudioClip& clip);
 
     Runtime* runtime_;
     std::unique_ptr<AudioBackend> backend_;
@@ -62,6 +76,8 @@ private:
     int maxVoices_ = 64;
     float listenerVolume_ = 1.f;
     uint64_t serial_ = 0;
+    std::unique_ptr<AudioRecorder> recorder_;
+    std::minstd_rand pitchRandom_{0x5eed};
 };
 
 // The selection of one backend, with its one log line.

@@ -13,7 +13,7 @@
 #include "engine/core/Resources.hpp"
 #include "engine/fracture/MeshSlicer.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

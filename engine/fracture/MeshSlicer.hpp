@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 #include "engine/math/Math.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include "engine/core/Component.hpp"
 #include "engine/physics/PhysicMaterial.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

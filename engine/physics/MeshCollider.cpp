@@ -1,6 +1,6 @@
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 
 namespace Engine {
 

@@ -1,4 +1,6 @@
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/RenderRegistry.hpp"
 
 namespace Engine {
@@ -11,6 +13,18 @@ const Material* MeshRenderer::materialFor(int submesh) const {
     if (materials.empty()) return nullptr;
     size_t i = std::min(materials.size() - 1, size_t(std::max(0, submesh)));
     return materials[i].get();
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    auto* f = GetComponent<MeshFilter>();
+    if (!f || !f->mesh) return Bounds{transform()->position(), Vector3(0.f)};
+    const Bounds& b = f->mesh->bounds();
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    Vector3 c = Vector3(m * Vector4(b.center, 1.f));
+    Vector3 e(0.f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * b.extents[j];
+    return {c, e};
 }
 
 }  // namespace Engine

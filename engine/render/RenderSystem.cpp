@@ -4,7 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/BlobShadow.hpp"
 #include "engine/render/Light.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderRegistry.hpp"

@@ -7,7 +7,7 @@
 #include "engine/math/Math.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/UiDrawData.hpp"

@@ -1,6 +1,6 @@
 #include "engine/render/TextMesh3D.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

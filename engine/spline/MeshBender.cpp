@@ -4,7 +4,7 @@
 #include <emmintrin.h>
 #endif
 #include "engine/core/GameObject.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/spline/CubicBezierCurve.hpp"
 #include "engine/spline/Spline.hpp"
 

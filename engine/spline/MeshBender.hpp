@@ -3,7 +3,7 @@
 #include <vector>
 #include "engine/core/Component.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "engine/spline/SourceMesh.hpp"
 
 namespace Engine {
@@ -76,7 +76,7 @@ class SplineSystem final : public EngineSystem {
 public:
     static SplineSystem& Get(Runtime& runtime);
     void Render() override;
-    int order() const override { return -100; }
+    SystemOrder order() const override { return SystemOrder::Deformation; }
     void Queue(MeshBender* bender);
 
 private:

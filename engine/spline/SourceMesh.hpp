@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 #include "engine/math/Math.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

@@ -596,7 +596,7 @@ int TweenManager::ActiveCount() const {
     return int(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& c) { return !c->killed; }));
 }
 
-void TweenManager::Tweens() {
+void TweenManager::Animate() {
     const TimeState& t = runtime_.time();
     double scaled = t.deltaTime;
     double unscaled = std::min(t.unscaledDeltaTime, t.maximumDeltaTime);

@@ -3,7 +3,7 @@
 #include <vector>
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/spline/SourceMesh.hpp"
 #include "game/snake/SnakeBody.hpp"

@@ -5,7 +5,7 @@
 #include "engine/core/Core.hpp"
 #include "engine/physics/PhysicMaterial.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "engine/spline/MeshBender.hpp"
 #include "engine/spline/Spline.hpp"
 

@@ -89,12 +89,37 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--plan-host ftp://127.0.0.1 --frames 1", 2, "must use http or https"},
         {"--plan-host 127.0.0.1/x --frames 1", 2, "must be a host with an optional port"},
         {"--plan-id a/b --frames 1", 2, "plan identifier 'a/b'"},
+        {"--trace /nonexistent/t.jsonl --frames 1", 1, "--trace: cannot write '/nonexistent/t.jsonl'"},
+        {"--trace", 2, "--trace"},
     };
     for (auto& c : cases) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args);
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
     }
+}
+
+TEST_F(HeadlessRunTest, TraceHasALinePerFrameWithTheHeadProjectedByTheNullRenderer) {
+    const fs::path trace = dir / "t.jsonl";
+    auto r = Run("--data-dir " + (dir / "d").string() + " --frames 90 --trace " + trace.string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 90u);
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["frame"], int(i) + 1);
+    const auto& last = lines.back();
+    for (const char* key : {"frame", "time", "state", "cameraMode", "head", "screen", "length", "segments", "camera"})
+        EXPECT_TRUE(last.contains(key)) << key;
+    EXPECT_EQ(last["cameraMode"], "Main");
+    EXPECT_EQ(last["head"].size(), 3u);
+    EXPECT_EQ(last["camera"].size(), 3u);
+    // The play camera shows the waiting snake low in the middle of the screen.
+    ASSERT_TRUE(last["screen"].is_array()) << last.dump();
+    EXPECT_NEAR(last["screen"][0].get<double>(), 0.5, 0.05);
+    EXPECT_GT(last["screen"][1].get<double>(), 0.1);
+    EXPECT_LT(last["screen"][1].get<double>(), 0.5);
+    EXPECT_GE(last["segments"].get<int>(), 4);
 }
 
 TEST_F(HeadlessRunTest, BrokenConfigurationNamesFileAndFieldAndRefusesToStart) {

@@ -1,7 +1,11 @@
-// Synthesises the game's sound effects and music and writes them as Ogg Vorbis files.
+// Synthesises the game's sound effects and music and writes them as Ogg Vorbis files, each
+// levelled to its loudness in the game's mix (SoundTable.hpp).
 //   soundgen OUTPUT_DIR
 // Everything is computed from fixed seeds, so a run gives the same sounds every time.
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+#include "ClipMeasures.hpp"
+#include "SoundTable.hpp"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,11 +15,12 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = SoundTable::kRate;
 constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
@@ -63,11 +68,14 @@ void Normalize(Buffer& b, float peak) {
 }
 
 // Short fades at both ends of an effect so it never starts or stops on a click.
-void Edges(Buffer& b, double inSeconds = 0.002, double outSeconds = 0.03) {
+void Edges(Buffer& b, double inSeconds = 0.004, double outSeconds = 0.03) {
     int in = std::min<int>(Samples(inSeconds), int(b.size()));
     int out = std::min<int>(Samples(outSeconds), int(b.size()));
     for (int i = 0; i < in; ++i) b[size_t(i)] *= float(i) / float(in);
     for (int i = 0; i < out; ++i) b[b.size() - 1 - size_t(i)] *= float(i) / float(out);
+    // A few milliseconds of silence ahead: the encoder's ripple before a sharp attack then
+    // falls on silence, not on the first sample.
+    b.insert(b.begin(), size_t(Samples(0.003)), 0.f);
 }
 
 // ---- instruments: each adds one note into a buffer at a sample offset, wrapping around when
@@ -173,26 +181,41 @@ void Hat(Track& t, long at, float gain, double decay, uint32_t seed) {
     }
 }
 
-// ---- the music: a cheerful 16-bar loop in C major at 126 beats a minute ----
+// ---- the music: a cheerful 32-bar loop in C major at 126 beats a minute (61 s) ----
+// A: the tune; B: an answering tune; A': the tune an octave down on bells under a new
+// counter-line; a breakdown without drums; a build back into A. Notes that ring past the end
+// wrap into the start, so the loop's join is as smooth as any other moment.
 
 Buffer Music() {
     constexpr double bpm = 126;
-    constexpr long beat = long(kRate * 60 / bpm);  // 10500 samples: the loop is a whole number
-    constexpr int bars = 16;
+    constexpr long beat = long(kRate * 60 / bpm);  // 21000 samples: the loop is a whole number
+    static_assert(kRate * 60 % 126 == 0);
+    constexpr int bars = 32;
     Track mix{Buffer(size_t(beat * 4 * bars), 0.f), true};
     auto at = [&](int bar, double beats) { return long(bar) * 4 * beat + long(std::lround(beats * beat)); };
     double beatSec = 60 / bpm;
 
-    // Chords by bar: root of the bass (octave 2) and the chord tones (octave 4).
     struct Chord {
         double bass;
         std::vector<double> tones;
     };
     const Chord C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {57, 60, 64}}, F{41, {57, 60, 65}},
-        Em{40, {55, 59, 64}}, G7{43, {59, 62, 65}};
-    const std::vector<Chord> progression = {C, G, Am, F, C, G, Am, F, F, G, Em, Am, F, G, Em, G7};
+        Em{40, {55, 59, 64}}, G7{43, {59, 62, 65}}, Dm{38, {57, 62, 65}}, Gs{43, {60, 62, 67}};
+    const std::vector<Chord> progression = {
+        C, G, Am, F, C, G, Am, F,        // A
+        F, G, Em, Am, F, G, Em, G7,      // B
+        C, G, Am, F, C, G, Am, F,        // A'
+        Am, F, Dm, Gs, Am, F, Dm, G7,    // breakdown, then the build
+    };
+    enum class Part { A, B, A2, Break, Build };
+    auto part = [](int bar) {
+        if (bar < 8) return Part::A;
+        if (bar < 16) return Part::B;
+        if (bar < 24) return Part::A2;
+        if (bar < 28) return Part::Break;
+        return Part::Build;
+    };
 
-    // Melody: (bar, beat, length in beats, note).
     struct Note {
         int bar;
         double beat, length, note;
@@ -201,7 +224,7 @@ Buffer Music() {
     auto phrase = [&](int bar, std::vector<std::array<double, 3>> notes) {
         for (auto& n : notes) melody.push_back({bar, n[0], n[1], n[2]});
     };
-    const double E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84, D6 = 86, E6 = 88, D5 = 74;
+    const double E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83, C6 = 84, D6 = 86, E6 = 88, D5 = 74, C5 = 72;
     for (int half : {0, 4}) {
         phrase(half + 0, {{0, 1, E5}, {1, 1, G5}, {2, 1.5, C6}, {3.5, 0.5, B5}});
         phrase(half + 1, {{0, 1.5, D6}, {1.5, 0.5, B5}, {2, 2, G5}});
@@ -217,30 +240,68 @@ Buffer Music() {
     phrase(11, {{0, 1.5, C6}, {1.5, 0.5, B5}, {2, 2, A5}});
     phrase(14, {{0, 1, B5}, {1, 1, G5}, {2, 2, E5}});
     phrase(15, {{0, 1, D6}, {1, 1, B5}, {2, 1, G5}, {3, 0.75, F5}, {3.75, 0.25, D5}});
+    // The build: a rising line that hands back to the tune's first note.
+    phrase(28, {{0, 1.5, E5}, {1.5, 0.5, F5}, {2, 2, A5}});
+    phrase(29, {{0, 1.5, F5}, {1.5, 0.5, A5}, {2, 2, C6}});
+    phrase(30, {{0, 1, D6}, {1, 1, C6}, {2, 1, A5}, {3, 1, F5}});
+    phrase(31, {{0, 1, G5}, {1, 1, B5}, {2, 1, D6}, {3, 0.5, C6}, {3.5, 0.5, D5}});
 
-    for (auto& n : melody) Lead(mix, at(n.bar, n.beat), n.note, n.length * beatSec, 0.20f);
+    for (auto& n : melody) Lead(mix, at(n.bar, n.beat), n.note, n.length * beatSec, 0.17f);
+    // A': the tune comes back on bells an octave down; a counter-line answers on the lead.
+    for (auto& n : melody)
+        if (n.bar < 8) Bell(mix, at(n.bar + 16, n.beat), n.note - 12, n.length * beatSec * 0.8, 0.16f);
+    const double counter[8][4] = {{C6, B5, A5, G5}, {B5, D6, B5, G5}, {C6, E6, D6, C6}, {A5, C6, A5, F5},
+                                  {G5, A5, C6, E6}, {D6, C6, B5, D6}, {E6, D6, C6, A5}, {C6, D5 + 12, E5 + 12, C6}};
+    for (int b = 0; b < 8; ++b)
+        for (int k = 0; k < 4; ++k)
+            if (k % 2 == 0 || b % 2 == 1) Lead(mix, at(16 + b, k + 0.5), counter[b][k], beatSec * 0.45, 0.09f);
+    // The breakdown: the tune's outline, slow and high, on bells.
+    const double sparse[4][2] = {{E6, C6}, {F5 + 12, C6}, {D6, A5}, {D6, B5}};
+    for (int b = 0; b < 4; ++b) {
+        Bell(mix, at(24 + b, 0), sparse[b][0], beatSec * 1.6, 0.12f);
+        Bell(mix, at(24 + b, 2), sparse[b][1], beatSec * 1.6, 0.10f);
+    }
 
-    const int arp[8] = {0, 1, 2, 1, 3, 2, 1, 2};
+    const int arpA[8] = {0, 1, 2, 1, 3, 2, 1, 2};
+    const int arpB[8] = {0, 2, 3, 2, 1, 2, 3, 1};
     for (int bar = 0; bar < bars; ++bar) {
         const Chord& ch = progression[size_t(bar)];
+        Part p = part(bar);
         std::vector<double> tones = ch.tones;
         tones.push_back(ch.tones[0] + 12);
-        for (int e = 0; e < 8; ++e) Bell(mix, at(bar, e * 0.5), tones[size_t(arp[e])], beatSec * 0.4, 0.07f);
-        Pad(mix, at(bar, 0), ch.tones, beatSec * 4, 0.018f);
-        const double bassBeats[6] = {0, 1, 1.5, 2, 3, 3.5};
-        const double bassNotes[6] = {ch.bass, ch.bass, ch.bass + 12, ch.bass, ch.bass + 7, ch.bass + 12};
-        for (int k = 0; k < 6; ++k) Bass(mix, at(bar, bassBeats[k]), bassNotes[k], beatSec * 0.45, 0.22f);
-        for (double b : {0.0, 2.0}) Kick(mix, at(bar, b), 0.42f);
-        if (bar % 4 == 3) Kick(mix, at(bar, 3.5), 0.3f);
-        for (double b : {1.0, 3.0}) Snare(mix, at(bar, b), 0.16f, uint32_t(bar * 10 + int(b)));
+        const int* arp = p == Part::B || p == Part::A2 ? arpB : arpA;
+        float bellGain = p == Part::Break ? 0.045f : 0.06f;
+        for (int e = 0; e < 8; ++e)
+            if (p != Part::Break || e % 2 == 0) Bell(mix, at(bar, e * 0.5), tones[size_t(arp[e])], beatSec * 0.4, bellGain);
+        Pad(mix, at(bar, 0), ch.tones, beatSec * 4, p == Part::Break ? 0.03f : 0.016f);
+        if (p == Part::Break) {
+            Bass(mix, at(bar, 0), ch.bass, beatSec * 1.8, 0.2f);
+            Bass(mix, at(bar, 2), ch.bass + 7, beatSec * 1.8, 0.16f);
+        } else {
+            const double bassBeats[6] = {0, 1, 1.5, 2, 3, 3.5};
+            const double bassNotes[6] = {ch.bass, ch.bass, ch.bass + 12, ch.bass, ch.bass + 7, ch.bass + 12};
+            for (int k = 0; k < 6; ++k) Bass(mix, at(bar, bassBeats[k]), bassNotes[k], beatSec * 0.45, 0.2f);
+        }
+        if (p == Part::Break) {
+            // Only a soft pulse on the beat, and a riser into the build.
+            for (int b = 0; b < 4; ++b) Hat(mix, at(bar, b), 0.025f, 0.02, uint32_t(2000 + bar * 4 + b));
+            if (bar == 27)
+                for (int k = 0; k < 8; ++k) Snare(mix, at(bar, 2 + k * 0.25), 0.03f + 0.012f * k, uint32_t(3000 + k));
+            continue;
+        }
+        for (double b : {0.0, 2.0}) Kick(mix, at(bar, b), 0.4f);
+        if (bar % 4 == 3) Kick(mix, at(bar, 3.5), 0.28f);
+        for (double b : {1.0, 3.0}) Snare(mix, at(bar, b), 0.14f, uint32_t(bar * 10 + int(b)));
+        if (bar == 15 || bar == 31)  // a fill into the next section
+            for (int k = 0; k < 4; ++k) Snare(mix, at(bar, 3 + k * 0.25), 0.06f + 0.02f * k, uint32_t(4000 + bar + k));
         for (int e = 0; e < 8; ++e) {
-            bool open = bar >= 8 && e % 2 == 1;
-            Hat(mix, at(bar, e * 0.5), e % 2 ? 0.06f : 0.035f, open ? 0.06 : 0.018, uint32_t(1000 + bar * 8 + e));
+            bool open = (p == Part::B || p == Part::Build) && e % 2 == 1;
+            Hat(mix, at(bar, e * 0.5), e % 2 ? 0.05f : 0.03f, open ? 0.05 : 0.016, uint32_t(1000 + bar * 8 + e));
         }
     }
-    // Gentle saturation keeps the peaks round; then leave headroom.
-    for (float& v : mix.data) v = std::tanh(v * 1.2f);
-    Normalize(mix.data, 0.82f);
+    // Gentle saturation keeps the peaks round.
+    float peak = float(SoundMeasure::Peak(mix.data));
+    for (float& v : mix.data) v = std::tanh(v * 1.2f / peak) * peak;
     return mix.data;
 }
 
@@ -250,8 +311,28 @@ Buffer Make(double seconds, const std::function<void(Track&)>& draw, float peak)
     Track t{Buffer(size_t(Samples(seconds)), 0.f), false};
     draw(t);
     Normalize(t.data, peak);
-    Edges(t.data);
     return t.data;
+}
+
+// Brings an effect's body to bodyDb, rounding off peaks above peakDb with a soft limiter
+// (a few passes, since limiting lowers the body again); music only by its RMS.
+void Level(Buffer& b, const SoundTable::Clip& clip) {
+    using namespace SoundMeasure;
+    double channel = Db(clip.music ? SoundTable::kMusicChannelVolume : SoundTable::kEffectChannelVolume) +
+                     Db(SoundTable::kCentrePanGain);
+    double want = Linear(clip.mixDb - channel);
+    // A margin for the encoder, whose peaks overshoot a little.
+    double limit = Linear(std::min(SoundTable::kMaxMixPeakDb - channel, SoundTable::kMaxClipPeakDb) - 2.0);
+    if (!clip.music) Edges(b);
+    auto loudness = [&] { return clip.music ? Rms(b) : BodyRms(b, kRate); };
+    for (int pass = 0; pass < 8; ++pass) {
+        double k = want / std::max(1e-9, loudness());
+        for (float& v : b) v = float(v * k);
+        if (Peak(b) <= limit) break;
+        for (float& v : b) v = float(limit * std::tanh(v / limit));
+    }
+    if (double p = Peak(b); p > limit)
+        for (float& v : b) v = float(v * limit / p);
 }
 
 // A soft rounded pop that rises a little: any button.
@@ -282,15 +363,18 @@ Buffer OnOff() {
     }, 0.55f);
 }
 
-// A blade: a bright metallic ring over a fast airy swish.
+// A blade: a sharp slicing hiss that falls in pitch, then a bright metallic ring.
 Buffer Dao() {
-    return Make(0.55, [](Track& t) {
+    return Make(0.5, [](Track& t) {
         Noise noise(7);
         HighPass hp(3000);
         const double partials[] = {2150, 3380, 4470, 5960};
+        double shing = 0;
         for (int i = 0; i < int(t.data.size()); ++i) {
             double s = double(i) / kRate;
-            float swish = hp(noise.Next()) * float(std::exp(-s / 0.05)) * std::min(1.f, float(s / 0.01));
+            shing += 2 * kPi * (5200 - 2800 * std::min(1.0, s / 0.06)) / kRate;
+            t.Add(0, i, 0.35f * float(std::sin(shing) * std::exp(-s / 0.03)) * std::min(1.f, float(s / 0.002)));
+            float swish = hp(noise.Next()) * float(std::exp(-s / 0.04)) * std::min(1.f, float(s / 0.003));
             double ring = 0;
             for (int k = 0; k < 4; ++k) ring += std::sin(2 * kPi * partials[k] * s + k) * std::exp(-s / (0.18 - 0.03 * k)) / (k + 1);
             t.Add(0, i, 0.6f * swish + 0.5f * float(ring) * std::min(1.f, float(s / 0.004)));
@@ -300,9 +384,9 @@ Buffer Dao() {
 
 // Passing a number wall: a quick rising sparkle up a major chord.
 Buffer Door() {
-    return Make(0.5, [](Track& t) {
-        const double notes[] = {72, 76, 79, 84};
-        for (int k = 0; k < 4; ++k) Bell(t, Samples(0.045 * k), notes[k], 0.06 + 0.05 * k, 1.f - 0.1f * k);
+    return Make(0.42, [](Track& t) {
+        const double notes[] = {79, 84, 88, 91};
+        for (int k = 0; k < 4; ++k) Bell(t, Samples(0.035 * k), notes[k], 0.04 + 0.04 * k, 1.f - 0.15f * k);
     }, 0.7f);
 }
 
@@ -341,6 +425,12 @@ Buffer Win() {
         for (double n : {84.0, 88.0, 91.0, 96.0}) Bell(t, chordAt + Samples(0.02 * (n - 84) / 4), n, 0.5, 0.18f);
         Kick(t, chordAt, 0.6f);
         Snare(t, chordAt, 0.15f, 5);
+        Noise shimmer(53);
+        HighPass shimmerHp(6000);
+        for (int i = 0; i < Samples(1.4); ++i) {
+            double s = double(i) / kRate;
+            t.Add(chordAt, i, 0.08f * shimmerHp(shimmer.Next()) * float(std::exp(-s / 0.5)) * std::min(1.f, float(s / 0.01)));
+        }
     }, 0.8f);
 }
 
@@ -364,8 +454,17 @@ Buffer Fail() {
 
 // A tower giving way: a low thump, then a rattle of falling pieces.
 Buffer Tower() {
-    return Make(1.1, [](Track& t) {
+    return Make(1.3, [](Track& t) {
         Kick(t, 0, 0.8f);
+        double boom = 0;
+        Noise crash(41);
+        HighPass crashHp(2500);
+        for (int i = 0; i < Samples(1.2); ++i) {
+            double s = double(i) / kRate;
+            boom += 2 * kPi * (38 + 40 * std::exp(-s / 0.08)) / kRate;
+            t.Add(0, i, 0.7f * float(std::sin(boom) * std::exp(-s / 0.4)) * std::min(1.f, float(s / 0.005)));
+            t.Add(0, i, 0.22f * crashHp(crash.Next()) * float(std::exp(-s / 0.25)) * std::min(1.f, float(s / 0.004)));
+        }
         Noise noise(23);
         LowPass rumbleLp(300);
         for (int i = 0; i < int(t.data.size()); ++i) {
@@ -388,13 +487,18 @@ Buffer Tower() {
     }, 0.75f);
 }
 
-bool WriteOgg(const std::string& path, const Buffer& pcm, float quality, int serial) {
+bool WriteOgg(const std::string& path, const Buffer& pcm, float quality, int serial, float pitchVariation) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) return false;
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_comment_add_tag(&vc, "ENCODER", "Wyrmpath soundgen");
+    if (pitchVariation > 0.f) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", double(pitchVariation));
+        vorbis_comment_add_tag(&vc, "PITCH_VARIATION", text);
+    }
     vorbis_dsp_state vd;
     vorbis_block vb;
     vorbis_analysis_init(&vd, &vi);
@@ -448,6 +552,20 @@ bool WriteOgg(const std::string& path, const Buffer& pcm, float quality, int ser
     return true;
 }
 
+// The highest sample of an encoded file as a player decodes it (the encoder's ripple can
+// overshoot the source's peak).
+double DecodedPeak(const std::string& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return 0;
+    double peak = 0;
+    float** pcm = nullptr;
+    int section = 0;
+    for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) > 0;)
+        for (long i = 0; i < n; ++i) peak = std::max(peak, double(std::fabs(pcm[0][i])));
+    ov_clear(&vf);
+    return peak;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -456,23 +574,39 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    struct Sound {
-        const char* name;
+    struct Maker {
+        std::string_view name;
         Buffer (*make)();
         float quality;
     };
-    const Sound sounds[] = {
-        {"Button", Button, 0.3f}, {"OnOff", OnOff, 0.3f}, {"Dao", Dao, 0.3f},     {"Door", Door, 0.3f},
+    const Maker makers[] = {
+        {"Button", Button, 0.3f}, {"OnOff", OnOff, 0.3f},   {"Dao", Dao, 0.3f},   {"Door", Door, 0.3f},
         {"Chui", Chui, 0.3f},     {"GetGem", GetGem, 0.3f}, {"Win", Win, 0.2f},   {"Fail", Fail, 0.2f},
-        {"Tower", Tower, 0.2f},   {"BG", Music, 0.15f},
+        {"Tower", Tower, 0.2f},   {"BG", Music, 0.1f},
     };
     int serial = 1;
-    for (const auto& s : sounds) {
-        std::string path = dir + "/" + s.name + ".ogg";
-        if (!WriteOgg(path, s.make(), s.quality, serial++)) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    for (const auto& clip : SoundTable::kClips) {
+        const Maker* m = nullptr;
+        for (const auto& k : makers)
+            if (k.name == clip.name) m = &k;
+        if (!m) {
+            std::fprintf(stderr, "no maker for %s\n", std::string(clip.name).c_str());
             return 1;
         }
+        Buffer pcm = m->make();
+        Level(pcm, clip);
+        std::string path = dir + "/" + std::string(clip.name) + ".ogg";
+        const double ceiling = SoundMeasure::Linear(SoundTable::kMaxClipPeakDb - 0.3);
+        for (int pass = 0;; ++pass) {
+            if (!WriteOgg(path, pcm, m->quality, serial, clip.pitchVariation)) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                return 1;
+            }
+            double peak = DecodedPeak(path);
+            if (peak <= ceiling || pass == 4) break;
+            for (float& v : pcm) v = float(v * ceiling / peak);
+        }
+        ++serial;
         std::printf("%s\n", path.c_str());
     }
     return 0;

@@ -1,6 +1,6 @@
 #include <vector>
 #include "engine/fracture/Fracture.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "support/EngineFixture.hpp"
 

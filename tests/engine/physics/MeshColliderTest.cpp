@@ -1,5 +1,5 @@
 #include "PhysicsFixture.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 
 using namespace Engine;
 using namespace WyrmTest;

@@ -1,5 +1,5 @@
 #include <vector>
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/spline/Splines.hpp"
 #include "support/EngineFixture.hpp"
 

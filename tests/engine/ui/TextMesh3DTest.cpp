@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/EngineFixture.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh3D.hpp"
 

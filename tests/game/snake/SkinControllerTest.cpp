@@ -2,7 +2,7 @@
 #include <glm/geometric.hpp>
 #include "content/SkinContent.hpp"
 #include "content/SnakeContent.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "engine/spline/Spline.hpp"
 #include "game/snake/SkinController.hpp"
 #include "game/ui/UIShowController.hpp"

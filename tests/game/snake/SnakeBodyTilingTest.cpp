@@ -2,7 +2,7 @@
 #include <algorithm>
 #include "content/SnakeBodyContent.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/spline/Splines.hpp"
 #include "game/snake/SnakeBody.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "engine/physics/Physics.hpp"
-#include "engine/render/MeshFilter.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/snake/SnakeFracture.hpp"
 #include "support/EngineFixture.hpp"

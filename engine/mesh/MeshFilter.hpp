@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include "engine/core/Component.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 using namespace Engine;
 

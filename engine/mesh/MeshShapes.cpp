@@ -1,4 +1,4 @@
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 

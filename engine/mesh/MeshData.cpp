@@ -1,8 +1,4 @@
-#include "engine/render/Mesh.hpp"
-#include "engine/render/MeshRenderer.hpp"
-#include "engine/render/MeshFilter.hpp"
-#include "engine/render/UiDrawData.hpp"
-#include "engine/core/GameObject.hpp"
+#include "engine/mesh/Mesh.hpp"
 
 namespace Engine {
 
@@ -175,48 +171,6 @@ std::shared_ptr<Mesh> Mesh::Quad(const Vector2& size) {
     AddFace(*m, {-h.x, -h.y, 0}, {-h.x, h.y, 0}, {h.x, h.y, 0}, {h.x, -h.y, 0}, {0, 0, -1});
     m->MarkChanged();
     return m;
-}
-
-Bounds MeshRenderer::worldBounds() const {
-    auto* f = GetComponent<MeshFilter>();
-    if (!f || !f->mesh) return Bounds{transform()->position(), Vector3(0.f)};
-    const Bounds& b = f->mesh->bounds();
-    const Matrix4x4& m = transform()->localToWorldMatrix();
-    Vector3 c = Vector3(m * Vector4(b.center, 1.f));
-    Vector3 e(0.f);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * b.extents[j];
-    return {c, e};
-}
-
-void UiDrawData::AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 p[4], const Vector2 uv[4], const Color& c,
-                         bool alphaTexture, const UiBatch* clip) {
-    bool sameClip = true;
-    if (!batches.empty()) {
-        const UiBatch& last = batches.back();
-        bool hc = clip && clip->hasClip;
-        sameClip = last.hasClip == hc &&
-                   (!hc || (last.clipX == clip->clipX && last.clipY == clip->clipY && last.clipW == clip->clipW &&
-                            last.clipH == clip->clipH));
-    }
-    if (batches.empty() || batches.back().texture != tex || batches.back().alphaTexture != alphaTexture || !sameClip) {
-        UiBatch b;
-        b.texture = tex;
-        b.alphaTexture = alphaTexture;
-        b.firstIndex = static_cast<uint32_t>(indices.size());
-        if (clip && clip->hasClip) {
-            b.hasClip = true;
-            b.clipX = clip->clipX;
-            b.clipY = clip->clipY;
-            b.clipW = clip->clipW;
-            b.clipH = clip->clipH;
-        }
-        batches.push_back(b);
-    }
-    uint32_t base = static_cast<uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], c});
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batches.back().indexCount += 6;
 }
 
 }  // namespace Engine
