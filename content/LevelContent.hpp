@@ -3,7 +3,7 @@
 #include <vector>
 #include "engine/core/Core.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "game/flow/ConfigRecords.hpp"
 
 namespace Wyrmpath::Content {
