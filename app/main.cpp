@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +10,7 @@
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
+#include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Automation.hpp"
@@ -152,7 +155,7 @@ private:
         Wyrmpath::Content::RegisterContent(rt, assets);
         Wyrmpath::Content::RegisterRewardContent(rt);
         try {
-            Wyrmpath::Content::CheckLevelTemplates(*configs.game, rt.resources());
+            Wyrmpath::Content::CheckLevels(*configs.game, rt.resources());
         } catch (const ConfigError& e) {
             throw Failure{1, e.what()};
         }
@@ -168,8 +171,18 @@ private:
             }
         }
         if (o.until) {
-            until = Wyrmpath::ParseGameState(*o.until);
-            if (!until) throw Failure{2, "--until: unknown state '" + *o.until + "'"};
+            for (size_t from = 0; from <= o.until->size();) {
+                size_t comma = std::min(o.until->find(',', from), o.until->size());
+                const std::string name = o.until->substr(from, comma - from);
+                auto state = Wyrmpath::ParseGameState(name);
+                if (!state) throw Failure{2, "--until: unknown state '" + name + "'"};
+                until.push_back(*state);
+                from = comma + 1;
+            }
+        }
+        if (o.strategy) {
+            strategy = Wyrmpath::Content::AutoPlayer::ParseStrategy(*o.strategy);
+            if (!strategy) throw Failure{2, "--strategy takes bot, straight, left, right or weave:SEED, got '" + *o.strategy + "'"};
         }
     }
 
@@ -208,7 +221,22 @@ private:
         // The player record is loaded by now; the first level load reads the level in the next frame.
         if (o.level)
             if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
-        if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
+        if (o.autoplay) {
+            GameObject* bot = Wyrmpath::Content::SpawnWired("AutoPlayer", [&](GameObject& go) {
+                auto* player = go.AddComponent<Wyrmpath::Content::AutoPlayer>();
+                if (strategy) std::tie(player->strategy, player->weaveSeed) = *strategy;
+            });
+            automation->RegisterSection("autoplay", [ref = Ref<Wyrmpath::Content::AutoPlayer>(
+                                                         bot->GetComponent<Wyrmpath::Content::AutoPlayer>())] {
+                const Wyrmpath::Content::AutoPlayer* p = ref.get();
+                if (!p) return Json(nullptr);
+                Json out = Json::object();
+                out["strategy"] = p->strategyName();
+                out["closestHazard"] = p->closestHazard() ? Json(*p->closestHazard()) : Json(nullptr);
+                out["lowestMargin"] = p->lowestMargin() ? Json(*p->lowestMargin()) : Json(nullptr);
+                return out;
+            });
+        }
         if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
         if (o.trace) {
             try {
@@ -234,7 +262,7 @@ private:
             } else {
                 rt.Step(o.frameTime);
             }
-            if (until && Wyrmpath::GameManager::GameState == *until) return true;
+            if (std::find(until.begin(), until.end(), Wyrmpath::GameManager::GameState) != until.end()) return true;
         }
         return false;
     }
@@ -251,7 +279,7 @@ private:
         }
         if (const auto& failed = automation->failure())
             throw Failure{Automation::kStepFailedExitCode, failed->Describe()};
-        if (until && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
+        if (!until.empty() && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
         return rt.quitCode();
     }
 
@@ -265,7 +293,8 @@ private:
     Wyrmpath::GameConfigs configs;
     PopupTables popupTables;
     Wyrmpath::PlanSettings plan;
-    std::optional<Wyrmpath::EnumGameState> until;
+    std::vector<Wyrmpath::EnumGameState> until;
+    std::optional<std::pair<Wyrmpath::Content::AutoPlayer::Strategy, uint32_t>> strategy;
 };
 
 }  // namespace

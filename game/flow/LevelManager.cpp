@@ -12,6 +12,7 @@ namespace Wyrmpath {
 using namespace Engine;
 
 Ref<LevelManager> LevelManager::instance_;
+LevelController::LevelDresser LevelController::DressLevel;
 
 void LevelManager::Awake() { instance_ = this; }
 
@@ -131,6 +132,7 @@ IEnumerator LevelController::GenLevelInfo() {
     // The record is shared and outlives this sequence.
     std::shared_ptr<const ::Wyrmpath::LevelCfgData> cfg = LevelCfgData;
     if (!cfg) co_return;
+    if (DressLevel) DressLevel(*this, *cfg);
 
     Ref<Transform> grounds = NewGroup("Grounds");
     for (const LevelItemCfg& g : cfg->LevelGroundCfgs) {

@@ -53,6 +53,10 @@ class LevelController : public Engine::Component {
 public:
     std::shared_ptr<const ::Wyrmpath::LevelCfgData> LevelCfgData;
 
+    // Dresses the level before its pieces are built (its world's look, scenery, the finish's size).
+    using LevelDresser = std::function<void(LevelController& controller, const ::Wyrmpath::LevelCfgData& level)>;
+    static LevelDresser DressLevel;
+
     void Awake() override;
 
     // Building: grounds then items, one piece per frame, then the finish area at FinishPos.

@@ -1,5 +1,6 @@
 #include "engine/io/JsonFile.hpp"
 #include "content/LevelContent.hpp"
+#include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "content/SnakeContent.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -151,7 +152,7 @@ TEST_F(LevelManagerTest, EveryConfiguredPieceMustNameATemplate) {
     cfg.LevelCfgDatas = {Level({"Ground_Straight_10"}, 10), Level({"Ground_Straight_10", "Ground_Bridge"}, 20)};
     std::const_pointer_cast<LevelCfgData>(cfg.LevelCfgDatas[1])->name = "levels/level_002.json";
     try {
-        Content::CheckLevelTemplates(cfg, rt().resources());
+        Content::CheckLevels(cfg, rt().resources());
         FAIL() << "a missing template was accepted";
     } catch (const ConfigError& e) {
         EXPECT_STREQ(e.what(),
