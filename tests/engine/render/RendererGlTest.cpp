@@ -29,6 +29,9 @@ class RendererGlTest : public WyrmTest::EngineFixture, public testing::WithParam
 protected:
     void SetUp() override {
         auto rs = RenderSystem::CreateGlOffscreen(kW, kH, GetParam());
+        // A context without the renderer is a fault of the renderer, not of the machine.
+        for (const auto& l : log_.lines())
+            ASSERT_EQ(l.text.find("RendererGl: shader"), std::string::npos) << l.text;
         if (!rs) GTEST_SKIP() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context can be made here";
         render_ = rt().AddSystem(std::move(rs));
         auto& s = render_->settings();
