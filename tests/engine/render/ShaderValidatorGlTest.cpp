@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,7 @@ TEST_P(ShaderValidatorGlTest, EveryCompiledShaderPassesTheReferenceCompiler) {
     std::vector<GlShaderSource> shaders;
     for (auto& s : GlCompiledShaders())
         if (s.source.rfind(ctx.versionLine, 0) == 0) shaders.push_back(s);
+    if (!drew && shaders.empty() && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL context";
     if (!drew && shaders.empty()) GTEST_SKIP() << "no OpenGL " << (ctx.gles ? "ES 3.0" : "3.3") << " context can be made here";
     EXPECT_TRUE(drew) << "the driver refused the renderer";
     EXPECT_FALSE(log_.HasErrors()) << log_.lines().back().text;
