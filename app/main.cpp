@@ -116,7 +116,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     PopupTables popupTables;
     try {
         configs = Wyrmpath::LoadGameConfigs(assets);
-        popupTables = LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
+        popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
     }

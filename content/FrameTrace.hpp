@@ -15,7 +15,7 @@ public:
     // Throws std::runtime_error naming the file when it cannot be written.
     explicit FrameTrace(const std::string& path);
     void FrameEnd() override;
-    int order() const override { return 1000; }
+    Engine::SystemOrder order() const override { return Engine::SystemOrder::Record; }
 
     // The line for the current frame, without its newline.
     static std::string Line();

@@ -18,7 +18,6 @@
 #include "game/items/FinishNumList.hpp"
 #include "game/items/GameEndArea.hpp"
 #include "game/items/HideItemCtrl.hpp"
-#include "game/items/ItemRecord.hpp"
 #include "game/items/LevelItem.hpp"
 #include "game/items/MoveItem.hpp"
 #include "game/items/NumWallItem.hpp"
@@ -528,7 +527,6 @@ void RegisterItemContent(Runtime& rt) {
     reg("Tower_Tall", [l](GameObject& r) { BuildTower(r, *l, "Tower_Tall", 5.5f); });
     Prefab pad = res.RegisterTemplate(kFinishPadPath, [l](GameObject& root) { BuildPad(root, *l, 5); });
     res.RegisterTemplate(kFinishAreaPath, [l, pad](GameObject& root) { BuildFinishArea(root, *l, pad); });
-    LevelController::ConfigureItem = ApplyItemRecord;
 }
 
 }  // namespace Wyrmpath::Content

@@ -6,6 +6,7 @@
 #include "game/ui/ResultPanel.hpp"
 #include "game/ui/ShopPanel.hpp"
 #include "engine/ui/Ui.hpp"
+#include "game/ads/AppNetwork.hpp"
 #include "game/ui/AboutCo.hpp"
 #include "game/ui/DebugPanel.hpp"
 #include "game/ui/GamePanel.hpp"
@@ -17,7 +18,6 @@
 #include "game/ui/TouchCo.hpp"
 #include "game/ui/UIButton.hpp"
 #include "game/ui/UIManager.hpp"
-#include "game/ui/UIShowController.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -414,8 +414,6 @@ void RegisterPanelContent(Runtime& rt) {
 }
 
 GameObject* BuildUi() {
-    // The skin showcases join it with the skins.
-    SpawnWired("UIShowController", [](GameObject& go) { go.AddComponent<UIShowController>(); });
     return SpawnWired("Canvas", [](GameObject& go) {
         go.SetLayer(kUiLayer);
         go.AddComponent<RectTransform>();
@@ -437,6 +435,49 @@ GameObject* BuildUi() {
         auto* ui = go.AddComponent<UIManager>();
         ui->DebugPanelGO = debug;
         ui->LoadingPanelGO = loading;
+    });
+}
+
+GameObject* BuildCoinNoHint(Transform* canvas) {
+    // Built with hooks held, so its label takes the device language's text when it wakes.
+    GameObject* hint = SpawnWired("objui", [canvas](GameObject& go) {
+        go.transform()->SetParent(canvas, false);
+        Place(Rect(go), {0.5f, 0.5f}, {0.f, -80.f}, {760.f, 150.f});
+        Image* back = go.AddComponent<Image>();
+        back->sprite = Rounded(48.f);
+        back->type = Image::Type::Sliced;
+        back->color = Color(0.17f, 0.14f, 0.31f, 0.92f);
+        back->raycastTarget = false;
+        Image* coin = Icon(go.transform(), "CoinIcon", Kind::Coin, 90.f, Ui::Gold);
+        Place(coin, {0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
+        Text* text = Label(go.transform(), "Text", "Not enough coins", "金币不足", 56.f, Ui::White);
+        text->rectTransform()->Stretch(150.f, 10.f, 40.f, 10.f);
+    });
+    if (Transform* cover = canvas->Find("LoadingPanel")) hint->transform()->SetSiblingIndex(cover->GetSiblingIndex());
+    hint->SetActive(false);
+    return hint;
+}
+
+GameObject* BuildAppNetwork(Transform* canvas) {
+    return SpawnWired("AppNetwork", [canvas](GameObject& go) {
+        go.transform()->SetParent(canvas, false);
+        Rect(go)->Stretch();
+        auto* watcher = go.AddComponent<AppNetwork>();
+        GameObject* popup = Stretched(go.transform(), "_Popup");
+        // The backdrop takes every tap: the game is frozen behind it.
+        Image* dim = UiBuilder::CreateImage("Backdrop", popup->transform(), nullptr, Color(0.1f, 0.07f, 0.2f, 0.72f));
+        dim->rectTransform()->Stretch();
+        Image* card = UiBuilder::CreateImage("Card", popup->transform(), Rounded(56.f), Ui::White);
+        card->raycastTarget = false;
+        Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 560.f});
+        Image* icon = Icon(card->transform(), "Icon", Kind::Close, 120.f, Ui::Red);
+        Place(icon, {0.5f, 1.f}, {0.f, -60.f}, {120.f, 120.f});
+        Text* title = Label(card->transform(), "Title", "No network", "网络连接失败", 70.f, Ui::Ink);
+        Place(title, {0.5f, 1.f}, {0.f, -230.f}, {780.f, 100.f});
+        Text* hint = Label(card->transform(), "Hint", "The game goes on when you are back online",
+                           "请检查网络，恢复后自动继续", 44.f, Ui::InkSoft);
+        Place(hint, {0.5f, 1.f}, {0.f, -350.f}, {780.f, 120.f});
+        watcher->_Popup = popup;
     });
 }
 

@@ -89,7 +89,7 @@ class CameraSystem final : public EngineSystem {
 public:
     static CameraSystem& Get(Runtime& runtime);
     void Render() override;
-    int order() const override { return -50; }
+    SystemOrder order() const override { return SystemOrder::CameraRig; }
 
     void Register(VirtualCamera* c);
     void Unregister(VirtualCamera* c);

@@ -45,7 +45,7 @@ public:
     void WriteDump(const std::string& path) const;  // throws std::runtime_error on I/O failure
 
     void FrameBegin() override;
-    int order() const override { return -1000; }
+    SystemOrder order() const override { return SystemOrder::Script; }
 
 private:
     struct Registered {

@@ -49,7 +49,7 @@ public:
 
     void FrameBegin() override;
     // After the platform's input, before game code.
-    int order() const override { return 100; }
+    SystemOrder order() const override { return SystemOrder::Ui; }
 
 private:
     friend class Canvas;

@@ -1,5 +1,6 @@
 #include "game/flow/ConfigRecords.hpp"
 #include "game/ads/RewardTables.hpp"
+#include "game/rewards/PopupTables.hpp"
 #include <filesystem>
 #include "engine/io/JsonFile.hpp"
 
@@ -8,6 +9,23 @@ using Engine::ConfigError;
 using Engine::JsonReader;
 
 namespace {
+
+// Each value lives in one file: a top-level field that two files both carry is refused, so
+// neither copy silently wins. Comments are not fields.
+void RefuseRepeatedFields(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::pair<std::string, Engine::Json>> loaded;
+    for (const auto& [display, path] : files) {
+        Engine::Json j = Engine::LoadJsonFile(path);
+        if (!j.is_object()) throw ConfigError(display + ": the top level must be an object");
+        loaded.emplace_back(display, std::move(j));
+    }
+    for (size_t a = 0; a < loaded.size(); ++a)
+        for (size_t b = a + 1; b < loaded.size(); ++b)
+            for (const auto& [key, value] : loaded[b].second.items())
+                if (key != "_comment" && loaded[a].second.contains(key))
+                    throw ConfigError(loaded[b].first + ": field '" + key + "': also in " + loaded[a].first +
+                                      "; keep it in one of the two files");
+}
 
 Vector3 Vec(const JsonReader& r, const std::string& key) {
     auto v = r.FloatList(key, 3, {0, 0, 0});
@@ -135,8 +153,13 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         }
         out.skins = s;
     }
-    if (fs::exists(assetsDir + "/config/rewards.json"))
-        out.rewards = LoadRewardTables(assetsDir + "/config/rewards.json", "config/rewards.json", *out.skins);
+    const std::string rewardsPath = assetsDir + "/config/rewards.json";
+    const std::string popupsPath = assetsDir + "/config/popups.json";
+    if (fs::exists(rewardsPath) && fs::exists(popupsPath))
+        RefuseRepeatedFields({{"config/rewards.json", rewardsPath}, {"config/popups.json", popupsPath}});
+    if (fs::exists(rewardsPath)) out.rewards = LoadRewardTables(rewardsPath, "config/rewards.json", *out.skins);
+    if (fs::exists(popupsPath))
+        out.popups = std::make_shared<const PopupTables>(LoadPopupTables(popupsPath, "config/popups.json"));
     return out;
 }
 

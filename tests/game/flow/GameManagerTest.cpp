@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include "engine/io/JsonFile.hpp"
+#include "game/ads/RewardTables.hpp"
+#include "game/rewards/PopupTables.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "game/audio/AudioManager.hpp"
 #include "toolkit/audio/TarnAudioModule.hpp"
@@ -114,6 +116,45 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
             EXPECT_EQ(std::string(e.what()), b.message);
         }
         write(b.file, saved);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(ConfigRecordsTest, EachValueLivesInOneFileAndARepeatNamesBothFiles) {
+    namespace fs = std::filesystem;
+    GameConfigs shipped = LoadGameConfigs(WYRM_DEFAULT_ASSETS_DIR);
+    ASSERT_TRUE(shipped.rewards && shipped.popups);
+
+    fs::path dir = fs::temp_directory_path() / ("wyrm-cfg-twice-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config");
+    auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
+    write("config/game.json", "{}");
+    write("config/player_ctrl.json", "{}");
+    write("config/skins.json", R"({"SkinCfgs":[{"ID":1},{"ID":13}]})");
+    const std::string days = R"("_RewardTypes":[{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1}],
+        "_RewardData":[1,2,3,4,5,6,7,8])";
+    const std::string popups = R"("GoldArr":[1,2,3,4,5,6,7,8,9],"_FlopGoldArr":[1,2,3])";
+    write("config/rewards.json", "{" + days + "}");
+    write("config/popups.json", "{\"_comment\": \"coins\", " + popups + "}");
+    GameConfigs split = LoadGameConfigs(dir.string());
+    EXPECT_EQ(split.popups->GoldArr.size(), 9u);
+    EXPECT_EQ(split.rewards->_RewardData.size(), 8u);
+
+    const struct {
+        std::string field, json;
+    } repeats[] = {{"GoldArr", R"([9,9,9,9,9,9,9,9,9])"}, {"_FlopGoldArr", "[5,5,5]"}, {"_QClickReward", "100"},
+                   {"_AddTime", "60"}, {"_StarReward", "0"}};
+    for (const auto& r : repeats) {
+        write("config/rewards.json", "{" + days + ", \"_comment\": \"x\", \"" + r.field + "\": " + r.json + "}");
+        write("config/popups.json", "{" + popups + ", \"_AddReward\": 10, \"_AddTime\": 60, \"_StarReward\": 0, \"_QClickReward\": 50}");
+        try {
+            LoadGameConfigs(dir.string());
+            ADD_FAILURE() << r.field << " in both files loaded";
+        } catch (const Engine::ConfigError& e) {
+            EXPECT_EQ(std::string(e.what()), "config/popups.json: field '" + r.field +
+                                                 "': also in config/rewards.json; keep it in one of the two files");
+        }
     }
     fs::remove_all(dir);
 }
