@@ -93,11 +93,17 @@ void Reachability::SetProbe(Probe probe) {
     readFrame_ = -1;
 }
 
+void Reachability::SetHostSource(HostSource source) {
+    hostSource_ = std::move(source);
+    readFrame_ = -1;
+}
+
 NetworkReachability Reachability::Read() {
     if (forced_) return *forced_;
     int64_t frame = runtime_.time().frameCount;
     if (frame != readFrame_) {
-        cached_ = Classify(probe_ ? probe_() : SystemInterfaces());
+        std::optional<NetworkReachability> fromHost = hostSource_ ? hostSource_() : std::nullopt;
+        cached_ = fromHost ? *fromHost : Classify(probe_ ? probe_() : SystemInterfaces());
         readFrame_ = frame;
     }
     return cached_;

@@ -1,6 +1,7 @@
 #pragma once
 // Internet reachability from the network interfaces: any interface that is up, not loopback and
-// holds a routable address counts. A forced value (tests, offline runs) wins over the interfaces.
+// holds a routable address counts. A host that knows better (a phone's connectivity service) can
+// stand in for the interfaces; a forced value (tests, offline runs) wins over both.
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,7 +33,8 @@ public:
     // Of the current runtime.
     static NetworkReachability InternetReachability();
 
-    // The forced value if any, else the interfaces, read at most once per frame.
+    // The forced value if any, else the host's answer, else the interfaces; read at most once
+    // per frame.
     NetworkReachability Read();
     void Force(NetworkReachability value) { forced_ = value; }
     void ClearForced() { forced_.reset(); }
@@ -42,6 +44,10 @@ public:
     // Replaces the interface reader (tests); an empty probe restores the system's.
     void SetProbe(Probe probe);
 
+    // The host's view of the network; nullopt when it has none, and the interfaces decide.
+    using HostSource = std::function<std::optional<NetworkReachability>()>;
+    void SetHostSource(HostSource source);
+
     static std::vector<InterfaceAddress> SystemInterfaces();
     // A local network beats a carrier network when both are present.
     static NetworkReachability Classify(const std::vector<InterfaceAddress>& interfaces);
@@ -50,6 +56,7 @@ private:
     Runtime& runtime_;
     std::optional<NetworkReachability> forced_;
     Probe probe_;
+    HostSource hostSource_;
     int64_t readFrame_ = -1;
     NetworkReachability cached_ = NetworkReachability::NotReachable;
 };

@@ -88,4 +88,12 @@ std::unique_ptr<RendererBackend> CreateGlOffscreenBackend(int width, int height,
                                                           const GlRendererOptions& options = {});
 std::unique_ptr<RendererBackend> CreateNullBackend(int width, int height);
 
+struct GlShaderSource {
+    std::string stage;   // "vert", "frag"
+    std::string source;  // as handed to the driver, version line first
+};
+// Every distinct shader the OpenGL backends of this process have compiled so far, GL and GLES
+// alike, in the order first compiled; for checks by other compilers.
+std::vector<GlShaderSource> GlCompiledShaders();
+
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 #include "engine/core/Log.hpp"
 #include "engine/platform/Window.hpp"
@@ -120,7 +121,17 @@ struct GpuVertex {
 
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
+std::mutex gCompiledMutex;
+std::vector<GlShaderSource> gCompiled;
+
 GLuint Compile(GLenum type, const std::string& source) {
+    {
+        std::lock_guard<std::mutex> lock(gCompiledMutex);
+        const char* stage = type == GL_VERTEX_SHADER ? "vert" : type == GL_FRAGMENT_SHADER ? "frag" : "comp";
+        bool known = std::any_of(gCompiled.begin(), gCompiled.end(),
+                                 [&](const GlShaderSource& c) { return c.stage == stage && c.source == source; });
+        if (!known) gCompiled.push_back({stage, source});
+    }
     GLuint s = glCreateShader(type);
     const char* src = source.c_str();
     glShaderSource(s, 1, &src, nullptr);
@@ -840,6 +851,11 @@ private:
 };
 
 }  // namespace
+
+std::vector<GlShaderSource> GlCompiledShaders() {
+    std::lock_guard<std::mutex> lock(gCompiledMutex);
+    return gCompiled;
+}
 
 std::unique_ptr<RendererBackend> CreateGlWindowBackend(Window& window, const GlRendererOptions& options) {
     auto b = std::make_unique<GlBackend>(&window, nullptr, window.drawableWidth(), window.drawableHeight(), options);

@@ -1,7 +1,8 @@
 // Renders small scenes offscreen with the OpenGL backend and reads the captured frame back.
 // Runs without a display (SDL's offscreen driver over EGL/llvmpipe); skipped only when no GL
-// context at all can be made on the machine.
+// context at all can be made on the machine, and failed then too when WYRM_REQUIRE_GL is set.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "engine/render/Render.hpp"
 #include "engine/render/TextMesh3D.hpp"
 #include "engine/ui/Ui.hpp"
@@ -29,6 +30,10 @@ class RendererGlTest : public WyrmTest::EngineFixture, public testing::WithParam
 protected:
     void SetUp() override {
         auto rs = RenderSystem::CreateGlOffscreen(kW, kH, GetParam());
+        // A context without the renderer is a fault of the renderer, not of the machine.
+        for (const auto& l : log_.lines())
+            ASSERT_EQ(l.text.find("RendererGl: shader"), std::string::npos) << l.text;
+        if (!rs && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context";
         if (!rs) GTEST_SKIP() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context can be made here";
         render_ = rt().AddSystem(std::move(rs));
         auto& s = render_->settings();
