@@ -166,7 +166,8 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         rt.AddSystem(std::move(render));
     } else {
         rt.AddSystem(std::make_unique<InputSystem>(nullptr, o.width, o.height));
-        rt.AddSystem(RenderSystem::CreateNull(o.width, o.height));
+        // Nothing is drawn and screenshots are blank frames: no draw list is built either.
+        rt.AddSystem(RenderSystem::CreateNull(o.width, o.height))->SetSkipDrawList(true);
     }
     auto* render = rt.GetSystem<RenderSystem>();
     UiSystem& ui = UiSystem::Get(rt);

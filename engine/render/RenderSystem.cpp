@@ -175,6 +175,10 @@ FrameData RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::Render() {
+    if (skipDrawList_) {
+        stats_ = {};
+        return;
+    }
     // Built afresh each frame: it points at components that may be gone by the next one.
     FrameData frame = BuildFrame();
     RenderStats s;
