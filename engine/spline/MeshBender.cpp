@@ -30,9 +30,34 @@ void NormalScales(float* x, size_t n) {
 
 }  // namespace
 
-MeshBender::~MeshBender() { Unsubscribe(); }
+MeshBender::~MeshBender() {
+    Unsubscribe();
+    if (deformation_) deformation_->makeVertices = nullptr;
+}
 
-void MeshBender::OnDestroy() { Unsubscribe(); }
+void MeshBender::OnDestroy() {
+    Unsubscribe();
+    if (deformation_) deformation_->makeVertices = nullptr;
+}
+
+void MeshBender::SetDeferVertices(bool defer) {
+    if (defer == deferVertices_) return;
+    deferVertices_ = defer;
+    if (defer && !deformation_) {
+        deformation_ = std::make_shared<CurveDeformation>();
+        deformation_->makeVertices = [this] { MakeVertices(); };
+    }
+    if (auto* filter = gameObject() ? GetComponent<MeshFilter>() : nullptr)
+        if (filter->mesh == result_) filter->deformation = defer ? deformation_ : nullptr;
+    if (!defer) MakeVertices();
+    MarkDirty();
+}
+
+void MeshBender::MakeVertices() {
+    if (!verticesPending_) return;
+    verticesPending_ = false;
+    BendVertices(pendingLength_, pendingCopies_);
+}
 
 void MeshBender::Unsubscribe() {
     if (auto c = curve_.lock()) c->Changed.Remove(curveSub_);
@@ -174,6 +199,75 @@ void MeshBender::Compute() {
         builtFrom_ = src;
     }
 
+    if (deferVertices_) {
+        Describe(length, copies);
+        pendingLength_ = length;
+        pendingCopies_ = copies;
+        verticesPending_ = true;
+        if (out.vertices.empty())
+            out.MarkChanged();
+        else
+            out.MarkChanged(deformation_->bounds);
+    } else {
+        verticesPending_ = false;
+        BendVertices(length, copies);
+    }
+
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    if (filter->mesh != result_) filter->mesh = result_;
+    filter->deformation = deferVertices_ ? deformation_ : nullptr;
+}
+
+// The frames and the bounds of the bend, without its vertices: every bent vertex lies between its
+// bends by the two frames around it, and a bend by one frame maps the source's y-z box onto a
+// parallelogram, so the corners bent by every frame (and by the frames past the ends) hold them all.
+void MeshBender::Describe(float length, int copies) {
+    CurveDeformation& d = *deformation_;
+    d.source = source_.placed();
+    d.frames = frames_;
+    d.length = length;
+    d.sourceMinX = source_.minX();
+    d.sourceLength = source_.length();
+    d.stretch = mode_ == FillingMode::StretchToInterval;
+    d.copies = copies;
+    const auto& verts = source_.vertices();
+    if (verts.empty() || frames_.empty()) {
+        d.bounds = Bounds{};
+        return;
+    }
+    float y0 = verts[0].y, y1 = y0, z0 = verts[0].z, z1 = z0;
+    for (const Vector3& v : verts) {
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+        z0 = std::min(z0, v.z);
+        z1 = std::max(z1, v.z);
+    }
+    Vector3 mn(0.f), mx(0.f);
+    bool first = true;
+    auto add = [&](const CurveFrame& f) {
+        for (float y : {y0, y1})
+            for (float z : {z0, z1}) {
+                const Vector3 p = f.location + f.up * y - f.right * z;
+                if (first) mn = mx = p;
+                first = false;
+                mn = glm::min(mn, p);
+                mx = glm::max(mx, p);
+            }
+    };
+    for (const CurveFrame& f : frames_) add(f);
+    const float dMax = d.stretch ? length : float(copies) * d.sourceLength;
+    if (dMax > length || length <= 0.f) add(d.FrameAt(dMax));
+    d.bounds = Bounds::FromMinMax(mn, mx);
+}
+
+void MeshBender::BendVertices(float length, int copies) {
+    const Mesh* src = source_.mesh().get();
+    if (!src) return;
+    const size_t nv = src->vertices.size();
+    const bool hasNormals = source_.normals().size() == nv;
+    Mesh& out = *result_;
+    const float srcLength = source_.length();
     const auto& verts = source_.vertices();
     const auto& norms = source_.normals();
     const auto& offsets = source_.xOffsets();
@@ -238,10 +332,6 @@ void MeshBender::Compute() {
         out.MarkChanged();
     else
         out.MarkChanged(Bounds::FromMinMax(mn, mx));
-
-    auto* filter = GetComponent<MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
-    if (filter->mesh != result_) filter->mesh = result_;
 }
 
 // ---- system ----

@@ -32,6 +32,13 @@ SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translat
         xOffsets_.push_back(v.x - minX_);
         xFractions_.push_back(length_ > 0.f ? (v.x - minX_) / length_ : 0.f);
     }
+    placed_ = std::make_shared<Mesh>(mesh_->name() + " placed");
+    placed_->vertices = vertices_;
+    placed_->normals = normals_;
+    placed_->uv = mesh_->uv;
+    placed_->colors = mesh_->colors;
+    placed_->submeshes = mesh_->submeshes;
+    placed_->MarkChanged();
     // Grouped by the offset's bits: equal bits give the very same frame, whatever the mode.
     const size_t n = xOffsets_.size();
     std::vector<uint32_t> order(n);
