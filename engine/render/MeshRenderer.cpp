@@ -15,8 +15,14 @@ const Material* MeshRenderer::materialFor(int submesh) const {
     return materials[i].get();
 }
 
+MeshFilter* MeshRenderer::filter() const {
+    if (MeshFilter* f = filter_.get()) return f;
+    filter_ = GetComponent<MeshFilter>();
+    return filter_.get();
+}
+
 Bounds MeshRenderer::worldBounds() const {
-    auto* f = GetComponent<MeshFilter>();
+    auto* f = filter();
     if (!f || !f->mesh) return Bounds{transform()->position(), Vector3(0.f)};
     const Bounds& b = f->mesh->bounds();
     const Matrix4x4& m = transform()->localToWorldMatrix();

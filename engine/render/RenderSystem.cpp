@@ -90,7 +90,7 @@ FrameData RenderSystem::BuildFrame() {
         f.light.color = Color(light->color.r * k, light->color.g * k, light->color.b * k);
     }
 
-    const bool gpuBend = backend_->bendsOnGpu();
+    const bool gpuBend = backend_->takesCurveBends();
     std::vector<Camera*> cameras = RenderRegistry<Camera>::Of(rt);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
@@ -125,7 +125,7 @@ FrameData RenderSystem::BuildFrame() {
 
         RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
             if (!InMask(mask, r->gameObject()->layer())) return;
-            auto* filter = r->GetComponent<MeshFilter>();
+            auto* filter = r->filter();
             if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return;
             const Bounds world = r->worldBounds();
             if (!frustum.Intersects(world)) return;

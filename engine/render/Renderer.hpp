@@ -80,8 +80,9 @@ public:
     virtual int height() const = 0;
     virtual void Resize(int width, int height) = 0;  // offscreen and null; a window follows its size
     virtual void DrawFrame(const FrameData& frame) = 0;
-    // Whether DrawFrame bends items with a curve deformation itself (otherwise they come bent).
-    virtual bool bendsOnGpu() const { return false; }
+    // Whether DrawFrame takes bent items as their source and curve (DrawItem::bend): the GL backend
+    // bends them in its vertex shader, the null one draws nothing. Otherwise they come bent.
+    virtual bool takesCurveBends() const { return false; }
     // The last drawn frame as RGB8, rows top to bottom.
     virtual std::shared_ptr<Texture> Capture() = 0;
 };

@@ -356,7 +356,7 @@ public:
     }
 
     const char* name() const override { return gles_ ? "gles3" : "gl33"; }
-    bool bendsOnGpu() const override { return true; }
+    bool takesCurveBends() const override { return true; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
