@@ -32,6 +32,10 @@ public:
 
 private:
     mutable Ref<MeshFilter> filter_;
+    // worldBounds as last measured, for the mesh, its version and the transform's world version.
+    mutable Bounds worldBounds_;
+    mutable std::weak_ptr<Mesh> boundsMesh_;
+    mutable uint64_t boundsMeshVersion_ = 0, boundsWorldVersion_ = 0;
 };
 
 }  // namespace Engine

@@ -231,18 +231,11 @@ void MeshBender::Describe(float length, int copies) {
     d.sourceLength = source_.length();
     d.stretch = mode_ == FillingMode::StretchToInterval;
     d.copies = copies;
-    const auto& verts = source_.vertices();
-    if (verts.empty() || frames_.empty()) {
+    if (source_.vertices().empty() || frames_.empty()) {
         d.bounds = Bounds{};
         return;
     }
-    float y0 = verts[0].y, y1 = y0, z0 = verts[0].z, z1 = z0;
-    for (const Vector3& v : verts) {
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-        z0 = std::min(z0, v.z);
-        z1 = std::max(z1, v.z);
-    }
+    const float y0 = source_.yzMin().x, y1 = source_.yzMax().x, z0 = source_.yzMin().y, z1 = source_.yzMax().y;
     Vector3 mn(0.f), mx(0.f);
     bool first = true;
     auto add = [&](const CurveFrame& f) {

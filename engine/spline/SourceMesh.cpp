@@ -25,6 +25,11 @@ SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translat
         }
         minX_ = mn;
         length_ = mx - mn;
+        yzMin_ = yzMax_ = Vector2(vertices_[0].y, vertices_[0].z);
+        for (const Vector3& v : vertices_) {
+            yzMin_ = glm::min(yzMin_, Vector2(v.y, v.z));
+            yzMax_ = glm::max(yzMax_, Vector2(v.y, v.z));
+        }
     }
     xOffsets_.reserve(vertices_.size());
     xFractions_.reserve(vertices_.size());

@@ -34,6 +34,9 @@ public:
     // that bends on the GPU draws. Copies of this SourceMesh share it.
     const std::shared_ptr<Mesh>& placed() const { return placed_; }
     float minX() const { return minX_; }
+    // The placed vertices' extent across the curve: y from yzMin().x to yzMax().x, z likewise.
+    const Vector2& yzMin() const { return yzMin_; }
+    const Vector2& yzMax() const { return yzMax_; }
     float length() const { return length_; }  // extent along x
 
 private:
@@ -44,6 +47,7 @@ private:
     std::vector<float> xOffsets_, xFractions_;
     std::vector<uint32_t> stationOf_, stationVertices_;
     float minX_ = 0.f, length_ = 0.f;
+    Vector2 yzMin_{0.f}, yzMax_{0.f};
 };
 
 }  // namespace Engine
