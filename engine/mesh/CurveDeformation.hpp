@@ -26,7 +26,9 @@ struct CurveDeformation {
     bool stretch = true;  // x spread over the interval; otherwise at its own length from the start
     int copies = 1;       // whole copies laid one after another (repeat mode)
     Bounds bounds;        // holds every bent vertex
-    // Bends the CPU copy of the mesh if it is out of date (set by the owner while it lives).
+    // Set by the owner while it lives: brings the frames, the bounds and the mesh's topology up
+    // to date; and bends the CPU copy of the mesh too.
+    std::function<void()> describe;
     std::function<void()> makeVertices;
 
     // The frame at distance d, as the shader and the CPU bending both compute it.

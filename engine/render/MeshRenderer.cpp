@@ -23,6 +23,7 @@ MeshFilter* MeshRenderer::filter() const {
 
 Bounds MeshRenderer::worldBounds() const {
     auto* f = filter();
+    if (f) f->Prepare();
     if (!f || !f->mesh) return Bounds{transform()->position(), Vector3(0.f)};
     const Mesh* mesh = f->mesh.get();
     const uint64_t world = transform()->worldVersion();

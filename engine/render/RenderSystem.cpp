@@ -126,7 +126,9 @@ FrameData RenderSystem::BuildFrame() {
         RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
             if (!InMask(mask, r->gameObject()->layer())) return;
             auto* filter = r->filter();
-            if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return;
+            if (!filter) return;
+            filter->Prepare();
+            if (!filter->mesh || filter->mesh->vertices.empty()) return;
             const Bounds world = r->worldBounds();
             if (!frustum.Intersects(world)) return;
             // A bent mesh is drawn as its source and the curve's frames where the backend can.

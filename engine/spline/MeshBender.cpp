@@ -32,12 +32,12 @@ void NormalScales(float* x, size_t n) {
 
 MeshBender::~MeshBender() {
     Unsubscribe();
-    if (deformation_) deformation_->makeVertices = nullptr;
+    if (deformation_) deformation_->makeVertices = deformation_->describe = nullptr;
 }
 
 void MeshBender::OnDestroy() {
     Unsubscribe();
-    if (deformation_) deformation_->makeVertices = nullptr;
+    if (deformation_) deformation_->makeVertices = deformation_->describe = nullptr;
 }
 
 void MeshBender::SetDeferVertices(bool defer) {
@@ -46,14 +46,23 @@ void MeshBender::SetDeferVertices(bool defer) {
     if (defer && !deformation_) {
         deformation_ = std::make_shared<CurveDeformation>();
         deformation_->makeVertices = [this] { MakeVertices(); };
+        deformation_->describe = [this] { Prepare(); };
     }
     if (auto* filter = gameObject() ? GetComponent<MeshFilter>() : nullptr)
         if (filter->mesh == result_) filter->deformation = defer ? deformation_ : nullptr;
     if (!defer) MakeVertices();
+    describePending_ = false;
     MarkDirty();
 }
 
+void MeshBender::Prepare() {
+    if (!describePending_) return;
+    describePending_ = false;
+    Bend();
+}
+
 void MeshBender::MakeVertices() {
+    Prepare();
     if (!verticesPending_) return;
     verticesPending_ = false;
     BendVertices(pendingLength_, pendingCopies_);
@@ -167,6 +176,23 @@ MeshBender::Frame MeshBender::FrameAt(float d, float length) const {
 }
 
 void MeshBender::Compute() {
+    if (!deferVertices_) {
+        Bend();
+        return;
+    }
+    // Deferred: sampled when first asked for (a renderer, a reader), so a run that draws
+    // nothing samples nothing.
+    dirty_ = false;
+    if (!source_.mesh()) return;
+    ++computeCount_;
+    describePending_ = true;
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    if (filter->mesh != result_) filter->mesh = result_;
+    filter->deformation = deformation_;
+}
+
+void MeshBender::Bend() {
     const Mesh* src = source_.mesh().get();
     float length = 0.f;
     if (!src || !BuildFrames(length)) {
@@ -174,7 +200,7 @@ void MeshBender::Compute() {
         return;
     }
     dirty_ = false;
-    ++computeCount_;
+    if (!deferVertices_) ++computeCount_;
     const float srcLength = source_.length();
     int copies = 1;
     if (mode_ == FillingMode::Repeat) copies = srcLength > 0.f ? int(std::floor(length / srcLength + 1e-4f)) : 0;

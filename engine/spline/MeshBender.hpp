@@ -26,9 +26,10 @@ enum class FillingMode {
 // node list) marks it dirty, and dirty benders are bent once per frame after LateUpdate, before
 // rendering. Compute() bends at once.
 //
-// With deferred vertices a bend only samples the curve's frames and the bounds; the vertices are
-// bent when something reads them (result(), MeshFilter::Read: a collider, a renderer without
-// GPU bending), and a renderer that bends on the GPU draws the source with those frames.
+// With deferred vertices a bend only notes that the curve changed: the curve's frames and the
+// bounds are sampled when first asked for (MeshFilter::Prepare: a renderer), the vertices when
+// something reads them (result(), MeshFilter::Read: a collider, a renderer without GPU bending),
+// and a renderer that bends on the GPU draws the source with those frames.
 class MeshBender : public Component {
 public:
     ~MeshBender() override;
@@ -54,7 +55,7 @@ public:
         return result_;
     }
     // Whether the vertices wait for a reader (deferred vertices only).
-    bool verticesPending() const { return verticesPending_; }
+    bool verticesPending() const { return verticesPending_ || describePending_; }
     const std::shared_ptr<CurveDeformation>& deformation() const { return deformation_; }
     int computeCount() const { return computeCount_; }
 
@@ -64,6 +65,8 @@ private:
     using Frame = CurveFrame;
     void MarkDirty();
     void MakeVertices();
+    void Prepare();
+    void Bend();
     void BendVertices(float length, int copies);
     void Describe(float length, int copies);
     void Unsubscribe();
@@ -85,7 +88,7 @@ private:
     int builtCopies_ = -1;  // copies whose topology result_ holds
     const Mesh* builtFrom_ = nullptr;
     int computeCount_ = 0;
-    bool deferVertices_ = false, verticesPending_ = false;
+    bool deferVertices_ = false, verticesPending_ = false, describePending_ = false;
     float pendingLength_ = 0.f;
     int pendingCopies_ = 0;
     std::shared_ptr<CurveDeformation> deformation_;

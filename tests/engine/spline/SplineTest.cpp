@@ -336,6 +336,8 @@ TEST_F(MeshBenderTest, DeferredVerticesAreBentWhenReadAsAnImmediateBendWouldBe) 
         ASSERT_TRUE(filter->deformation);
         EXPECT_TRUE(later->verticesPending());
         const Mesh& want = *now->result();
+        filter->Prepare();
+        EXPECT_TRUE(later->verticesPending());
         const Bounds bounds = filter->mesh->bounds();
         for (const Vector3& v : want.vertices)
             for (int a = 0; a < 3; ++a)
