@@ -18,11 +18,13 @@ struct AppOptions {
     std::optional<std::string> now;  // local time, ISO 8601
     std::optional<std::string> tz;
     float frameTime = 1.f / 60.f;
+    bool frameTimeGiven = false;  // a window then steps by frameTime instead of the real time
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::optional<std::string> until;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    std::optional<std::string> trace;  // one JSON line per frame
     std::optional<std::string> audioOut;  // WAV file of everything the run plays
     std::optional<std::string> planHost;  // scheme and host of the plan server
     std::optional<std::string> planId;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include "app/AppOptions.hpp"
 #include "content/AutoPlayer.hpp"
+#include "content/FrameTrace.hpp"
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
@@ -115,7 +116,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
     PopupTables popupTables;
     try {
         configs = Wyrmpath::LoadGameConfigs(assets);
-        popupTables = LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
+        popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
     } catch (const ConfigError& e) {
         throw Failure{1, e.what()};
     }
@@ -185,13 +186,20 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
         if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
     if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
     if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
+    if (o.trace) {
+        try {
+            rt.AddSystem(std::make_unique<Wyrmpath::Content::FrameTrace>(*o.trace));
+        } catch (const std::runtime_error& e) {
+            throw Failure{1, e.what()};
+        }
+    }
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();
-    while (!rt.quitRequested()) {
+    while (!rt.quitRequested() && !automation->failure()) {
         if (o.frames && rt.time().frameCount >= *o.frames) break;
         if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
-        if (window) {
+        if (window && !o.frameTimeGiven) {
             // Real frame time in the window (the renderer presents at the target frame rate).
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - lastFrame).count();
@@ -213,6 +221,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
             throw Failure{1, e.what()};
         }
     }
+    if (const auto& failed = automation->failure()) throw Failure{Automation::kStepFailedExitCode, failed->Describe()};
     if (until && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
     return rt.quitCode();
 }

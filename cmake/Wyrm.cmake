@@ -1,17 +1,31 @@
+# wyrm_include_view(TARGET SCOPE)
+# The tree is never an include directory. Each target sees it through a view of its own that
+# holds only its folder (a link under build/include_views/TARGET/); the views of the targets it
+# links come with the link. So an include of a layer above, or of an engine module the target
+# does not link, is not found and fails the build.
+function(wyrm_include_view target scope)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(view ${CMAKE_BINARY_DIR}/include_views/${target})
+  get_filename_component(parent ${view}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${view}/${folder} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${view})
+endfunction()
+
 # wyrm_library(NAME SOURCES... [DEPS ...])
 # A library of the tree; every source under the folder is listed by the caller.
 function(wyrm_library name)
   cmake_parse_arguments(W "" "" "SOURCES;DEPS;PRIVATE_DEPS;PCH" ${ARGN})
   if(W_SOURCES)
     add_library(${name} STATIC ${W_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    wyrm_include_view(${name} PUBLIC)
     target_link_libraries(${name} PUBLIC ${W_DEPS} PRIVATE ${W_PRIVATE_DEPS})
     if(W_PCH)
       target_precompile_headers(${name} PRIVATE ${W_PCH})
     endif()
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    wyrm_include_view(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${W_DEPS})
   endif()
 endfunction()

@@ -8,6 +8,7 @@
 #include "content/MainScene.hpp"
 #include "content/PopupArt.hpp"
 #include "engine/ui/Ui.hpp"
+#include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
 #include "game/rewards/Day7.hpp"
 #include "game/rewards/Roulette.hpp"
@@ -27,12 +28,12 @@ using namespace UiKit;
 namespace Pal {
 constexpr Color Ink = Color::Hex(0x2B2350);
 constexpr Color InkSoft = Color::Hex(0x6E6790);
-constexpr Color Primary = Color::Hex(0xFFA41B);
-constexpr Color PrimaryEdge = Color::Hex(0xE07800);
-constexpr Color Green = Color::Hex(0x27C964);
-constexpr Color GreenEdge = Color::Hex(0x17A04A);
-constexpr Color Blue = Color::Hex(0x3E9BFF);
-constexpr Color Pink = Color::Hex(0xFF5F9E);
+constexpr Color Primary = Color::Hex(0xE2600A);
+constexpr Color PrimaryEdge = Color::Hex(0xB04800);
+constexpr Color Green = Color::Hex(0x1C9A47);
+constexpr Color GreenEdge = Color::Hex(0x127634);
+constexpr Color Blue = Color::Hex(0x2F7FE0);
+constexpr Color Pink = Color::Hex(0xE8407F);
 constexpr Color Purple = Color::Hex(0x7A5CFF);
 constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
 constexpr Color Lilac = Color::Hex(0xEFEAFF);
@@ -287,7 +288,7 @@ void BuildDay7(GameObject& root) {
                               {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
     day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {220.f, 50.f},
                                  {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2776D6), {0.5f, 0.f}, {0.f, 50.f},
+    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f}, {0.f, 50.f},
                                 {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
 }
 
@@ -379,7 +380,10 @@ void BuildRoulette(GameObject& root) {
         const float b = SectorBearing(i) * pi / 180.f;
         RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
         prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
-        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
+        // Labels on the lower half turn half a turn more, so every value reads upright at rest.
+        const float bearing = std::fmod(std::fmod(SectorBearing(i), 360.f) + 360.f, 360.f);
+        const bool lower = bearing > 90.f && bearing < 270.f;
+        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (lower ? 180.f : 0.f)});
         Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::Gold);
         Place(icon, {0.5f, 1.f}, {0.f, -6.f}, {70.f, 70.f});
         Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
@@ -395,44 +399,68 @@ void BuildRoulette(GameObject& root) {
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
     roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
                                     {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2776D6), {0.5f, 0.f},
+    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f},
                                        {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
     roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
 }
 
 // ---- the simulator's canvas
+// A debug canvas over the game's: the activity buttons of the plan simulator and the bridge
+// requests of the host test panel. Opening an activity folds the panel away, so the popup it
+// opens (on the game's canvas, below this one) takes the taps; the open/close button is drawn
+// last, so the panel never covers it.
 void BuildPlanTest(GameObject& root) {
     Rect(root);
     root.AddComponent<CanvasScaler>();
     root.AddComponent<Canvas>()->sortingOrder = 10;
     auto* test = root.AddComponent<Test>();
+    auto* bridge = root.AddComponent<Wyrmpath::PeloraTest>();
     Transform* t = root.transform();
-    Button* open = UiBuilder::CreateButton("BtnEvent_OpenOrClosePanel", t, SpriteFactory::RoundedRect(60, 60, 26.f),
-                                           Color(0.17f, 0.14f, 0.31f, 0.7f));
-    Place(open, {1.f, 0.5f}, {-40.f, -200.f}, {180.f, 100.f});
-    Text* ol = Label(open->transform(), "Label", "Plan", "模拟", 40.f, Pal::White);
-    ol->rectTransform()->Stretch();
     Image* panel = UiBuilder::CreateImage("PanelGO", t, SpriteFactory::RoundedRect(100, 100, 40.f), Pal::White);
     panel->type = Image::Type::Sliced;
     Place(panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1240.f});
     panel->gameObject()->SetActive(false);
-    open->onClick.AddListener([p = Ref<GameObject>(panel->gameObject())] {
-        if (p) p->SetActive(!p->activeSelf());
-    });
-    const char* states[] = {"模拟开始", "模拟结束", "签到", "转盘", "翻牌", "新宝箱",
-                            "在线", "推荐", "点击", "插屏", "截屏", "分享"};
-    for (int i = 0; i < 12; ++i) {
-        int col = i % 2, row = i / 2;
-        Button* b = UiBuilder::CreateButton(std::string("Show_") + states[i], panel->transform(),
-                                            SpriteFactory::RoundedRect(60, 60, 26.f), Pal::Purple);
-        Place(b, {0.5f, 1.f}, {-210.f + 420.f * col, -60.f - 190.f * row}, {380.f, 150.f});
-        Text* l = UiBuilder::CreateText("Label", b->transform(), states[i], 50.f, Pal::White);
+    Ref<GameObject> panelGo(panel->gameObject());
+
+    struct Entry {
+        std::string name, label;
+        std::function<void()> run;
+    };
+    std::vector<Entry> entries;
+    for (const char* s : {"模拟开始", "模拟结束", "签到", "转盘", "翻牌", "新宝箱", "在线", "推荐", "点击", "插屏", "截屏", "分享"})
+        entries.push_back({std::string("Show_") + s, s, [test = Ref<Test>(test), state = std::string(s)] {
+                               if (test) test->Show(state);
+                           }});
+    Ref<Wyrmpath::PeloraTest> host(bridge);
+    entries.push_back({"BtnEvent_ShowBanner", "横幅", [host] { if (host) host->BtnEvent_ShowBanner(0); }});
+    entries.push_back({"BtnEvent_CloseBanner", "关横幅", [host] { if (host) host->BtnEvent_CloseBanner(0); }});
+    entries.push_back({"BtnEvent_ShowChaPing", "插屏广告", [host] { if (host) host->BtnEvent_ShowChaPing(); }});
+    entries.push_back({"BtnEvent_ShowVideo", "激励视频", [host] { if (host) host->BtnEvent_ShowVideo(); }});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
+        // The bridge's requests in a colour of their own, under the activities.
+        const bool isBridge = i >= 12;
+        Button* b = UiBuilder::CreateButton(entries[i].name, panel->transform(), SpriteFactory::RoundedRect(60, 60, 26.f),
+                                            isBridge ? Pal::Blue : Pal::Purple);
+        Place(b, {0.5f, 1.f}, {-210.f + 420.f * col, -80.f - 150.f * row}, {380.f, 125.f});
+        Text* l = UiBuilder::CreateText("Label", b->transform(), entries[i].label, 48.f, Pal::White);
         l->raycastTarget = false;
         l->rectTransform()->Stretch();
-        b->onClick.AddListener([test = Ref<Test>(test), s = std::string(states[i])] {
-            if (test) test->Show(s);
+        b->onClick.AddListener([run = entries[i].run, panelGo] {
+            if (panelGo) panelGo->SetActive(false);
+            run();
         });
     }
+
+    Button* open = UiBuilder::CreateButton("BtnEvent_OpenOrClosePanel", t, SpriteFactory::RoundedRect(60, 60, 26.f),
+                                           Color(0.17f, 0.14f, 0.31f, 0.7f));
+    // Under the panel's lower edge, above the banner strip.
+    Place(open, {1.f, 0.f}, {-40.f, 200.f}, {180.f, 100.f});
+    Text* ol = Label(open->transform(), "Label", "Plan", "模拟", 40.f, Pal::White);
+    ol->rectTransform()->Stretch();
+    open->onClick.AddListener([panelGo] {
+        if (panelGo) panelGo->SetActive(!panelGo->activeSelf());
+    });
 }
 
 }  // namespace
@@ -486,6 +514,24 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
                 icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Star : Kind::Coin, 128);
         }
     }
+}
+
+void ShowSkinDay(Day7& day7, const std::vector<PlanManager::_Day7RewardType>& days, std::shared_ptr<Texture> picture) {
+    RawImage* show = day7._RawImage.get();
+    if (!show) return;
+    Transform* slot = nullptr;
+    for (int i = 0; i < 7 && i < static_cast<int>(days.size()) && !slot; ++i) {
+        if (days[i]._PropID <= 0) continue;
+        slot = i < 6 ? (day7.ContentObject && day7.ContentObject->transform()->childCount() > i
+                            ? day7.ContentObject->transform()->GetChild(i)
+                            : nullptr)
+                     : (day7.Day7Object ? day7.Day7Object->transform() : nullptr);
+    }
+    show->gameObject()->SetActive(slot && picture);
+    if (!slot || !picture) return;
+    show->transform()->SetParent(slot, false);
+    show->texture = std::move(picture);
+    show->color = Color::White();
 }
 
 GameObject* BuildPlanTestCanvas(bool isDebug) {

@@ -7,14 +7,16 @@
 #include "game/snake/PlayerController.hpp"
 #include "game/snake/SkinController.hpp"
 #include "game/snake/SnakeJoystick.hpp"
+#include "game/ui/UIShowController.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
 
 namespace {
+// Stored text that is too deep or not JSON is shown as it stands.
 Json ParseOrText(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    return !j.is_discarded() && (j.is_object() || j.is_array()) ? j : Json(text);
+    auto j = Engine::ParseJson(text);
+    return j && (j->is_object() || j->is_array()) ? std::move(*j) : Json(text);
 }
 }  // namespace
 
@@ -87,6 +89,16 @@ void RegisterGameAutomation(Automation& a) {
         }
         out["progress"] = lm->GetCurLevelProgress();
         return out;
+    });
+    // The skin showcases: how many controllers the scene holds and the skin each model wears.
+    a.RegisterSection("showcases", [] {
+        auto all = Runtime::Current().scene().FindObjectsOfType<UIShowController>(true);
+        UIShowController* show = UIShowController::Instance();
+        auto worn = [](const Ref<SkinController>& s) { return s ? Json(s->skinId()) : Json(nullptr); };
+        return Json{{"controllers", all.size()},
+                    {"shop", show ? worn(show->SkinShopShow) : Json(nullptr)},
+                    {"ads", show ? worn(show->AdsShow) : Json(nullptr)},
+                    {"adsPicture", show && show->AdsRawImg ? Json(show->AdsRawImg->name()) : Json(nullptr)}};
     });
     a.RegisterSection("player", [] { return Json::parse(DataManager::PlayerData.ToJson()); });
     a.RegisterSection("statistics", [] { return Json::parse(DataManager::PlayerStatisData.ToJson()); });

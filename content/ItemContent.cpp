@@ -18,7 +18,6 @@
 #include "game/items/FinishNumList.hpp"
 #include "game/items/GameEndArea.hpp"
 #include "game/items/HideItemCtrl.hpp"
-#include "game/items/ItemRecord.hpp"
 #include "game/items/LevelItem.hpp"
 #include "game/items/MoveItem.hpp"
 #include "game/items/NumWallItem.hpp"
@@ -377,7 +376,8 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
 
 void BuildPad(GameObject& root, const ItemLooks& l, int label) {
     AddShape(root.transform(), "Plate", l.rounded, l.pad, {0, 0, 0}, {4.6f, 0.25f, 0.8f});
-    TextMesh3D* text = AddLabel(root.transform(), {0, 0.45f, -0.45f}, 0.7f);
+    // Off the middle, where the diving snake passes; the finish camera stands off to the other side.
+    TextMesh3D* text = AddLabel(root.transform(), {1.25f, 0.45f, -0.45f}, 0.7f);
     text->text = std::to_string(label);
 }
 
@@ -527,7 +527,6 @@ void RegisterItemContent(Runtime& rt) {
     reg("Tower_Tall", [l](GameObject& r) { BuildTower(r, *l, "Tower_Tall", 5.5f); });
     Prefab pad = res.RegisterTemplate(kFinishPadPath, [l](GameObject& root) { BuildPad(root, *l, 5); });
     res.RegisterTemplate(kFinishAreaPath, [l, pad](GameObject& root) { BuildFinishArea(root, *l, pad); });
-    LevelController::ConfigureItem = ApplyItemRecord;
 }
 
 }  // namespace Wyrmpath::Content

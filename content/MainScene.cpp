@@ -7,6 +7,7 @@
 #include "content/ShopUiContent.hpp"
 #include "content/SkinContent.hpp"
 #include "game/ui/UIManager.hpp"
+#include "game/ui/UIShowController.hpp"
 #include "content/EffectContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/PanelContent.hpp"
@@ -83,20 +84,32 @@ GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vecto
     return go;
 }
 
+VirtualCamera* RigOf(const Ref<GameObject>& go) { return go ? go->GetComponent<VirtualCamera>() : nullptr; }
+
 void BuildCameraRig(GameObject& go) {
     Transform* t = go.transform();
     auto* cm = go.AddComponent<CameraManager>();
     auto* shake = go.AddComponent<ImpulseSource>();
     shake->duration = 0.35f;
     shake->frequency = 14.f;
-    // Play: high behind, the snake in the lower third and two or three rows of walls ahead.
+    // Play: high behind, the snake in the lower third and two or three rows of walls ahead. A
+    // tower climb lifts the snake by up to six units in a second and a half: the view rises
+    // slowly and turns softly, so the track holds still while the snake goes over the top.
     cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 8.f, -11.f}, 0.25f);
-    // End show: low in front and to the side, the snake coming at the camera under the gate.
+    RigOf(cm->MainCineCamera)->verticalDamping = 0.9f;
+    RigOf(cm->MainCineCamera)->lookAtDamping = 0.3f;
+    // End show: from behind and above to the side, the snake running to the edge of the shaft.
     cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 5.f, -7.f}, 0.5f);
-    // Finish: level with the shaft's open side, watching the snake drop past the pads.
-    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {0.f, 3.f, -12.f}, 0.3f);
-    // Finish tower: wide from the side, the whole tower with the snake at its foot.
-    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {7.f, 5.f, -11.f}, 0.5f);
+    // Finish: off to the side of the shaft's open face, so the pads' numbers show beside the
+    // snake dropping past them.
+    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {-3.f, 3.f, -11.f}, 0.3f);
+    RigOf(cm->FinishCamera)->lookAtOffset = {0.f, -1.f, 0.f};
+    // Finish tower: back, high (over the finish gate) and to the side, framing the tower and the
+    // snake together (the snake is wired in as the second target once it exists).
+    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {3.f, 8.5f, -17.f}, 0.6f);
+    RigOf(cm->EndShowTowerCamera)->groupWeight = 0.5f;
+    RigOf(cm->EndShowTowerCamera)->lookAtOffset = {0.f, 0.5f, 0.f};
+    RigOf(cm->EndShowTowerCamera)->lookAtDamping = 0.4f;
     GameObject* confetti = GameObject::Create("WinColored", t);
     auto mat = PaletteMaterial("Confetti", Palette::Confetti);
     auto box = Mesh::Box();
@@ -174,6 +187,9 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     look.fogEndDistance = 110.f;
     GameObject* snake = Instantiate(Resources::LoadTemplate(kSnakePath));
     snake->SetName("Snake");
+    if (auto* cm = CameraManager::Instance())
+        if (auto* pc = snake->GetComponentInChildren<PlayerController>(true))
+            if (VirtualCamera* vc = RigOf(cm->EndShowTowerCamera)) vc->group = pc->transform();
     SpawnWired("LevelManager", [&](GameObject& go) {
         auto* lm = go.AddComponent<LevelManager>();
         lm->PlayerController = snake->GetComponentInChildren<PlayerController>(true);
@@ -191,6 +207,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
     if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->objui = BuildCoinNoHint(ui->transform());
     // The plan manager comes after the canvas: it holds the popups placed there.
     RewardPopups popups = BuildRewardPopups(ui->transform());
     SpawnWired("PlanManager", [&](GameObject& go) {
@@ -206,7 +223,11 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         if (Transform* coin = ui->transform()->Find("TopPanel/CoinPill/CoinIcon")) pm->_endTran = coin;
         ShowRewardTables(popups, pm->_RewardTypes, pm->_RewardData,
                          configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance->RouletteSkinIds);
+        // The skin day shows the advert showcase, which the sign-in dresses in its skin.
+        if (popups.day7)
+            if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);
     });
+    BuildAppNetwork(ui->transform());
     BuildPlanTestCanvas(isDebug);
 }
 

@@ -1,4 +1,5 @@
 #include "content/SkinContent.hpp"
+#include "content/SnakeBodyContent.hpp"
 #include <cmath>
 #include "content/Shapes.hpp"
 #include "engine/render/Camera.hpp"
@@ -94,7 +95,9 @@ std::shared_ptr<Material> Mat(const std::string& name, Color c, Color glow = Col
 
 struct SharedMeshes {
     std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
-    std::shared_ptr<Mesh> bead = Mesh::Sphere(0.38f, 16, 10);
+    // Rings of one tube, not balls: squeezed to the segment spacing, balls read as a stack of
+    // discs wherever the body climbs or dives past the camera.
+    std::shared_ptr<Mesh> bead = MakeBodySegmentMesh(6, 14);
     std::shared_ptr<Mesh> capsule = Mesh::Sphere(0.5f, 16, 10);
     std::shared_ptr<Mesh> cube = Mesh::RoundedBox(Vector3(0.62f), 0.16f, 3);
     std::shared_ptr<Mesh> ring = Mesh::Cylinder(0.4f, 0.22f, 20);
@@ -119,8 +122,10 @@ void BuildHead(GameObject& root, const SkinLook& l, const SharedMeshes& m, std::
     Transform* t = root.transform();
     AddShape(t, "HeadModel", m.sphere, skin, {0, 0.45f, 0}, {0.95f, 0.8f, 1.15f});
     for (float side : {-1.f, 1.f}) {
-        AddShape(t, "EyeWhite", m.sphere, m.eyeWhite, {side * 0.28f, 0.72f, 0.33f}, Vector3(0.26f));
-        AddShape(t, "Eye", m.sphere, m.eye, {side * 0.3f, 0.74f, 0.42f}, Vector3(0.14f));
+        // High on the head and looking up a little, so the chase camera behind and above sees
+        // the face rather than the back of a ball.
+        AddShape(t, "EyeWhite", m.sphere, m.eyeWhite, {side * 0.27f, 0.8f, 0.2f}, Vector3(0.32f));
+        AddShape(t, "Eye", m.sphere, m.eye, {side * 0.29f, 0.9f, 0.26f}, Vector3(0.16f));
     }
     switch (l.crest) {
         case Crest::None: break;

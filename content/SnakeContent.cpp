@@ -35,7 +35,9 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     GameObject* headModels = GameObject::Create("HeadModelTrans", ht);
     GameObject* follow = GameObject::Create("FollowPoint", ht);
     follow->transform()->SetLocalPosition({0, 0, -0.35f});
-    GameObject* camTarget = GameObject::Create("CameraTarget", ht);
+    GameObject* anchor = GameObject::Create("CameraAnchor", ht);
+    anchor->AddComponent<UprightAnchor>();
+    GameObject* camTarget = GameObject::Create("CameraTarget", anchor->transform());
     GameObject* trail = GameObject::Create("TrailTrans", ht);
     GameObject* tailModels = GameObject::Create("TarilModelTrans", trail->transform());
     // Driven by move-to every step: no gravity, no tumbling.
@@ -83,6 +85,8 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     skin->BodyMeshTiling = tiling;
 }
 }  // namespace
+
+void UprightAnchor::LateUpdate() { transform()->SetRotation(Quat::identity); }
 
 void RegisterSnakeContent(Runtime& rt) {
     auto looks = std::make_shared<SnakeLooks>();

@@ -14,7 +14,7 @@ public:
     Engine::PointerState ReadPointer() override;
     // After the input system and the UI have read this frame's events.
     void FrameBegin() override;
-    int order() const override { return 150; }
+    Engine::SystemOrder order() const override { return Engine::SystemOrder::WindowInput; }
 
     // Writes the last rendered frame as a PNG; false (with a log line) when there is no renderer.
     static bool SaveScreenshot(Engine::Runtime& rt, const std::string& path);

@@ -55,7 +55,7 @@ public:
     void FrameBegin() override;
     void Render() override;
     void FrameEnd() override;
-    int order() const override { return 900; }
+    SystemOrder order() const override { return SystemOrder::Audio; }
 
 private:
     friend class AudioSource;

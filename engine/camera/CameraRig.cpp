@@ -29,12 +29,20 @@ void VirtualCamera::UpdateState(float dt) {
     Transform* t = transform();
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
+    Transform* g = groupWeight > 0.f ? group.get() : nullptr;
+    auto toGroup = [&](const Vector3& p) { return g ? glm::mix(p, g->position(), Mathf::Clamp01(groupWeight)) : p; };
     if (Transform* f = follow.get()) {
-        Vector3 want = f->position() + (offsetInTargetSpace ? f->rotation() * followOffset : followOffset);
-        pos = fresh_ ? want : pos + (want - pos) * DampFraction(dt, damping);
+        Vector3 want = toGroup(f->position()) + (offsetInTargetSpace ? f->rotation() * followOffset : followOffset);
+        if (fresh_) {
+            pos = want;
+        } else {
+            const float k = DampFraction(dt, damping);
+            const float ky = verticalDamping < 0.f ? k : DampFraction(dt, verticalDamping);
+            pos += (want - pos) * Vector3(k, ky, k);
+        }
     }
     if (Transform* l = lookAt.get()) {
-        Vector3 dir = l->position() - pos;
+        Vector3 dir = toGroup(l->position() + lookAtOffset) - pos;
         if (glm::length(dir) > 1e-6f) {
             Quaternion want = LookRotation(dir, Vec3::up);
             rot = fresh_ ? want : Slerp(rot, want, DampFraction(dt, lookAtDamping));

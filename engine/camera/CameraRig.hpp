@@ -21,9 +21,15 @@ public:
     Ref<Transform> lookAt;   // none: keeps its object's rotation
     Vector3 followOffset{0.f, 0.f, -10.f};
     bool offsetInTargetSpace = false;  // turn the offset with the follow target
+    // A second target to keep in the picture: the camera follows and aims at the point
+    // `groupWeight` of the way from each target to it (0 ignores it, 1 takes it alone).
+    Ref<Transform> group;
+    float groupWeight = 0.f;
+    Vector3 lookAtOffset{0.f};  // world offset of the aim point from the look-at target
     // Roughly the seconds it takes to close the gap to where it wants to be; 0 snaps. A camera
     // that becomes active snaps on its first frame.
     float damping = 0.f;
+    float verticalDamping = -1.f;  // height only; below 0: as `damping`
     float lookAtDamping = 0.f;
 
     // Places its object for this frame; run by the rig for every active virtual camera.
@@ -83,7 +89,7 @@ class CameraSystem final : public EngineSystem {
 public:
     static CameraSystem& Get(Runtime& runtime);
     void Render() override;
-    int order() const override { return -50; }
+    SystemOrder order() const override { return SystemOrder::CameraRig; }
 
     void Register(VirtualCamera* c);
     void Unregister(VirtualCamera* c);

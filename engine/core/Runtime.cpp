@@ -122,7 +122,7 @@ void Runtime::Step(float realDelta) {
     scene_->RunUpdate();
     scheduler_.RunFramePhase(t.time, t.unscaledTime);
     ForEachSystem(systems_, [](EngineSystem& s) { s.AfterUpdate(); });
-    ForEachSystem(systems_, [](EngineSystem& s) { s.Tweens(); });
+    ForEachSystem(systems_, [](EngineSystem& s) { s.Animate(); });
     scene_->RunLateUpdate();
     scene_->RunOnGUI();
     ForEachSystem(systems_, [](EngineSystem& s) { s.Render(); });

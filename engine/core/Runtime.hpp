@@ -29,6 +29,24 @@ struct TimeState {
     int targetFrameRate = -1;
 };
 
+// Where a system runs within each phase, earliest first. This list is the whole order of the
+// frame's systems; each system takes its own slot, so no two share one.
+enum class SystemOrder : int {
+    Script = -1000,  // scripted steps, so what they queue is read by the devices in the same frame
+    Devices,         // window and pointer events
+    Network,         // finished web requests resume their sequences
+    Host,            // the native host's answers
+    Simulation,      // the physics step
+    Deformation,     // bent meshes follow their splines, before the camera and the renderer
+    CameraRig,       // the active virtual camera places the real one, before the renderer
+    Unordered = 0,   // systems whose place in a phase does not matter
+    Ui,              // pointer routing, after the devices and before game code
+    WindowInput,     // window keys and stick, after the UI has read the frame's events
+    Audio,           // sources follow their objects, before the frame is presented
+    Present,         // draws the frame
+    Record,          // tools that record the finished frame (traces)
+};
+
 // A module that runs in the frame's phases (physics, tweens, audio, renderer, platform).
 // The core calls these; it knows nothing else of the module.
 class EngineSystem {
@@ -36,12 +54,11 @@ public:
     virtual ~EngineSystem() = default;
     virtual void FrameBegin() {}   // input, before queued messages
     virtual void FixedStep() {}    // after every component's FixedUpdate, once per fixed step
-    virtual void AfterUpdate() {}  // after Update and the frame's timed sequences, before tweens
-    virtual void Tweens() {}
+    virtual void AfterUpdate() {}  // after Update and the frame's timed sequences
+    virtual void Animate() {}      // after AfterUpdate, before LateUpdate: timed motions advance
     virtual void Render() {}       // after LateUpdate
     virtual void FrameEnd() {}     // after end-of-frame sequences, before deferred destroys
-    // Systems run in ascending order within a phase.
-    virtual int order() const { return 0; }
+    virtual SystemOrder order() const { return SystemOrder::Unordered; }
 };
 
 // The engine: the scene, the frame loop, time, timed sequences, messages, resources and the

@@ -77,7 +77,7 @@ public:
     ~WebRequestSystem() override;  // cancels what is still in flight
 
     void FrameBegin() override;
-    int order() const override { return -900; }
+    SystemOrder order() const override { return SystemOrder::Network; }
     size_t activeCount() const;
 
     void Start(const std::shared_ptr<WebTransfer>& transfer);

@@ -29,7 +29,7 @@ public:
     ~PhysicsSystem() override;
 
     void FixedStep() override;
-    int order() const override { return -100; }
+    SystemOrder order() const override { return SystemOrder::Simulation; }
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);

@@ -113,7 +113,7 @@ class InputSystem : public EngineSystem {
 public:
     explicit InputSystem(Window* window = nullptr, int width = 540, int height = 960);
     void FrameBegin() override;
-    int order() const override { return -1000; }
+    SystemOrder order() const override { return SystemOrder::Devices; }
 
     // Thread-safe; applied at the start of the next frame.
     void Queue(InputEvent e);

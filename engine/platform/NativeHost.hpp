@@ -45,7 +45,7 @@ public:
     T* hostAs() { return dynamic_cast<T*>(host_.get()); }
 
     void FrameBegin() override { host_->Poll(); }
-    int order() const override { return -800; }
+    SystemOrder order() const override { return SystemOrder::Host; }
 
 private:
     std::unique_ptr<NativeHost> host_;

@@ -36,7 +36,7 @@ public:
                                                            const GlRendererOptions& options = {});
 
     void Render() override;
-    int order() const override { return 1000; }
+    SystemOrder order() const override { return SystemOrder::Present; }
 
     const char* backendName() const { return backend_->name(); }
     int width() const { return backend_->width(); }

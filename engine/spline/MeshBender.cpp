@@ -69,11 +69,9 @@ void MeshBender::MakeVertices() {
 }
 
 void MeshBender::Unsubscribe() {
-    if (auto c = curve_.lock()) c->Changed.Remove(curveSub_);
-    if (Spline* s = spline_.get()) {
-        s->CurveChanged.Remove(splineCurveSub_);
-        s->NodeListChanged.Remove(splineListSub_);
-    }
+    curveSub_.Reset();
+    splineCurveSub_.Reset();
+    splineListSub_.Reset();
     curve_.reset();
     spline_.reset();
 }

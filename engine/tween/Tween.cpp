@@ -287,7 +287,7 @@ Tween MakeValue(std::function<T()> get, std::function<void(T)> set, const T& end
 }
 
 bool CheckTransform(const Transform* t, const char* what) {
-    if (t && IsAlive(t)) return true;
+    if (t) return true;
     Log::Error(std::string("Tweens::") + what + ": no transform");
     return false;
 }
@@ -596,7 +596,7 @@ int TweenManager::ActiveCount() const {
     return int(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& c) { return !c->killed; }));
 }
 
-void TweenManager::Tweens() {
+void TweenManager::Animate() {
     const TimeState& t = runtime_.time();
     double scaled = t.deltaTime;
     double unscaled = std::min(t.unscaledDeltaTime, t.maximumDeltaTime);

@@ -12,7 +12,7 @@ public:
     // The runtime's manager, installed on first use.
     static TweenManager& Get(Runtime& runtime);
 
-    void Tweens() override;
+    void Animate() override;
 
     void Add(std::shared_ptr<detail::TweenCore> tween);
     // Drops a tween from the top level (it joined a sequence).

@@ -46,8 +46,6 @@ std::shared_ptr<const RewardTables> LoadRewardTables(const std::string& path, co
         t->_RewardTypes.push_back(day);
     }
 
-    t->GoldArr = Amounts(r, "GoldArr", 9, 64);
-    t->_FlopGoldArr = Amounts(r, "_FlopGoldArr", 3, 64);
     t->_RewardData = Amounts(r, "_RewardData", 8, 8);
 
     std::vector<int> skinIds = r.IntList("RouletteSkinIds");
@@ -72,28 +70,13 @@ std::shared_ptr<const RewardTables> LoadRewardTables(const std::string& path, co
     }
     if (luck.size() > 7) r.Fail("CustomLuck", "at least one sector must be left to chance");
     t->CustomLuck.assign(luck.begin(), luck.end());
-
-    t->_StarReward = r.Int("_StarReward", 0);
-    t->_AddReward = r.Int("_AddReward", 10);
-    t->_AddTime = r.Float("_AddTime", 60.f);
-    t->_QClickReward = r.Int("_QClickReward", 100);
-    if (t->_StarReward < 0) r.Fail("_StarReward", "must not be negative");
-    if (t->_AddReward <= 0) r.Fail("_AddReward", "must be above 0");
-    if (!(t->_AddTime > 0.f)) r.Fail("_AddTime", "must be above 0 seconds");
-    if (t->_QClickReward <= 0) r.Fail("_QClickReward", "must be above 0");
     return t;
 }
 
 void RewardTables::ApplyTo(PlanManager& plan) const {
     plan._RewardTypes = _RewardTypes;
-    plan.GoldArr = GoldArr;
-    plan._FlopGoldArr = _FlopGoldArr;
     plan._RewardData = _RewardData;
     plan.CustomLuck = CustomLuck;
-    plan._StarReward = _StarReward;
-    plan._AddReward = _AddReward;
-    plan._AddTime = _AddTime;
-    plan._QClickReward = _QClickReward;
 }
 
 void RewardTables::ApplyTo(AdsManager& ads) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The reward tables of the advert plan (config/rewards.json): what the sign-in, roulette, card
-// flop, reward boxes, online gift and quick-click pay, checked against the skin records.
+// The reward tables of the advert plan (config/rewards.json): what the sign-in and the roulette
+// pay, checked against the skin records. The coin tables of the other popups live in
+// config/popups.json (PopupTables).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,15 +15,9 @@ class AdsManager;
 
 struct RewardTables {
     std::vector<PlanManager::_Day7RewardType> _RewardTypes;  // 7 days
-    std::vector<int32_t> GoldArr;                            // one per reward box, at least 9
-    std::vector<int32_t> _FlopGoldArr;                       // at least 3
     std::vector<int32_t> _RewardData;                        // 8 roulette sectors
     std::vector<int32_t> CustomLuck;                         // forced sectors, 0 to 7
     std::vector<int32_t> RouletteSkinIds;                    // roulette prizes that are skins
-    int32_t _StarReward = 0;
-    int32_t _AddReward = 10;
-    float _AddTime = 60.f;
-    int32_t _QClickReward = 100;
 
     void ApplyTo(PlanManager& plan) const;
     void ApplyTo(AdsManager& ads) const;

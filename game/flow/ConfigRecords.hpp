@@ -86,17 +86,22 @@ struct ShopItemsCfgData {
 
 // Everything loaded at start.
 struct RewardTables;
+}  // namespace Wyrmpath
+struct PopupTables;
+namespace Wyrmpath {
 
 struct GameConfigs {
     std::shared_ptr<const GameDataConfig> game;
     std::shared_ptr<const PlayerCtrlData> playerCtrl;
     std::shared_ptr<const SkinCfgData> skins;
     std::shared_ptr<const RewardTables> rewards;  // none: the plan's tables stay empty
+    std::shared_ptr<const PopupTables> popups;    // none: config/popups.json is absent
 };
 
 // Loads the records from an assets folder: config/game.json (with its level files),
-// config/player_ctrl.json, config/skins.json and, when present, config/rewards.json. Throws Engine::ConfigError naming the file,
-// the field and the fault.
+// config/player_ctrl.json, config/skins.json and, when present, config/rewards.json and
+// config/popups.json. Throws Engine::ConfigError naming the file, the field and the fault; a
+// field that two of the files both carry is refused, naming both.
 GameConfigs LoadGameConfigs(const std::string& assetsDir);
 std::shared_ptr<const LevelCfgData> LoadLevelCfg(const std::string& path, const std::string& displayName);
 

@@ -113,10 +113,10 @@ void GameManager::Resurgence() {
         hitColliders.fill(nullptr);
         const int hits = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask,
                                                 hitColliders.data(), static_cast<int>(hitColliders.size()));
-        if (hits > 0) {
-            for (Collider* c : hitColliders)
-                if (IsAlive(c)) c->gameObject()->SetActive(false);
-        }
+        // Held as references: an OnDisable of one hit may destroy another.
+        std::vector<Ref<Collider>> found(hitColliders.begin(), hitColliders.begin() + std::max(hits, 0));
+        for (auto& c : found)
+            if (c) c->gameObject()->SetActive(false);
         pc->Resurgence();
     }
     ChangeGameProcedure(EnumGameState::Playing);

@@ -35,6 +35,14 @@ bool IsToday(const std::string& key) {
     return ToDateTime(PlayerPrefs::GetFloat(key, 0.f)).SameDate(TarnTools::CommTools::Now());
 }
 
-void Store(const std::string& key, double time) { PlayerPrefs::SetFloat(key, static_cast<float>(time)); }
+double NoonOfDay(double time) {
+    constexpr double kDay = 86400.0;
+    // The measure starts at the epoch's local equivalent; the wall clock at the epoch's offset.
+    const double epochLocal = static_cast<double>(Runtime::Current().timeZone().OffsetAt(0));
+    const double wall = std::floor(time) + epochLocal;
+    return std::floor(wall / kDay) * kDay + kDay / 2.0 - epochLocal;
+}
+
+void Store(const std::string& key, double time) { PlayerPrefs::SetFloat(key, static_cast<float>(NoonOfDay(time))); }
 
 }  // namespace DayStamp

@@ -1,8 +1,9 @@
 #pragma once
 // The stored-time format of the sign-in and the roulette: seconds between the local date and
 // time and the epoch's local equivalent, kept in the settings store as a 32-bit float. At
-// present-day values a float holds whole seconds only in steps of 128 s, so a stored time may
-// lie up to 64 s from the true one; only its local calendar date is ever read.
+// present-day values a float holds whole seconds only in steps of 128 s, so a time written as
+// it is may round past midnight into the next day. Only the local calendar date is ever read,
+// so a time is written as the local noon of its day: the rounding cannot leave that day.
 #include <string>
 #include "engine/core/Clock.hpp"
 #include "game/rewards/PopupTools.hpp"
@@ -16,6 +17,9 @@ double Now();
 Engine::LocalDateTime ToDateTime(float stored);
 // Whether the stored value under key falls on today's local date; a missing key reads as 0.
 bool IsToday(const std::string& key);
+// Writes the local noon of time's day; older values, written as they were, read the same way.
 void Store(const std::string& key, double time);
+// The local noon of the day of time, in the same measure.
+double NoonOfDay(double time);
 
 }  // namespace DayStamp

@@ -41,7 +41,9 @@ void NewRewardBox::BoxClick(int k) {
         auto paid = [self, where, amount] {
             if (!self) return;
             if (self->action_) self->action_(amount, where.get());
-            if (self->OpenNum <= 0) self->VisibleButton(true);
+            // Bought openings can outnumber the boxes left; with none left to open, the
+            // buttons must come back or nothing closes the popup.
+            if (self->OpenNum <= 0 || !self->AnyBoxClosed()) self->VisibleButton(true);
         };
         MarkOpened(k, amount);
         if (OpenNum <= 0) ShowBadgesOnClosedBoxes(true);

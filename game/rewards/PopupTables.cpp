@@ -17,9 +17,11 @@ std::vector<int32_t> Amounts(const JsonReader& r, const std::string& key, size_t
 
 }  // namespace
 
-PopupTables LoadPopupTables(const std::string& path, int boxes) {
+PopupTables LoadPopupTables(const std::string& path, int boxes) { return LoadPopupTables(path, path, boxes); }
+
+PopupTables LoadPopupTables(const std::string& path, const std::string& displayName, int boxes) {
     Json json = LoadJsonFile(path);
-    JsonReader r(json, path);
+    JsonReader r(json, displayName);
     PopupTables t;
     t.GoldArr = Amounts(r, "GoldArr", static_cast<size_t>(boxes));
     t._FlopGoldArr = Amounts(r, "_FlopGoldArr", 3);

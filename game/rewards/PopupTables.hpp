@@ -15,5 +15,6 @@ struct PopupTables {
 };
 
 // Reads the tables; `boxes` is the number of reward boxes the table must cover. Throws
-// Engine::ConfigError naming the file, the field and the fault.
+// Engine::ConfigError naming the file (as displayName, by default its path), the field and the fault.
 PopupTables LoadPopupTables(const std::string& path, int boxes = 9);
+PopupTables LoadPopupTables(const std::string& path, const std::string& displayName, int boxes = 9);

@@ -43,6 +43,12 @@ void RewardBoxBase::ApplyAllOpenedRule() {
     }
 }
 
+bool RewardBoxBase::AnyBoxClosed() const {
+    for (int k = 0; k < BoxCount(); ++k)
+        if (Button* b = BoxButton(k); b && b->interactable) return true;
+    return false;
+}
+
 void RewardBoxBase::MarkOpened(int k, int32_t amount) {
     Button* b = BoxButton(k);
     if (!b) return;

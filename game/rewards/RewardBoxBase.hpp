@@ -58,6 +58,8 @@ protected:
     int BoxCount() const;
     // Every box opened: the two video buttons become unusable.
     void ApplyAllOpenedRule();
+    // Some box on screen can still be opened.
+    bool AnyBoxClosed() const;
     Engine::Button* BoxButton(int k) const { return _cellBatton[k].get(); }
 
     std::array<Engine::Ref<Engine::Button>, kMaxBoxes> _cellBatton;

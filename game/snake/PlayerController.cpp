@@ -140,6 +140,10 @@ void PlayerController::TrailItemMove2(int number, const Vector3& selfPos) {
     seg->SetLocalRotation(Quat::identity);
     if (number == 1) {
         seg->SetPosition(selfPos);
+        // The body's cross-sections turn with the segments' up vectors: the first ones take the
+        // head's, the rest hand theirs down the chain, so a body going straight up or down keeps
+        // one steady twist instead of flipping between neighbours.
+        seg->SetRotation(_transform->rotation());
         return;
     }
     Transform* ahead = Segment(static_cast<size_t>(number - 1));
@@ -157,7 +161,7 @@ void PlayerController::TrailItemMove2(int number, const Vector3& selfPos) {
         }
         seg->SetPosition(pos);
     }
-    seg->LookAt(*ahead);
+    seg->LookAt(*ahead, ahead->up());
 }
 
 void PlayerController::LateUpdate() {
@@ -170,7 +174,7 @@ void PlayerController::LateUpdate() {
 
 void PlayerController::UpdateNodes() {
     if (_wayPoints.empty()) return;
-    if (_firstSegment && FollowPoint) _firstSegment->SetPosition(FollowPoint->position());
+    if (_firstSegment && FollowPoint) _firstSegment->SetPositionAndRotation(FollowPoint->position(), _transform->rotation());
     Engine::Spline* spline = Spline.get();
     if (!spline) return;
     const int n = std::min(spline->nodeCount(), static_cast<int>(_wayPoints.size()));
@@ -204,9 +208,10 @@ void PlayerController::AddNode(int num) {
         r = Segment(_wayPoints.size() - 1)->position();
     else if (FollowPoint)
         r = FollowPoint->position();
-    const int cap = DataManager::PlayerCtrlData().NodeMaxLenght;
+    // The hard limit bounds a single step too: a big multiply builds up to it, the rest is surplus.
+    const int cap = std::min(DataManager::PlayerCtrlData().NodeMaxLenght, kHardSegmentLimit);
     if (static_cast<int64_t>(count0) + num > cap) {
-        const int64_t extra = static_cast<int64_t>(num) - (cap - count0);
+        const int64_t extra = static_cast<int64_t>(num) - std::max(0, cap - count0);
         // Segments plus surplus must stay a 32-bit length.
         _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX - count0, _snakeBodySurLength + extra));
         num = cap - count0;

@@ -69,8 +69,7 @@ private:
     std::vector<Engine::Ref<Engine::GameObject>> retired_;  // destroyed, gone at the frame's end
     // One placed source for all pieces: one GPU copy, and a new piece places nothing.
     Engine::SourceMesh bodySource_, hullSource_;
-    Engine::Ref<Engine::Spline> subscribed_;
-    int subscription_ = 0;
+    Engine::Subscription subscription_;
 };
 
 }  // namespace Wyrmpath

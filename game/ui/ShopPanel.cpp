@@ -17,6 +17,8 @@ void ShopPanel::OnShow() {
         if (TopPanel* top = ui->GetUI<TopPanel>()) top->ShowSettingBtn(false);
     }
     Init();
+    // The skin may have changed while the shop was closed (a won or bought prize elsewhere).
+    if (_isInit) _selectedSkinId = DataManager::PlayerData.SkinId;
     ShowPanel(_openPanelIndex);
 }
 

@@ -1,10 +1,12 @@
-// Every authored level, played by the bot from a fresh store, is won; a run steered straight
-// into the first blade is lost.
+// Every authored level, played by the bot from a fresh store, is won with the snake's head well
+// inside the picture all the way; a run steered straight into the first blade is lost.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <vector>
 
@@ -54,13 +56,64 @@ class AutoplayEachLevelTest : public AutoplayLevelsTest, public ::testing::WithP
 
 TEST(AutoplayLevelSetTest, AtLeastTwentyLevelsAreAuthored) { EXPECT_GE(LevelCount(), 20); }
 
-TEST_P(AutoplayEachLevelTest, IsWonWithTheFinishOfItsTurn) {
+// Frames of a trace, from the first in Playing to the first in Win, where the head is not in
+// front of the camera inside the central 80% of the picture (at most `limit` of them, described).
+std::vector<std::string> FramesOffCentre(std::istream& trace, size_t limit, int& checked) {
+    static const std::set<std::string> kShown = {"Playing", "MoveToFinishPoint", "EndShow", "EndShow_Tower", "Win"};
+    std::vector<std::string> off;
+    bool started = false;
+    checked = 0;
+    for (std::string line; std::getline(trace, line);) {
+        const auto f = nlohmann::json::parse(line);
+        const std::string state = f["state"];
+        started = started || state == "Playing";
+        if (!started || !kShown.count(state)) continue;
+        ++checked;
+        const auto& s = f["screen"];
+        const bool inside = s.is_array() && s[0] >= 0.1 && s[0] <= 0.9 && s[1] >= 0.1 && s[1] <= 0.9;
+        if (!inside && off.size() < limit)
+            off.push_back("frame " + f["frame"].dump() + " " + state + " (" + f["cameraMode"].get<std::string>() +
+                          "): head " + f["head"].dump() + " on screen at " + s.dump());
+        if (state == "Win") break;
+    }
+    return off;
+}
+
+TEST_P(AutoplayEachLevelTest, IsWonWithTheFinishOfItsTurnAndTheHeadFramed) {
     const int n = GetParam();
-    auto d = Play("level" + std::to_string(n), "--level " + std::to_string(n) + " --autoplay --until Win");
+    const fs::path trace = dir / "trace.jsonl";
+    auto d = Play("level" + std::to_string(n),
+                  "--level " + std::to_string(n) + " --autoplay --until Win --trace " + trace.string());
     EXPECT_EQ(d["gameState"], "Win");
     EXPECT_EQ(d["level"]["index"], n - 1);
     EXPECT_EQ(d["level"]["finishType"], n % 2 == 1 ? "Down" : "Tower");
     EXPECT_GE(d["snake"]["length"].get<int>(), 4);
+
+    std::ifstream in(trace);
+    int checked = 0;
+    const auto off = FramesOffCentre(in, 5, checked);
+    EXPECT_GT(checked, 600) << "a level is played for more than ten seconds";
+    for (const auto& f : off) ADD_FAILURE() << f;
+}
+
+TEST(FramingCheckTest, FindsEveryFrameOffCentreOrBehindTheCameraFromPlayingToWin) {
+    // Before Playing and after the first Win frame nothing counts.
+    std::istringstream trace(R"({"frame":1,"state":"LoadedLevel","cameraMode":"Main","head":[0,0,0],"screen":null}
+{"frame":2,"state":"Playing","cameraMode":"Main","head":[0,0,1],"screen":[0.5,0.3]}
+{"frame":3,"state":"Playing","cameraMode":"Main","head":[0,0,2],"screen":[0.95,0.3]}
+{"frame":4,"state":"EndShow","cameraMode":"Finish","head":[0,0,3],"screen":null}
+{"frame":5,"state":"EndShow","cameraMode":"Finish","head":[0,0,4],"screen":[0.5,0.05]}
+{"frame":6,"state":"Fail","cameraMode":"Finish","head":[0,0,4],"screen":null}
+{"frame":7,"state":"Win","cameraMode":"Finish","head":[0,0,4],"screen":[0.1,0.9]}
+{"frame":8,"state":"Win","cameraMode":"Finish","head":[0,0,4],"screen":null}
+)");
+    int checked = 0;
+    const auto off = FramesOffCentre(trace, 10, checked);
+    EXPECT_EQ(checked, 5);
+    ASSERT_EQ(off.size(), 3u);
+    EXPECT_NE(off[0].find("frame 3 Playing"), std::string::npos) << off[0];
+    EXPECT_NE(off[1].find("frame 4 EndShow (Finish)"), std::string::npos) << off[1];
+    EXPECT_NE(off[2].find("frame 5"), std::string::npos) << off[2];
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayEachLevelTest, ::testing::ValuesIn(LevelsToPlay()),

@@ -45,4 +45,25 @@ TEST_F(RuntimeSystemsTest, SystemAddedDuringAPhaseJoinsFromTheNextPhase) {
     EXPECT_EQ(rt().GetSystem<Lazy<5>>(), installer->added[5]);
 }
 
+// Records its slot when its phase runs.
+template <SystemOrder Slot>
+struct Slotted final : EngineSystem {
+    std::vector<SystemOrder>* log = nullptr;
+    void FrameBegin() override { log->push_back(Slot); }
+    SystemOrder order() const override { return Slot; }
+};
+
+TEST_F(RuntimeSystemsTest, SystemsRunInTheirSlotOrderWhateverOrderTheyWereAddedIn) {
+    std::vector<SystemOrder> log;
+    auto add = [&](auto system) { rt().AddSystem(std::move(system))->log = &log; };
+    add(std::make_unique<Slotted<SystemOrder::Present>>());
+    add(std::make_unique<Slotted<SystemOrder::Ui>>());
+    add(std::make_unique<Slotted<SystemOrder::Unordered>>());
+    add(std::make_unique<Slotted<SystemOrder::Devices>>());
+    add(std::make_unique<Slotted<SystemOrder::Script>>());
+    Frames(1);
+    EXPECT_THAT(log, ::testing::ElementsAre(SystemOrder::Script, SystemOrder::Devices, SystemOrder::Unordered,
+                                            SystemOrder::Ui, SystemOrder::Present));
+}
+
 }  // namespace

@@ -136,3 +136,57 @@ TEST_F(CameraRigTest, AtTimeScaleZeroTheBlendStandsStill) {
 }
 
 }  // namespace
+
+TEST_F(CameraRigTest, GroupTargetAndAimOffsetMoveWhereTheCameraStandsAndLooks) {
+    Transform* target = Make("Target")->transform();
+    Transform* other = Make("Other")->transform();
+    other->SetPosition({4, 8, 0});
+    auto* v = Virtual("Framing", {0, 0, 0});
+    v->follow = target;
+    v->lookAt = target;
+    v->followOffset = {0, 0, -10};
+    v->group = other;
+    struct Case {
+        float weight;
+        Vector3 aimOffset, position, aim;
+    } cases[] = {
+        {0.f, {0, 0, 0}, {0, 0, -10}, {0, 0, 0}},    // no weight: the group target is ignored
+        {0.5f, {0, 0, 0}, {2, 4, -10}, {2, 4, 0}},   // half way to it
+        {1.f, {0, 0, 0}, {4, 8, -10}, {4, 8, 0}},    // all the way
+        {0.f, {0, 2, 0}, {0, 0, -10}, {0, 2, 0}},    // the offset moves the aim, not the camera
+        {0.5f, {0, 2, 0}, {2, 4, -10}, {2, 5, 0}},   // aim offset, then half way
+    };
+    for (const Case& c : cases) {
+        v->groupWeight = c.weight;
+        v->lookAtOffset = c.aimOffset;
+        Frames(1);
+        EXPECT_TRUE(Approximately(camera->position(), c.position, 1e-4f)) << "weight " << c.weight;
+        EXPECT_TRUE(Approximately(camera->forward(), Normalized(c.aim - c.position), 1e-4f)) << "weight " << c.weight;
+    }
+}
+
+TEST_F(CameraRigTest, VerticalDampingHoldsTheHeightBackAloneAndAtAnyFrameRate) {
+    // The same second of following ends at the same place at 20, 60 and 120 frames a second.
+    std::vector<Vector3> ends;
+    brain->blendStyle = CameraBlendStyle::Cut;
+    for (float dt : {1.f / 20.f, 1.f / 60.f, 1.f / 120.f}) {
+        Transform* target = Make("Target")->transform();
+        auto* v = Virtual("Follow", {0, 0, 0});
+        v->follow = target;
+        v->followOffset = {0, 0, -5};
+        v->damping = 0.2f;
+        v->verticalDamping = 2.f;
+        Frames(1);
+        target->SetPosition({6, 6, 6});
+        const int frames = int(std::lround(1.f / dt));
+        for (int i = 0; i < frames; ++i) rt().Step(dt);
+        const Vector3 p = camera->position();
+        EXPECT_NEAR(p.x, 6.f, 0.01f);  // 99 % of the gap closes in 0.2 s
+        EXPECT_NEAR(p.z, 1.f, 0.01f);
+        EXPECT_NEAR(p.y, 6.f * (1.f - 0.1f), 0.01f);  // in 1 s of 2 s: 90 % of the gap
+        ends.push_back(p);
+        v->gameObject()->SetActive(false);
+        Frames(1);
+    }
+    for (const Vector3& e : ends) EXPECT_TRUE(Approximately(e, ends.front(), 1e-3f));
+}

@@ -106,28 +106,49 @@ TEST_F(Day7Test, DoubledTakePaysTwiceTheCoinsButTheItemOnce) {
     }
 }
 
-TEST_F(Day7Test, StampsAreFloatsAndALateEveningTakeCanCountForTheNextDay) {
+TEST_F(Day7Test, ATakeNearMidnightCountsForItsOwnDayOnly) {
     Build();
-    // Find a local midnight whose last seconds round, as a float, past it.
-    int64_t midnight = 0;
-    for (int d = 0; d < 40 && !midnight; ++d) {
-        int64_t m = (DaysFromCivil(2026, 12, 24) + d) * 86400;
-        if (static_cast<double>(static_cast<float>(static_cast<double>(m - 20))) >= static_cast<double>(m)) midnight = m;
+    for (const WyrmTest::MidnightCase& c : WyrmTest::kMidnightCases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.claim);
+        store_->DeleteAll();
+        rt().SetTimeZone(*TimeZone::Parse(c.zone));
+        SetClock(c.claim);
+        Open();
+        Click(day7->_ButtonGet);
+        const LocalDateTime claimed = *ParseIsoLocal(c.claim);
+        EXPECT_TRUE(day7->ConvertLongToDateTime(store_->GetFloat("lastDay")).SameDate(claimed));
+        EXPECT_TRUE(day7->ConvertLongToDateTime(store_->GetFloat("saveToday")).SameDate(claimed));
+
+        SetClock(c.laterThatDay);
+        Open();
+        EXPECT_EQ(store_->GetInt("loginDays"), 1);
+        EXPECT_TRUE(day7->isSameDay()) << "taken today";
+
+        SetClock(c.nextDay);
+        Open();
+        EXPECT_EQ(store_->GetInt("loginDays"), 2) << "the next day is counted";
+        EXPECT_FALSE(day7->isSameDay()) << "the next day's reward is offered";
+        EXPECT_TRUE(Shown(day7->_ButtonDouble));
+        Click(day7->_ButtonGet);
+        EXPECT_EQ(awards.back().gold, plan->_RewardTypes[1]._Gold);
+        awards.clear();
     }
-    ASSERT_NE(midnight, 0);
-    static_cast<ManualClock&>(rt().clock()).Set((midnight - 20) * 1000000000LL);
+}
+
+TEST_F(Day7Test, StampsWrittenBeforeAreReadAsTheyStand) {
+    Build();
+    // A take stored as the plain float of 2026-12-24 18:00 UTC (no rounding to the day).
+    store_->SetFloat("lastDay", static_cast<float>(DaysFromCivil(2026, 12, 24) * 86400 + 18 * 3600));
+    store_->SetFloat("saveToday", static_cast<float>(DaysFromCivil(2026, 12, 24) * 86400 + 18 * 3600));
+    store_->SetInt("loginDays", 3);
+    SetClock("2026-12-24T22:00:00");
     Open();
-    Click(day7->_ButtonGet);
-    const float stored = store_->GetFloat("lastDay");
-    EXPECT_EQ(std::fmod(static_cast<double>(stored), 128.0), 0.0);
-    EXPECT_GE(static_cast<int64_t>(stored), midnight);
-    // Next morning: the opening's stamp rounded past midnight too, so no day is counted, and
-    // today's reward reads as already taken.
-    static_cast<ManualClock&>(rt().clock()).Set((midnight + 9 * 3600) * 1000000000LL);
-    Open();
-    EXPECT_EQ(store_->GetInt("loginDays"), 1);
     EXPECT_TRUE(day7->isSameDay());
-    EXPECT_TRUE(Shown(day7->_ButtonClose));
+    EXPECT_EQ(store_->GetInt("loginDays"), 3);
+    SetClock("2026-12-25T08:00:00");
+    Open();
+    EXPECT_FALSE(day7->isSameDay());
+    EXPECT_EQ(store_->GetInt("loginDays"), 4);
 }
 
 }  // namespace

@@ -120,6 +120,52 @@ TEST_F(RewardBoxTest, ThreeBoughtOpeningsHideBadgesAndLeaveVideo3UnusableForTheS
     EXPECT_FALSE(box->_ButtonVideo3->interactable);
 }
 
+TEST_F(RewardBoxTest, BuyingMoreOpeningsThanClosedBoxesStillBringsTheButtonsBack) {
+    const struct {
+        int closedWhenBought;
+        bool three;
+    } cases[] = {{2, true}, {1, true}, {3, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "+" << (c.three ? 3 : 1) << " with " << c.closedWhenBought << " closed");
+        Show(box);
+        Box(box, 0)->onClick.Invoke();
+        Box(box, 1)->onClick.Invoke();
+        int k = 2;
+        for (; k < 9 - c.closedWhenBought; ++k) {
+            Box(box, k)->onClick.Invoke();
+            Reward();
+        }
+        Seconds(0.8);
+        ASSERT_TRUE(box->_ButtonBack->gameObject()->activeSelf());
+        (c.three ? box->_ButtonVideo3 : box->_ButtonVideo1)->onClick.Invoke();
+        Reward();
+        EXPECT_FALSE(box->_ButtonBack->gameObject()->activeSelf());
+        for (; k < 9; ++k) Box(box, k)->onClick.Invoke();
+        EXPECT_EQ(box->openSum(), 9);
+        Seconds(0.8);
+        EXPECT_TRUE(box->_ButtonBack->gameObject()->activeSelf()) << "skip closes the popup again";
+        EXPECT_TRUE(box->_ButtonVideo1->gameObject()->activeSelf());
+        EXPECT_FALSE(box->_ButtonVideo1->interactable);
+        EXPECT_FALSE(box->_ButtonVideo3->interactable);
+        box->_ButtonBack->onClick.Invoke();
+        EXPECT_FALSE(box->IsShown());
+    }
+}
+
+TEST_F(RewardBoxTest, OlderBoxWithMoreOpeningsThanBoxesShowsItsButtons) {
+    auto* old = Popup<RewardBox>(Wyrmpath::Content::kRewardBoxPath);
+    Transform* content = old->ContentObject->transform();
+    while (content->childCount() > 3) DestroyImmediate(content->GetChild(3)->gameObject());
+    Show(old);
+    Box(old, 0)->onClick.Invoke();
+    old->_ButtonVideo3->onClick.Invoke();
+    Reward();
+    Box(old, 1)->onClick.Invoke();
+    Box(old, 2)->onClick.Invoke();
+    EXPECT_EQ(old->openNum(), 1);
+    EXPECT_TRUE(old->_ButtonBack->gameObject()->activeSelf());
+}
+
 TEST_F(RewardBoxTest, OlderBoxShowsTheHintWhenNoOpeningIsLeft) {
     auto* old = Popup<RewardBox>(Wyrmpath::Content::kRewardBoxPath);
     Show(old);

@@ -17,6 +17,22 @@
 
 namespace WyrmTest {
 
+// Claims just before and just after local midnight, in zones whose epoch offset keeps present-day
+// midnights on the float grid (the take a few seconds before one used to round past it).
+struct MidnightCase {
+    const char* zone;
+    const char* claim;      // local time of the take
+    const char* laterThatDay;
+    const char* nextDay;
+};
+constexpr MidnightCase kMidnightCases[] = {
+    {"UTC", "2026-12-24T23:59:30", "2026-12-24T23:59:50", "2026-12-25T00:00:40"},
+    {"UTC", "2026-12-25T00:00:30", "2026-12-25T23:59:50", "2026-12-26T00:00:40"},
+    {"+08:00", "2026-12-24T23:59:30", "2026-12-24T23:59:50", "2026-12-25T00:00:40"},
+    {"+08:00", "2026-12-25T00:00:30", "2026-12-25T23:59:50", "2026-12-26T00:00:40"},
+    {"+05:30", "2026-12-24T23:59:30", "2026-12-24T23:59:50", "2026-12-25T00:00:40"},
+};
+
 class RewardFixture : public GameFixture {
 protected:
     PlanManager* plan = nullptr;

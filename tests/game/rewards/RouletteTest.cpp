@@ -1,6 +1,7 @@
 // The roulette: daily sectors, the free first spin, video spins, forced sectors, landing.
 #include <set>
 #include "RewardFixture.hpp"
+#include "game/rewards/DayStamp.hpp"
 
 using namespace Engine;
 using WyrmTest::RewardFixture;
@@ -68,6 +69,30 @@ TEST_F(RouletteTest, EightSpinsWinEverySectorOnceAndLeaveOnlyTomorrow) {
     Open();
     EXPECT_TRUE(Shown(roulette->_ButtonLuck));
     EXPECT_FALSE(roulette->GetRouleOnce());
+}
+
+TEST_F(RouletteTest, ASpinNearMidnightCountsForItsOwnDayOnly) {
+    Build();
+    for (const WyrmTest::MidnightCase& c : WyrmTest::kMidnightCases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.claim);
+        store_->DeleteAll();
+        rt().SetTimeZone(*TimeZone::Parse(c.zone));
+        SetClock(c.claim);
+        Open();
+        const int s = Spin();
+        const float stamp = store_->GetFloat("saveTodayRoulette");
+        EXPECT_TRUE(DayStamp::ToDateTime(stamp).SameDate(*ParseIsoLocal(c.claim)));
+
+        SetClock(c.laterThatDay);
+        Open();
+        EXPECT_FALSE(Shown(roulette->_ButtonLuck)) << "the free spin is used for the day";
+        EXPECT_TRUE(Won(s));
+
+        SetClock(c.nextDay);
+        Open();
+        EXPECT_TRUE(Shown(roulette->_ButtonLuck)) << "a new day's free spin";
+        EXPECT_FALSE(Won(s));
+    }
 }
 
 TEST_F(RouletteTest, AForcedSectorIsWonAtItsSpinAndNeverBefore) {

@@ -78,6 +78,32 @@ TEST_F(ShopTest, ReopensOnTheLastTabWithItsPrice) {
     EXPECT_EQ(shop->PriceText->text, "500");
 }
 
+TEST_F(ShopTest, TheSelectionFrameFollowsTheSkinWornSinceTheLastOpening) {
+    // A prize won elsewhere is worn at once; a skin already owned can be put on elsewhere too.
+    const struct {
+        const char* how;
+        void (*change)(DataManager&);
+        int worn;
+    } cases[] = {
+        {"won", [](DataManager& d) { d.UnLockBodySkin(1); }, 1},
+        {"selected", [](DataManager& d) { d.SelectedBodySkin(2); }, 2},
+        {"won on another tab", [](DataManager& d) { d.UnLockBodySkin(3); }, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        manager->CloseUI<ShopPanel>();
+        c.change(*dm);
+        ASSERT_EQ(DataManager::PlayerData.SkinId, c.worn);
+        manager->OpenUI<ShopPanel>();
+        for (int tab : {0, 1}) {
+            shop->BtnEvent_ShowPanel(tab);
+            for (SkinShopUIItem* tile : shop->Tiles(tab))
+                EXPECT_EQ(tile->SelectedBg->activeSelf(), tile->skinCfg()->ID == c.worn) << "tile " << tile->skinCfg()->ID;
+        }
+        shop->BtnEvent_ShowPanel(0);
+    }
+}
+
 TEST_F(ShopTest, TheSettingsButtonHidesWhileTheShopIsOpen) {
     GameObject* settings = manager->GetUI<TopPanel>()->SettingBtnGO.get();
     ASSERT_NE(settings, nullptr);
