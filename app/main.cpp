@@ -58,6 +58,7 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
 }
 
 int Run(const WyrmApp::AppOptions& o, const char* argv0) {
+    const auto started = std::chrono::steady_clock::now();
     // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
     AudioSystem::SetDefaultBackend(o.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
     // Outlives the runtime, whose renderer still needs the window's GL context when it ends.
@@ -207,6 +208,12 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
             rt.Step(dt);
         } else {
             rt.Step(o.frameTime);
+        }
+        if (window && rt.time().frameCount == 1) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Start-up: first frame shown after %.3f s",
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            Log::Message(line);
         }
         if (until && Wyrmpath::GameManager::GameState == *until) {
             reached = true;
