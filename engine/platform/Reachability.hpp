@@ -32,11 +32,15 @@ public:
     // Of the current runtime.
     static NetworkReachability InternetReachability();
 
-    // The forced value if any, else the interfaces, read at most once per frame.
+    // The forced value if any, else the interfaces: a probe's at most once per frame, the
+    // system's at most once per kSystemReadPeriod of unscaled time (each read asks the kernel
+    // for every interface, which costs more than the rest of a frame).
     NetworkReachability Read();
     void Force(NetworkReachability value) { forced_ = value; }
     void ClearForced() { forced_.reset(); }
     std::optional<NetworkReachability> forced() const { return forced_; }
+
+    static constexpr double kSystemReadPeriod = 0.5;
 
     using Probe = std::function<std::vector<InterfaceAddress>()>;
     // Replaces the interface reader (tests); an empty probe restores the system's.
@@ -51,6 +55,7 @@ private:
     std::optional<NetworkReachability> forced_;
     Probe probe_;
     int64_t readFrame_ = -1;
+    double systemReadAt_ = -1.0;  // unscaled time of the last system read
     NetworkReachability cached_ = NetworkReachability::NotReachable;
 };
 
