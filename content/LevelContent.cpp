@@ -2,6 +2,8 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/io/JsonFile.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 
@@ -18,12 +20,18 @@ struct Looks {
 };
 
 // A straight run from local z = 0 to length: the deck, a stripe every 5 units and a rounded
-// edge rail on each side that marks the track's width.
+// edge rail on each side that marks the track's width. The deck is solid for what falls on it
+// (a broken tower's pieces); the snake, driven along it, does not meet it.
 void BuildStraight(GameObject& root, const Looks& l, float length) {
-    root.SetLayer(static_cast<int>(EnumGameLayer::Ground));
+    const int ground = static_cast<int>(EnumGameLayer::Ground);
+    root.SetLayer(ground);
+    Physics::IgnoreLayerCollision(ground, static_cast<int>(EnumGameLayer::Player));
     Transform* t = root.transform();
     const float w = kTrackHalfWidth * 2.f;
     AddShape(t, "Deck", l.box, l.track, {0, -0.25f, length * 0.5f}, {w, 0.5f, length});
+    auto* deck = root.AddComponent<BoxCollider>();
+    deck->SetCenter({0, -0.25f, length * 0.5f});
+    deck->SetSize({w, 0.5f, length});
     for (float z = 2.5f; z < length; z += 5.f) AddShape(t, "Stripe", l.box, l.stripe, {0, 0.005f, z}, {w, 0.01f, 0.6f});
     for (float side : {-1.f, 1.f}) {
         AddShape(t, side < 0 ? "EdgeLeft" : "EdgeRight", l.box, l.edge,

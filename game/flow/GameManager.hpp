@@ -16,6 +16,8 @@ public:
     // The scene's GameManager; one is created (an object named "GameManager") when there is none.
     static GameManager* Instance();
     static EnumGameState GameState;
+    // True when the scene's game manager runs with IsDebug on; never creates one.
+    static bool IsDebugRun();
 
     bool IsDebug = false;
     bool Debug_NoShowAds = false;
@@ -46,7 +48,7 @@ public:
     Engine::IEnumerator ShowFailPanel();
     Engine::IEnumerator ShowWinPanel();
 
-    // Times the state has been entered (for dumps and tests).
+    // Times the result panel has been opened, after a win or a failure (for dumps and tests).
     int showPanelCount() const { return showPanelCount_; }
 
 private:
