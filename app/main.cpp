@@ -63,7 +63,8 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
 // One run of the game, in named steps; Run calls them in order.
 class AppRun {
 public:
-    AppRun(const WyrmApp::AppOptions& options, const char* argv0) : o(options), argv0_(argv0) {}
+    AppRun(const WyrmApp::AppOptions& options, const char* argv0)
+        : o(options), argv0_(argv0), started_(std::chrono::steady_clock::now()) {}
 
     int Run() {
         SetUpTime();
@@ -202,7 +203,8 @@ private:
             rt.AddSystem(std::move(render));
         } else {
             rt.AddSystem(std::make_unique<InputSystem>(nullptr, o.width, o.height));
-            rt.AddSystem(RenderSystem::CreateNull(o.width, o.height));
+            // Nothing is drawn and screenshots are blank frames: no draw list is built either.
+            rt.AddSystem(RenderSystem::CreateNull(o.width, o.height))->SetSkipDrawList(true);
         }
         auto* render = rt.GetSystem<RenderSystem>();
         UiSystem& ui = UiSystem::Get(rt);
@@ -262,6 +264,12 @@ private:
             } else {
                 rt.Step(o.frameTime);
             }
+            if (window && rt.time().frameCount == 1) {
+                char line[64];
+                std::snprintf(line, sizeof line, "Start-up: first frame shown after %.3f s",
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+                Log::Message(line);
+            }
             if (std::find(until.begin(), until.end(), Wyrmpath::GameManager::GameState) != until.end()) return true;
         }
         return false;
@@ -285,6 +293,7 @@ private:
 
     const WyrmApp::AppOptions& o;
     const char* argv0_;
+    std::chrono::steady_clock::time_point started_;
     // Outlives the runtime, whose renderer still needs the window's GL context when it ends.
     std::unique_ptr<Window> window;
     Runtime rt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "content/MainScene.hpp"
+#include "content/PopupArt.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
@@ -44,50 +45,58 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float r)
     float h = std::fmin(std::fmax((px * dx + py * dy) / (dx * dx + dy * dy), 0.f), 1.f);
     return std::hypot(px - dx * h, py - dy * h) - r;
 }
-float Star(float x, float y, float cx, float cy, float R, float rin) {
-    // Distance to a five-pointed star as the distance to its outline polygon, signed by inside.
-    float px = x - cx, py = y - cy;
-    float best = 1e9f;
-    bool inside = false;
-    const float pi = 3.14159265f;
+// Distance to a five-pointed star as the distance to its outline polygon, signed by inside.
+struct StarShape {
+    float cx, cy;
     float vx[10], vy[10];
-    for (int i = 0; i < 10; ++i) {
-        float a = pi / 2 + i * pi / 5;
-        float r = i % 2 ? rin : R;
-        vx[i] = std::cos(a) * r;
-        vy[i] = std::sin(a) * r;
+    StarShape(float cx, float cy, float R, float rin) : cx(cx), cy(cy) {
+        const float pi = 3.14159265f;
+        for (int i = 0; i < 10; ++i) {
+            float a = pi / 2 + i * pi / 5;
+            float r = i % 2 ? rin : R;
+            vx[i] = std::cos(a) * r;
+            vy[i] = std::sin(a) * r;
+        }
     }
-    for (int i = 0, j = 9; i < 10; j = i++) {
-        float d = Segment(px, py, vx[j], vy[j], vx[i], vy[i], 0.f);
-        best = std::fmin(best, d);
-        if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
-            inside = !inside;
+    float operator()(float x, float y) const {
+        float px = x - cx, py = y - cy;
+        float best = 1e9f;
+        bool inside = false;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            float d = Segment(px, py, vx[j], vy[j], vx[i], vy[i], 0.f);
+            best = std::fmin(best, d);
+            if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
+                inside = !inside;
+        }
+        return inside ? -best : best;
     }
-    return inside ? -best : best;
-}
+};
 
-// Pictures are painted once per process: a name stands for one picture.
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers,
-                              float border = 0.f) {
+// Pictures are made once per process (a name stands for one picture) and painted when first drawn.
+std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers, float border = 0.f) {
     static std::map<std::string, std::shared_ptr<Sprite>> painted;
     if (auto it = painted.find(name); it != painted.end()) return it->second;
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float fx = x + 0.5f, fy = h - (y + 0.5f);
-            Color out(0, 0, 0, 0);
-            for (const Layer& l : layers) {
-                float a = l.color.a * Coverage(l.sdf(fx, fy));
-                if (a <= 0.f) continue;
-                float oa = a + out.a * (1.f - a);
-                out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
-                out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
-                out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
-                out.a = oa;
-            }
-            tex->SetPixel(x, y, out);
-        }
-    tex->MarkChanged();
+    tex->SetPainter([layers = std::move(layers)](Texture& t) {
+        const int w = t.width(), h = t.height();
+        PopupArt::PaintRowsInParallel(h, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float fx = x + 0.5f, fy = h - (y + 0.5f);
+                    Color out(0, 0, 0, 0);
+                    for (const Layer& l : layers) {
+                        float a = l.color.a * Coverage(l.sdf(fx, fy));
+                        if (a <= 0.f) continue;
+                        float oa = a + out.a * (1.f - a);
+                        out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
+                        out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
+                        out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
+                        out.a = oa;
+                    }
+                    t.SetPixel(x, y, out);
+                }
+        });
+    });
     auto s = Sprite::Whole(tex, name);
     s->borderL = s->borderR = s->borderT = s->borderB = border;
     painted[name] = s;
@@ -104,7 +113,7 @@ void AddCoin(std::vector<Layer>& l, float cx, float cy, float r) {
     l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy - 6.f, r); }, Pal::GoldEdge});
     l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, r); }, Pal::Gold});
     l.push_back({[=](float x, float y) { return std::fabs(Disc(x, y, cx, cy, r * 0.68f)) - 4.f; }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, r * 0.42f, r * 0.2f); }, Pal::GoldEdge});
+    l.push_back({StarShape(cx, cy, r * 0.42f, r * 0.2f), Pal::GoldEdge});
 }
 
 std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& name) {
@@ -124,8 +133,8 @@ std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& nam
 std::shared_ptr<Sprite> SkinCard(int w, int h) {
     auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::Pink);  // painted as "Day7SkinCard"
     float cx = w * 0.5f, cy = h * 0.55f;
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy - 5.f, 78.f, 36.f); }, Color::Hex(0xD83C7A)});
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, 78.f, 36.f); }, Pal::Pink});
+    l.push_back({StarShape(cx, cy - 5.f, 78.f, 36.f), Color::Hex(0xD83C7A)});
+    l.push_back({StarShape(cx, cy, 78.f, 36.f), Pal::Pink});
     return Paint("Day7SkinCard", w, h, l);
 }
 
@@ -303,7 +312,7 @@ std::shared_ptr<Sprite> WheelSprite(int size) {
         l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 9.f); }, Pal::White});
     }
     l.push_back({[=](float x, float y) { return Disc(x, y, R, R, 96.f); }, Pal::White});
-    l.push_back({[=](float x, float y) { return Star(x, y, R, R, 64.f, 28.f); }, Pal::Gold});
+    l.push_back({StarShape(R, R, 64.f, 28.f), Pal::Gold});
     return Paint("RouletteWheel", size, size, l);
 }
 

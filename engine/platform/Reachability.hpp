@@ -33,12 +33,15 @@ public:
     // Of the current runtime.
     static NetworkReachability InternetReachability();
 
-    // The forced value if any, else the host's answer, else the interfaces; read at most once
-    // per frame.
+    // The forced value if any, else the host's answer, else the interfaces: the host's and a
+    // probe's at most once per frame, the system's at most once per kSystemReadPeriod of unscaled
+    // time (each read asks the kernel for every interface, which costs more than the rest of a frame).
     NetworkReachability Read();
     void Force(NetworkReachability value) { forced_ = value; }
     void ClearForced() { forced_.reset(); }
     std::optional<NetworkReachability> forced() const { return forced_; }
+
+    static constexpr double kSystemReadPeriod = 0.5;
 
     using Probe = std::function<std::vector<InterfaceAddress>()>;
     // Replaces the interface reader (tests); an empty probe restores the system's.
@@ -58,6 +61,7 @@ private:
     Probe probe_;
     HostSource hostSource_;
     int64_t readFrame_ = -1;
+    double systemReadAt_ = -1.0;  // unscaled time of the last system read
     NetworkReachability cached_ = NetworkReachability::NotReachable;
 };
 

@@ -90,6 +90,7 @@ FrameData RenderSystem::BuildFrame() {
         f.light.color = Color(light->color.r * k, light->color.g * k, light->color.b * k);
     }
 
+    const bool gpuBend = backend_->takesCurveBends();
     std::vector<Camera*> cameras = RenderRegistry<Camera>::Of(rt);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
@@ -124,17 +125,31 @@ FrameData RenderSystem::BuildFrame() {
 
         RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
             if (!InMask(mask, r->gameObject()->layer())) return;
-            auto* filter = r->GetComponent<MeshFilter>();
-            if (!filter || !filter->mesh || filter->mesh->vertices.empty()) return;
+            auto* filter = r->filter();
+            if (!filter) return;
+            filter->Prepare();
+            if (!filter->mesh || filter->mesh->vertices.empty()) return;
             const Bounds world = r->worldBounds();
             if (!frustum.Intersects(world)) return;
+            // A bent mesh is drawn as its source and the curve's frames where the backend can.
+            std::shared_ptr<const CurveDeformation> bend;
+            std::shared_ptr<Mesh> mesh = filter->mesh;
+            if (const auto& d = filter->deformation) {
+                if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() &&
+                    d->frames.size() <= size_t(kMaxGpuBendFrames)) {
+                    bend = d;
+                    mesh = d->source;
+                } else {
+                    mesh = filter->Read();
+                }
+            }
             float depth = glm::dot(world.center - pass.position, forward);
             const Matrix4x4& model = r->transform()->localToWorldMatrix();
-            for (int s = 0; s < filter->mesh->subMeshCount(); ++s) {
-                if (filter->mesh->submeshes[size_t(s)].empty()) continue;
+            for (int s = 0; s < mesh->subMeshCount(); ++s) {
+                if (mesh->submeshes[size_t(s)].empty()) continue;
                 const Material* m = r->materialFor(s);
                 if (!m) m = &DefaultMaterial();
-                DrawItem item{filter->mesh, s, m, model, depth};
+                DrawItem item{mesh, s, m, model, depth, bend};
                 (m->transparent ? pass.transparent : pass.opaque).push_back(std::move(item));
             }
         });
@@ -175,6 +190,10 @@ FrameData RenderSystem::BuildFrame() {
 }
 
 void RenderSystem::Render() {
+    if (skipDrawList_) {
+        stats_ = {};
+        return;
+    }
     // Built afresh each frame: it points at components that may be gone by the next one.
     FrameData frame = BuildFrame();
     RenderStats s;

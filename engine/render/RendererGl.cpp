@@ -23,14 +23,50 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
+// A mesh bent along a curve (uBendCount frames, 0: not bent): frame i is uBend[4i .. 4i+3] =
+// location, right, up, forward; uBendShape = (interval length, source min x, source length,
+// 1 when the source is stretched over the interval).
+uniform int uBendCount;
+uniform vec4 uBendShape;
+uniform vec3 uBend[64];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+void Bend(inout vec3 position, inout vec3 normal) {
+    float offset = position.x - uBendShape.y;
+    float d = uBendShape.w > 0.5 ? (uBendShape.z > 0.0 ? offset / uBendShape.z : 0.0) * uBendShape.x : offset;
+    int k = uBendCount - 1;
+    float u = uBendShape.x > 0.0 && k > 0 ? d * (float(k) / uBendShape.x) : 0.0;
+    vec3 l, r, up, f;
+    if (u > 0.0 && u < float(k)) {
+        int j = int(u);
+        float t = u - float(j);
+        l = uBend[4 * j] + (uBend[4 * j + 4] - uBend[4 * j]) * t;
+        r = uBend[4 * j + 1] + (uBend[4 * j + 5] - uBend[4 * j + 1]) * t;
+        up = uBend[4 * j + 2] + (uBend[4 * j + 6] - uBend[4 * j + 2]) * t;
+        f = uBend[4 * j + 3] + (uBend[4 * j + 7] - uBend[4 * j + 3]) * t;
+    } else {
+        // Before the start and past the end the curve carries on straight.
+        bool past = k > 0 && u >= float(k);
+        int j = past ? k : 0;
+        r = uBend[4 * j + 1];
+        up = uBend[4 * j + 2];
+        f = uBend[4 * j + 3];
+        l = uBend[4 * j] + f * (past ? d - uBendShape.x : d);
+    }
+    vec3 n = f * normal.x + up * normal.y - r * normal.z;
+    float n2 = dot(n, n);
+    position = l + up * position.y - r * position.z;
+    normal = n2 > 1e-20 ? n * inversesqrt(n2) : n;
+}
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+    if (uBendCount > 0) Bend(position, normal);
+    vec4 world = uModel * vec4(position, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * normal;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProj * world;
@@ -177,8 +213,11 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProj, color, emission, lit, coverage, tex, lightDir, lightColor, ambientSky,
-        ambientGround, cameraPos, smoothness, fogColor, fog;
+        ambientGround, cameraPos, smoothness, fogColor, fog, bendCount, bendShape, bend;
     void Locate() {
+        bendCount = glGetUniformLocation(id, "uBendCount");
+        bendShape = glGetUniformLocation(id, "uBendShape");
+        bend = glGetUniformLocation(id, "uBend");
         model = glGetUniformLocation(id, "uModel");
         normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
         viewProj = glGetUniformLocation(id, "uViewProj");
@@ -328,6 +367,7 @@ public:
     }
 
     const char* name() const override { return gles_ ? "gles3" : "gl33"; }
+    bool takesCurveBends() const override { return true; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -661,6 +701,7 @@ private:
         glFrontFace(pass.flipY ? GL_CCW : GL_CW);
         glCullFace(GL_BACK);
         glUseProgram(mesh_.id);
+        bendCount_ = -1;
         Matrix4x4 viewProj = pass.projection * pass.view;
         glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform3fv(mesh_.cameraPos, 1, &pass.position.x);
@@ -707,10 +748,24 @@ private:
         glUniform1i(mesh_.lit, m.shader == ShaderKind::Lit ? 1 : 0);
         glUniform1i(mesh_.coverage, m.coverageTexture && m.mainTexture ? 1 : 0);
         glUniform1f(mesh_.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
+        SetBend(item.bend.get());
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)));
+    }
+
+    // The curve a bent item is drawn along; null: the mesh as it is.
+    void SetBend(const CurveDeformation* bend) {
+        const int count = bend ? int(bend->frames.size()) : 0;
+        if (count != bendCount_) {
+            glUniform1i(mesh_.bendCount, count);
+            bendCount_ = count;
+        }
+        if (!count) return;
+        glUniform4f(mesh_.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
+        static_assert(sizeof(CurveFrame) == 4 * sizeof(Vector3), "frames upload as four vec3 each");
+        glUniform3fv(mesh_.bend, GLsizei(4 * count), &bend->frames[0].location.x);
     }
 
     // Unlit textured quads from the dynamic buffer: uModel identity, colour from the vertices.
@@ -739,6 +794,7 @@ private:
         glUniform3f(mesh_.emission, 0.f, 0.f, 0.f);
         glUniform1i(mesh_.lit, 0);
         glUniform1i(mesh_.coverage, 0);
+        SetBend(nullptr);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDisable(GL_CULL_FACE);
         glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -836,6 +892,7 @@ private:
     bool gles_ = false;
     int width_ = 1, height_ = 1;
     int samples_ = 0;
+    int bendCount_ = -1;  // uBendCount as last set, -1: unknown
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     MeshProgram mesh_;
     UiProgram ui_;

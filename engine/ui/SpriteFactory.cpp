@@ -106,25 +106,27 @@ std::string Key(const char* kind, std::initializer_list<float> v) {
     return k;
 }
 
-std::shared_ptr<Sprite> Render(const std::string& name, int w, int h,
-                               const std::function<void(float x, float y, Color& out)>& shade) {
+// Painted when first drawn or read: pictures built with a panel that never opens cost nothing.
+std::shared_ptr<Sprite> Render(const std::string& name, int w, int h, std::function<void(float x, float y, Color& out)> shade) {
     w = std::max(1, w);
     h = std::max(1, h);
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c;
-            shade(x + 0.5f, h - (y + 0.5f), c);  // rows run top to bottom; shapes are drawn y up
-            tex->SetPixel(x, y, c);
-        }
-    tex->MarkChanged();
+    tex->SetPainter([shade = std::move(shade)](Texture& t) {
+        const int w = t.width(), h = t.height();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color c;
+                shade(x + 0.5f, h - (y + 0.5f), c);  // rows run top to bottom; shapes are drawn y up
+                t.SetPixel(x, y, c);
+            }
+    });
     return Sprite::Whole(tex, name);
 }
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteFactory::FromDistance(const std::string& name, int w, int h,
                                                     const std::function<float(float, float)>& sdf, Color color) {
-    return Render(name, w, h, [&](float x, float y, Color& out) {
+    return Render(name, w, h, [=](float x, float y, Color& out) {
         out = color;
         out.a = color.a * Coverage(sdf(x, y));
     });
@@ -135,7 +137,7 @@ std::shared_ptr<Sprite> SpriteFactory::RoundedRect(int w, int h, float radius, f
                                           borderColor.a, fill.r, fill.g, fill.b, fill.a});
     return Cached(key, [=] {
         V2 half(w * 0.5f, h * 0.5f);
-        auto s = Render("RoundedRect", w, h, [&](float x, float y, Color& out) {
+        auto s = Render("RoundedRect", w, h, [=](float x, float y, Color& out) {
             float d = RoundBox(V2(x, y) - half, half, radius);
             float inner = Mathf::Clamp01(-d - border + 0.5f);  // 1 inside the border band
             Color c = border > 0.f ? Color{borderColor.r + (fill.r - borderColor.r) * inner,
@@ -172,7 +174,7 @@ std::shared_ptr<Sprite> SpriteFactory::SoftShadow(int w, int h, float radius, fl
     return Cached(Key("SoftShadow", {float(w), float(h), radius, blur}), [=] {
         int tw = w + int(std::ceil(blur * 2.f)), th = h + int(std::ceil(blur * 2.f));
         V2 centre(tw * 0.5f, th * 0.5f), half(w * 0.5f, h * 0.5f);
-        auto s = Render("SoftShadow", tw, th, [&](float x, float y, Color& out) {
+        auto s = Render("SoftShadow", tw, th, [=](float x, float y, Color& out) {
             float d = RoundBox(V2(x, y) - centre, half, radius);
             float t = blur > 0.f ? Mathf::Clamp01(d / (2.f * blur) + 0.5f) : (d < 0.f ? 0.f : 1.f);
             out = {0.f, 0.f, 0.f, 1.f - t * t * (3.f - 2.f * t)};
@@ -191,7 +193,7 @@ const char* SpriteFactory::IconName(IconKind kind) {
 std::shared_ptr<Sprite> SpriteFactory::Icon(IconKind kind, int size) {
     return Cached(Key(IconName(kind), {float(size)}), [=] {
         float half = size * 0.5f;
-        return FromDistance(IconName(kind), size, size, [&](float x, float y) {
+        return FromDistance(IconName(kind), size, size, [=](float x, float y) {
             V2 p((x - half) / half, (y - half) / half);
             return IconDistance(kind, p) * half;
         });

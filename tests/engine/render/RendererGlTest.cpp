@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "engine/render/Render.hpp"
 #include "engine/render/TextMesh3D.hpp"
+#include "engine/spline/Splines.hpp"
 #include "engine/ui/Ui.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -204,6 +205,52 @@ TEST_P(RendererGlTest, CanvasTextAndSceneLabelDrawTheirGlyphs) {
     EXPECT_GT(dark, kW * kH / 40) << "canvas text pixels";
     EXPECT_GT(red, kW * kH / 80) << "scene label pixels";
     EXPECT_TRUE(Near(At(*shot, 1, 1), kClear));
+}
+
+// The shader's bend lands where the CPU bend does: the same body drawn both ways differs only in
+// a few edge pixels. Cases: stretched over a curve, and a copy longer than its curve (carried on
+// straight past the end) with a translated, rotated source.
+TEST_P(RendererGlTest, BodyBentOnTheGpuMatchesItsCpuBend) {
+    struct Case {
+        const char* name;
+        FillingMode mode;
+        Vector3 translation, rotation, scale;
+    };
+    const Case cases[] = {
+        {"stretch", FillingMode::StretchToInterval, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {2.5f, 1.f, 1.f}},
+        {"once past the end", FillingMode::Once, {0.5f, 0.2f, 0.f}, {0.f, 0.f, 20.f}, {3.f, 0.8f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* body = Make("Body");
+        auto* spline = body->AddComponent<Spline>();
+        spline->AddNode({-1.6f, -1.2f, 0.f}, {-0.6f, 0.4f, -0.6f});
+        spline->AddNode({1.2f, 0.6f, 0.f}, {1.6f, 1.6f, 0.4f});
+        auto* piece = Make("Piece", body->transform());
+        piece->AddComponent<MeshFilter>();
+        auto mat = std::make_shared<Material>("Body", Color(0.9f, 0.5f, 0.2f));
+        piece->AddComponent<MeshRenderer>()->SetMaterial(mat);
+        auto* bender = piece->AddComponent<MeshBender>();
+        bender->SetSamplesPerCurve(3);
+        bender->SetMode(c.mode);
+        bender->SetSource(SourceMesh(Mesh::Sphere(0.5f, 16, 10), c.translation, c.rotation, c.scale));
+        bender->SetInterval(spline->curves()[0]);
+        bender->SetDeferVertices(true);
+        auto gpu = Frame();
+        EXPECT_TRUE(bender->verticesPending()) << "drawn without bending on the CPU";
+        bender->SetDeferVertices(false);
+        auto cpu = Frame();
+        int covered = 0, differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Color a = At(*gpu, x, y), b = At(*cpu, x, y);
+                if (!Near(b, kClear)) ++covered;
+                if (!Near(a, b, 24.f / 255.f)) ++differing;
+            }
+        EXPECT_GT(covered, kW * kH / 20);
+        EXPECT_LE(differing, covered / 50);
+        DestroyImmediate(body);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
