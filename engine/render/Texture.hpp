@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     uint64_t version() const { return version_; }
     FilterMode filter = FilterMode::Bilinear;
     bool isRenderTarget = false;
+    // An R8 signed distance field (0.5 on the outline, higher inside) rather than coverage: drawn
+    // as coverage, it is cut at the edge and antialiased over one screen pixel.
+    bool distanceField = false;
+    // Fills pixels that are produced on demand; a renderer calls it before each upload check.
+    std::function<void()> beforeUpload;
 
     // Backend slot: the renderer keeps its GPU object id and the version it uploaded.
     uint32_t gpuHandle = 0;
