@@ -196,6 +196,7 @@ FrameData RenderSystem::BuildFrame() {
             });
         }
 
+
         RenderRegistry<BlobShadow>::ForEach(rt, [&](BlobShadow* s) {
             if (!InMask(mask, s->gameObject()->layer())) return;
             Vector3 p = s->transform()->position();

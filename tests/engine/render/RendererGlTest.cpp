@@ -201,6 +201,48 @@ TEST_P(RendererGlTest, CanvasTextAndSceneLabelDrawTheirGlyphs) {
     EXPECT_TRUE(Near(At(*shot, 1, 1), kClear));
 }
 
+// A floor seen from straight above, a box floating over its middle, the light slanting down
+// towards +z (up the screen): the box's shadow falls just above it on the screen.
+TEST_P(RendererGlTest, ShadowMapDarkensTheFloorBehindACaster) {
+    camera_->transform()->SetPosition({0.f, 10.f, 0.f});
+    camera_->transform()->SetRotation(Euler(90.f, 0.f, 0.f));
+    light_->transform()->SetRotation(Euler(60.f, 0.f, 0.f));
+    light_->intensity = 0.8f;
+    Box(Color(0.8f, 0.8f, 0.8f), {0.f, -0.05f, 0.f}, ShaderKind::Lit, {20.f, 0.1f, 20.f});
+    GameObject* caster = Box(Color(0.f, 0.f, 1.f), {0.f, 3.f, 0.f}, ShaderKind::Unlit, {2.f, 0.2f, 2.f});
+    render_->settings().shadowDistance = 16.f;
+    render_->settings().shadowStrength = 0.5f;
+
+    struct Case {
+        const char* name;
+        bool shadows, casts, dark;
+    };
+    const Case cases[] = {
+        {"shadow behind the caster", true, true, true},
+        {"shadows off", false, true, false},
+        {"caster that casts none", true, false, false},
+    };
+    // Floor at y = 0 is 10 below a 60-degree lens: 5.77 units from the centre to the top edge.
+    const float pxPerUnit = (kH * 0.5f) / (10.f * std::tan(Mathf::Deg2Rad * 30.f));
+    const int shadowY = kH / 2 + int(2.f * pxPerUnit);  // z = 2: the shadow spans 0.73 to 2.73
+    const int pastY = kH / 2 + int(3.5f * pxPerUnit);
+    // Lit floor: 0.8 * (0.2 + 0.8 * wrap(sin 60)); a shadow takes half the direct light.
+    const float direct = 0.8f * (std::sin(Mathf::Deg2Rad * 60.f) + 0.3f) / 1.3f;
+    const Color lit(Color(0.8f * (0.2f + direct), 0.8f * (0.2f + direct), 0.8f * (0.2f + direct)));
+    const float s = 0.8f * (0.2f + direct * 0.5f);
+    const Color shadowed(s, s, s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->settings().shadows = c.shadows;
+        caster->GetComponent<MeshRenderer>()->castShadows = c.casts;
+        auto shot = Frame();
+        EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2), Color(0.f, 0.f, 1.f))) << "the caster itself";
+        EXPECT_TRUE(Near(At(*shot, kW / 2, shadowY), c.dark ? shadowed : lit, 8.f / 255.f));
+        EXPECT_TRUE(Near(At(*shot, kW / 2, pastY), lit, 8.f / 255.f)) << "past the shadow's end";
+        EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2 - int(2.f * pxPerUnit)), lit, 8.f / 255.f)) << "the other side";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 
