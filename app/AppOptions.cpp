@@ -1,5 +1,6 @@
 #include "app/AppOptions.hpp"
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace WyrmApp {
@@ -17,7 +18,8 @@ Usage: wyrmpath [options]
   --now TIME            local wall-clock start, e.g. 2026-12-23T10:00:00; the clock then
                         advances with the unscaled frame time
   --tz ZONE             time zone: UTC, +08:00 or a zone name such as Asia/Shanghai
-  --frame-time S        fixed frame time of a headless run in seconds (default 1/60)
+  --frame-time S        fixed frame time in seconds (default 1/60 headless; given to a window,
+                        its frames advance by it too, so a windowed run repeats a headless one)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of unscaled time (a paused game still ends)
   --until STATE         stop when the game state becomes STATE (e.g. Win); exit 3 if a
@@ -61,20 +63,24 @@ Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png; host
   {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
   {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on (as --host)
   {"at": 5, "reachability": "none"} none, carrier, lan or system
+A script holds at most 10000 steps in at most 1 MiB. A step that fails ends the run with
+exit code 4 after the frame in which it ran (the state dump is still written).
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
 }
 
 namespace {
+// Plain decimal only: no hex, no infinity, no NaN (a NaN limit would never be reached).
 double ParseDouble(const std::string& opt, const std::string& v) {
-    try {
-        size_t used = 0;
-        double d = std::stod(v, &used);
-        if (used != v.size()) throw std::invalid_argument("");
-        return d;
-    } catch (const std::exception&) {
-        throw std::invalid_argument(opt + " takes a number, got '" + v + "'");
-    }
+    double d = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d, std::chars_format::general);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d))
+        throw std::invalid_argument(opt + " takes a decimal number, got '" + v + "'");
+    return d;
+}
+std::string NonEmpty(const std::string& opt, std::string v, const char* what) {
+    if (v.empty()) throw std::invalid_argument(opt + " takes " + what + ", got an empty text");
+    return v;
 }
 int64_t ParseInt(const std::string& opt, const std::string& v) {
     int64_t n = 0;
@@ -102,8 +108,8 @@ AppOptions ParseOptions(int argc, char** argv) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir") o.dataDir = next();
-        else if (a == "--assets") o.assetsDir = next();
+        else if (a == "--data-dir") o.dataDir = NonEmpty(a, next(), "a folder");
+        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder");
         else if (a == "--seed") {
             int64_t s = ParseInt(a, next());
             if (s < 0) throw std::invalid_argument("--seed takes a number from 0 up");
@@ -115,6 +121,7 @@ AppOptions ParseOptions(int argc, char** argv) {
             double f = ParseDouble(a, next());
             if (!(f > 0 && f <= 1)) throw std::invalid_argument("--frame-time takes seconds between 0 and 1");
             o.frameTime = static_cast<float>(f);
+            o.frameTimeGiven = true;
         } else if (a == "--frames") {
             o.frames = ParseInt(a, next());
             if (*o.frames < 0) throw std::invalid_argument("--frames takes a count from 0 up");

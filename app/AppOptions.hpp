@@ -18,6 +18,7 @@ struct AppOptions {
     std::optional<std::string> now;  // local time, ISO 8601
     std::optional<std::string> tz;
     float frameTime = 1.f / 60.f;
+    bool frameTimeGiven = false;  // a window then steps by frameTime instead of the real time
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::optional<std::string> until;

@@ -195,10 +195,10 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
 
     bool reached = false;
     auto lastFrame = std::chrono::steady_clock::now();
-    while (!rt.quitRequested()) {
+    while (!rt.quitRequested() && !automation->failure()) {
         if (o.frames && rt.time().frameCount >= *o.frames) break;
         if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
-        if (window) {
+        if (window && !o.frameTimeGiven) {
             // Real frame time in the window (the renderer presents at the target frame rate).
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - lastFrame).count();
@@ -220,6 +220,7 @@ int Run(const WyrmApp::AppOptions& o, const char* argv0) {
             throw Failure{1, e.what()};
         }
     }
+    if (const auto& failed = automation->failure()) throw Failure{Automation::kStepFailedExitCode, failed->Describe()};
     if (until && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
     return rt.quitCode();
 }

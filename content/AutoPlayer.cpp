@@ -16,7 +16,8 @@ namespace Wyrmpath::Content {
 using namespace Engine;
 
 namespace {
-constexpr float kEdge = kTrackHalfWidth - 0.45f;  // furthest the head's centre should go
+// Furthest the bot takes the head's centre: a little inside the side limit.
+constexpr float kEdge = kTrackHalfWidth - kHeadHalfWidth - 0.45f;
 constexpr float kClearance = 0.75f;               // head radius plus a margin
 
 struct Span {

@@ -27,12 +27,12 @@ using namespace UiKit;
 namespace Pal {
 constexpr Color Ink = Color::Hex(0x2B2350);
 constexpr Color InkSoft = Color::Hex(0x6E6790);
-constexpr Color Primary = Color::Hex(0xFFA41B);
-constexpr Color PrimaryEdge = Color::Hex(0xE07800);
-constexpr Color Green = Color::Hex(0x27C964);
-constexpr Color GreenEdge = Color::Hex(0x17A04A);
-constexpr Color Blue = Color::Hex(0x3E9BFF);
-constexpr Color Pink = Color::Hex(0xFF5F9E);
+constexpr Color Primary = Color::Hex(0xE2600A);
+constexpr Color PrimaryEdge = Color::Hex(0xB04800);
+constexpr Color Green = Color::Hex(0x1C9A47);
+constexpr Color GreenEdge = Color::Hex(0x127634);
+constexpr Color Blue = Color::Hex(0x2F7FE0);
+constexpr Color Pink = Color::Hex(0xE8407F);
 constexpr Color Purple = Color::Hex(0x7A5CFF);
 constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
 constexpr Color Lilac = Color::Hex(0xEFEAFF);
@@ -279,7 +279,7 @@ void BuildDay7(GameObject& root) {
                               {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
     day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {220.f, 50.f},
                                  {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2776D6), {0.5f, 0.f}, {0.f, 50.f},
+    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f}, {0.f, 50.f},
                                 {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
 }
 
@@ -371,7 +371,10 @@ void BuildRoulette(GameObject& root) {
         const float b = SectorBearing(i) * pi / 180.f;
         RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
         prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
-        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
+        // Labels on the lower half turn half a turn more, so every value reads upright at rest.
+        const float bearing = std::fmod(std::fmod(SectorBearing(i), 360.f) + 360.f, 360.f);
+        const bool lower = bearing > 90.f && bearing < 270.f;
+        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (lower ? 180.f : 0.f)});
         Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::Gold);
         Place(icon, {0.5f, 1.f}, {0.f, -6.f}, {70.f, 70.f});
         Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
@@ -387,7 +390,7 @@ void BuildRoulette(GameObject& root) {
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
     roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
                                     {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2776D6), {0.5f, 0.f},
+    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f},
                                        {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
     roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
 }

@@ -13,9 +13,10 @@ namespace Wyrmpath::Content {
 using namespace Engine;
 
 namespace {
+// Stored text that is too deep or not JSON is shown as it stands.
 Json ParseOrText(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    return !j.is_discarded() && (j.is_object() || j.is_array()) ? j : Json(text);
+    auto j = Engine::ParseJson(text);
+    return j && (j->is_object() || j->is_array()) ? std::move(*j) : Json(text);
 }
 }  // namespace
 

@@ -18,7 +18,6 @@
 #include "game/items/FinishNumList.hpp"
 #include "game/items/GameEndArea.hpp"
 #include "game/items/HideItemCtrl.hpp"
-#include "game/items/ItemRecord.hpp"
 #include "game/items/LevelItem.hpp"
 #include "game/items/MoveItem.hpp"
 #include "game/items/NumWallItem.hpp"
@@ -32,6 +31,7 @@ using namespace Engine;
 namespace {
 
 constexpr int kItemsLayer = static_cast<int>(EnumGameLayer::Items);
+constexpr int kHazardsLayer = static_cast<int>(EnumGameLayer::Hazards);
 
 struct ItemLooks {
     std::shared_ptr<Mesh> box = Mesh::Box();
@@ -141,7 +141,7 @@ GameObject* AddBlade(Transform* parent, const ItemLooks& l, float radius) {
     }
 
     GameObject* blade = GameObject::Create("Blade", mt);
-    blade->SetLayer(kItemsLayer);
+    blade->SetLayer(kHazardsLayer);
     blade->transform()->SetLocalPosition({0, radius * 0.8f + 0.2f, 0});
     auto* spin = blade->AddComponent<Spinner>();
     spin->Axis = {0, 0, 1};
@@ -210,7 +210,7 @@ void BuildHammer(GameObject& root, const ItemLooks& l, const std::string& name, 
     swing->Phase = phase;
     AddShape(pivot->transform(), "Handle", l.cylinder, l.wood, {0, -2.2f, 0}, {0.22f, 4.4f, 0.22f});
     GameObject* head = AddShape(pivot->transform(), "HammerHead", l.rounded, l.metal, {0, -4.5f, 0}, {1.3f, 1.0f, 1.6f});
-    head->SetLayer(kItemsLayer);
+    head->SetLayer(kHazardsLayer);
     AddShape(head->transform(), "Band", l.box, l.danger, {0, 0, 0}, {1.02f, 0.35f, 1.02f});
     auto* col = head->AddComponent<BoxCollider>();
     col->SetIsTrigger(true);
@@ -227,7 +227,7 @@ void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, 
     for (float x = -width * 0.5f + 0.2f; x < width * 0.5f; x += 0.8f)
         AddShape(t, "Stripe", l.box, l.dark, {x, 0.045f, 0}, {0.3f, 0.02f, depth + 0.3f});
     GameObject* spikes = GameObject::Create("Spikes", t);
-    spikes->SetLayer(kItemsLayer);
+    spikes->SetLayer(kHazardsLayer);
     auto* bob = spikes->AddComponent<Bobber>();
     bob->Low = -0.9f;
     bob->High = 0.f;
@@ -528,7 +528,6 @@ void RegisterItemContent(Runtime& rt) {
     reg("Tower_Tall", [l](GameObject& r) { BuildTower(r, *l, "Tower_Tall", 5.5f); });
     Prefab pad = res.RegisterTemplate(kFinishPadPath, [l](GameObject& root) { BuildPad(root, *l, 5); });
     res.RegisterTemplate(kFinishAreaPath, [l, pad](GameObject& root) { BuildFinishArea(root, *l, pad); });
-    LevelController::ConfigureItem = ApplyItemRecord;
 }
 
 }  // namespace Wyrmpath::Content

@@ -3,6 +3,8 @@
 #include "content/Shapes.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/io/JsonFile.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 
@@ -53,12 +55,18 @@ std::shared_ptr<Mesh> MarksMesh(float length) {
 }
 
 // A straight run from local z = 0 to length: the deck, its marks and a rounded edge rail on each
-// side that marks the track's width.
+// side that marks the track's width. The deck is solid for what falls on it (a broken tower's
+// pieces); the snake, driven along it, does not meet it.
 void BuildStraight(GameObject& root, const Looks& l, float length) {
-    root.SetLayer(static_cast<int>(EnumGameLayer::Ground));
+    const int ground = static_cast<int>(EnumGameLayer::Ground);
+    root.SetLayer(ground);
+    Physics::IgnoreLayerCollision(ground, static_cast<int>(EnumGameLayer::Player));
     Transform* t = root.transform();
     const float w = kTrackHalfWidth * 2.f;
     AddShape(t, "Deck", l.box, l.track, {0, -0.25f, length * 0.5f}, {w, 0.5f, length});
+    auto* deck = root.AddComponent<BoxCollider>();
+    deck->SetCenter({0, -0.25f, length * 0.5f});
+    deck->SetSize({w, 0.5f, length});
     GameObject* marks = AddShape(t, "Marks", MarksMesh(length), l.stripe, Vector3(0.f), Vector3(1.f));
     auto* renderer = marks->GetComponent<MeshRenderer>();
     renderer->materials = {l.stripe, l.lane};

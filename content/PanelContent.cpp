@@ -80,17 +80,18 @@ void BuildMainPanel(GameObject& root) {
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
     hint->Place({0.5f, 1.f}, {0.f, -1040.f}, {900.f, 160.f});
-    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 76.f, Ui::White);
+    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 64.f, Ui::White);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
     Outline(hintText, Ui::Ink, 4.f);
     Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::White);
     subText->rectTransform()->Place({0.5f, 0.f}, {0.f, 0.f}, {900.f, 64.f});
     Outline(subText, Ui::Ink, 3.f);
     Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::Primary);
-    Place(left, {0.5f, 0.5f}, {-390.f, 25.f}, {90.f, 90.f});
+    // The arrows sit inside the side entries' columns, clear of the Daily button.
+    Place(left, {0.5f, 0.5f}, {-275.f, 25.f}, {90.f, 90.f});
     left->transform()->SetLocalEulerAngles({0.f, 0.f, 180.f});
     Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::Primary);
-    Place(right, {0.5f, 0.5f}, {390.f, 25.f}, {90.f, 90.f});
+    Place(right, {0.5f, 0.5f}, {275.f, 25.f}, {90.f, 90.f});
 
     // The extra-segment offer, at the right edge under the entries so the snake stays in view.
     Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {1.f, 0.5f}, {-40.f, -370.f},
@@ -123,9 +124,9 @@ void BuildMainPanel(GameObject& root) {
         void (MainPanel::*handler)();
     };
     const Side sides[] = {
-        {"BtnEvent_OpenShopPanel", Kind::Star, Ui::Pink, Color::Hex(0xD83C7A), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
+        {"BtnEvent_OpenShopPanel", Kind::Star, Ui::Pink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
          "皮肤", &MainPanel::BtnEvent_OpenShopPanel},
-        {"BtnEvent_Sign", Kind::Check, Ui::Blue, Color::Hex(0x2776D6), {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
+        {"BtnEvent_Sign", Kind::Check, Ui::Blue, Ui::BlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
          &MainPanel::BtnEvent_Sign},
         {"BtnEvent_Roulette", Kind::Coin, Ui::Purple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
          "转盘", &MainPanel::BtnEvent_Roulette},
@@ -140,7 +141,7 @@ void BuildMainPanel(GameObject& root) {
 
     // The hidden tap area of the about box.
     Image* touch = UiBuilder::CreateImage("TouchCo", t, nullptr, Color::White());
-    Place(touch, {0.f, 0.f}, {0.f, 0.f}, {180.f, 180.f});
+    Place(touch, {0.f, 0.f}, {0.f, 170.f}, {180.f, 180.f});
     touch->gameObject()->AddComponent<Button>()->targetGraphic = touch;
     auto* tc = touch->gameObject()->AddComponent<TouchCo>();
     tc->_aboutTemplate = Resources::LoadTemplate(kAboutBoxPath);
@@ -316,7 +317,7 @@ void BuildDebugPanel(GameObject& root) {
         void (DebugPanel::*handler)();
     };
     const Tool tools[] = {
-        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::Blue, Color::Hex(0x2776D6), -320.f,
+        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::Blue, Ui::BlueEdge, -320.f,
          &DebugPanel::BtnEvent_JumpLevel},
         {"BtnEvent_GetMoney", "+10000 coins", "+10000 金币", Ui::Primary, Ui::PrimaryEdge, -480.f,
          &DebugPanel::BtnEvent_GetMoney},

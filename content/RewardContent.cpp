@@ -1,4 +1,5 @@
 #include "content/UiKit.hpp"
+#include <set>
 #include "content/RewardContent.hpp"
 #include <string>
 #include "content/PopupArt.hpp"
@@ -25,10 +26,10 @@ using namespace UiKit;
 struct Ui {
     static constexpr Color Ink = Color::Hex(0x2B2350);
     static constexpr Color InkSoft = Color::Hex(0x6E6790);
-    static constexpr Color Primary = Color::Hex(0xFFA41B);
-    static constexpr Color PrimaryEdge = Color::Hex(0xE07800);
-    static constexpr Color Green = Color::Hex(0x27C964);
-    static constexpr Color GreenEdge = Color::Hex(0x17A04A);
+    static constexpr Color Primary = Color::Hex(0xE2600A);
+    static constexpr Color PrimaryEdge = Color::Hex(0xB04800);
+    static constexpr Color Green = Color::Hex(0x1C9A47);
+    static constexpr Color GreenEdge = Color::Hex(0x127634);
     static constexpr Color Purple = Color::Hex(0x7A5CFF);
     static constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
     static constexpr Color Lilac = Color::Hex(0xEFEAFF);
@@ -202,6 +203,24 @@ void BuildBoxes(GameObject& root) {
 
 // ---- the online gift: an icon on screen and a collect dialog
 
+// Shows the gift's icon only over the level itself (the main panel before a run, the HUD during
+// it); any other panel or popup on the canvas is a card the icon must not sit on. The accrual
+// runs on regardless.
+class OnlineIconOnHud : public Component {
+public:
+    Ref<GameObject> Icon, Dialog;
+    void LateUpdate() override {
+        GameObject* icon = Icon.get();
+        Transform* canvas = transform()->parent();
+        if (!icon || !canvas) return;
+        static const std::set<std::string> kHud = {"GamePanel", "MainPanel", "TopPanel", "CoinAnimation"};
+        bool clear = !(Dialog && Dialog->activeSelf());
+        for (auto& ch : canvas->gameObject()->children())
+            if (ch.get() != gameObject() && ch->activeSelf() && !kHud.count(ch->name())) clear = false;
+        if (icon->activeSelf() != clear) icon->SetActive(clear);
+    }
+};
+
 void BuildGameOnline(GameObject& root) {
     RectTransform* rr = Rect(root);
     rr->Stretch();
@@ -230,8 +249,11 @@ void BuildGameOnline(GameObject& root) {
     Text* amount = UiBuilder::CreateText("_rewardText", pill->transform(), "0", 44.f, Ui::White);
     RectOf(amount)->Stretch(6.f, 0.f, 6.f, 0.f);
     Outline(amount, Ui::PrimaryEdge, 3.f);
+    auto* onHud = root.AddComponent<OnlineIconOnHud>();
+    onHud->Icon = icon->gameObject();
 
     GameObject* dialog = UiBuilder::CreateRect("_RewardDelog", t)->gameObject();
+    onHud->Dialog = dialog;
     RectOf(dialog->transform())->Stretch();
     RectTransform* card = Dialog(dialog->transform(), {860.f, 760.f}, 0.f, "Online gift", "在线奖励");
     Text* hint = Label(card, "Hint", "Coins for your time in the game", "在线越久金币越多", 44.f, Ui::InkSoft);

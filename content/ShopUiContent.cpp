@@ -102,7 +102,7 @@ void BuildResultPanel(GameObject& root) {
     nl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
     Outline(nl, Ui::PrimaryEdge, 3.f);
 
-    Button* share = ChunkyButton(win->transform(), "ShareBtnGO", Ui::Blue, Ui::BlueEdge, {0.5f, 0.f}, {0.f, 130.f},
+    Button* share = ChunkyButton(win->transform(), "ShareBtnGO", Ui::Blue, Ui::BlueEdge, {0.5f, 0.f}, {0.f, 180.f},
                                  {420.f, 140.f}, Call(panel, &ResultPanel::BtnEvent_Share));
     Text* sl = Label(share->transform(), "Label", "Share", "分享", 56.f, Ui::White);
     sl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
@@ -196,7 +196,7 @@ void BuildShopPanel(GameObject& root) {
     RectTransform* tabBar = UiBuilder::CreateRect("TabBar", t);
     tabBar->Place({0.5f, 1.f}, {0.f, -760.f}, {960.f, 140.f});
     RectTransform* pages = UiBuilder::CreateRect("Pages", t);
-    pages->Place({0.5f, 0.5f}, {0.f, -340.f}, {960.f, 740.f});
+    pages->Place({0.5f, 0.5f}, {0.f, -290.f}, {960.f, 660.f});
     for (int i = 0; i < 3; ++i) {
         RectTransform* slot = UiBuilder::CreateRect("Tab" + std::to_string(i), tabBar);
         slot->Place({0.5f, 0.5f}, {(i - 1) * 320.f, 0.f}, {300.f, 130.f});
@@ -216,8 +216,8 @@ void BuildShopPanel(GameObject& root) {
         panel->SkinPanels.push_back(page->gameObject());
     }
 
-    Button* buy = ChunkyButton(t, "BtnEvent_BuySkinByMoney", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {-230.f, 60.f},
-                               {440.f, 170.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByMoney));
+    Button* buy = ChunkyButton(t, "BtnEvent_BuySkinByMoney", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {-230.f, 175.f},
+                               {440.f, 150.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByMoney));
     Image* coin = Icon(buy->transform(), "CoinIcon", Kind::Coin, 84.f, Ui::Gold);
     Place(coin, {0.5f, 0.5f}, {-110.f, 5.f}, {84.f, 84.f});
     Text* price = UiBuilder::CreateText("PriceText", buy->transform(), "300", 72.f, Ui::White, TextAnchor::MiddleLeft);
@@ -226,8 +226,8 @@ void BuildShopPanel(GameObject& root) {
     price->raycastTarget = false;
     panel->PriceText = price;
 
-    Button* ad = ChunkyButton(t, "BtnEvent_BuySkinByAds", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {230.f, 60.f},
-                              {440.f, 170.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByAds));
+    Button* ad = ChunkyButton(t, "BtnEvent_BuySkinByAds", Ui::Green, Ui::GreenEdge, {0.5f, 0.f}, {230.f, 175.f},
+                              {440.f, 150.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByAds));
     Image* play = Icon(ad->transform(), "PlayIcon", Kind::Play, 70.f, Ui::White);
     Place(play, {0.5f, 0.5f}, {-130.f, 5.f}, {70.f, 70.f});
     Text* al = Label(ad->transform(), "Label", "Free", "免费", 64.f, Ui::White);

@@ -9,20 +9,21 @@ namespace Wyrmpath::Content::UiKit {
 
 inline constexpr int kUiLayer = 5;
 
-// One palette for every panel: deep ink for text on light cards, warm orange for the main
+// One palette for every panel (button faces dark enough for white labels at 3:1 or more): deep
+// ink for text on light cards, warm orange for the main
 // action, green for rewards, and a soft lilac for tracks and rows.
 struct Ui {
     static constexpr Engine::Color Ink = Engine::Color::Hex(0x2B2350);
     static constexpr Engine::Color InkSoft = Engine::Color::Hex(0x6E6790);
-    static constexpr Engine::Color Primary = Engine::Color::Hex(0xFFA41B);
-    static constexpr Engine::Color PrimaryEdge = Engine::Color::Hex(0xE07800);
-    static constexpr Engine::Color Green = Engine::Color::Hex(0x27C964);
-    static constexpr Engine::Color GreenEdge = Engine::Color::Hex(0x17A04A);
-    static constexpr Engine::Color Blue = Engine::Color::Hex(0x3E9BFF);
-    static constexpr Engine::Color BlueEdge = Engine::Color::Hex(0x2776D6);
+    static constexpr Engine::Color Primary = Engine::Color::Hex(0xE2600A);
+    static constexpr Engine::Color PrimaryEdge = Engine::Color::Hex(0xB04800);
+    static constexpr Engine::Color Green = Engine::Color::Hex(0x1C9A47);
+    static constexpr Engine::Color GreenEdge = Engine::Color::Hex(0x127634);
+    static constexpr Engine::Color Blue = Engine::Color::Hex(0x2F7FE0);
+    static constexpr Engine::Color BlueEdge = Engine::Color::Hex(0x2162B8);
     static constexpr Engine::Color Purple = Engine::Color::Hex(0x7A5CFF);
     static constexpr Engine::Color PurpleEdge = Engine::Color::Hex(0x5A3FD6);
-    static constexpr Engine::Color Pink = Engine::Color::Hex(0xFF5F9E);
+    static constexpr Engine::Color Pink = Engine::Color::Hex(0xE8407F);
     static constexpr Engine::Color Red = Engine::Color::Hex(0xFF4D5E);
     static constexpr Engine::Color Lilac = Engine::Color::Hex(0xEFEAFF);
     static constexpr Engine::Color Track = Engine::Color::Hex(0xDCD5F5);

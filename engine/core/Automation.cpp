@@ -21,6 +21,9 @@ void Automation::RegisterSection(const std::string& key, Section section) {
 
 void Automation::LoadScript(const Json& steps, const std::string& src) {
     if (!steps.is_array()) throw ScriptError(src + ": a script is a JSON array of steps");
+    if (steps.size() > kMaxScriptSteps)
+        throw ScriptError(src + ": " + std::to_string(steps.size()) + " steps, more than the " + std::to_string(kMaxScriptSteps) +
+                          " a script may hold");
     std::vector<Step> loaded;
     for (size_t i = 0; i < steps.size(); ++i) {
         const Json& s = steps[i];
@@ -46,23 +49,31 @@ void Automation::LoadScript(const Json& steps, const std::string& src) {
         for (auto it = s.begin(); it != s.end(); ++it)
             if (it.key() != "at" && it.key() != key && std::find(opts.begin(), opts.end(), it.key()) == opts.end())
                 throw ScriptError(where + ": unknown field '" + it.key() + "' for action '" + key + "'");
-        loaded.push_back({at, key, s});
+        loaded.push_back({at, i + 1, key, s});
     }
     std::stable_sort(loaded.begin(), loaded.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
     steps_ = std::move(loaded);
     next_ = 0;
+    failure_.reset();
 }
 
 void Automation::LoadScriptFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path + ": cannot be read");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const std::exception& e) {
-        throw ScriptError(path + ": not valid JSON: " + e.what());
-    }
-    LoadScript(j, path);
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) throw ScriptError(path + ": cannot be read");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        throw ScriptError(path + ": larger than the " + std::to_string(kMaxScriptBytes >> 10) + " KiB a script may be");
+    JsonParseError error;
+    auto j = ParseJson(text, &error);
+    if (!j) throw ScriptError(path + ": " + error.Describe());
+    LoadScript(*j, path);
+}
+
+std::string Automation::StepFailure::Describe() const {
+    return "script step " + std::to_string(step) + " (" + action + ") failed: " + reason;
 }
 
 void Automation::RunDue(double now) {
@@ -71,7 +82,9 @@ void Automation::RunDue(double now) {
         try {
             actions_[s.key].action(s.body);
         } catch (const std::exception& e) {
-            Log::Error("script step at " + std::to_string(s.at) + " (" + s.key + ") failed: " + e.what());
+            StepFailure failure{s.index, s.key, e.what()};
+            Log::Error(failure.Describe());
+            if (!failure_) failure_ = std::move(failure);
         }
     }
 }
@@ -91,9 +104,11 @@ Json Automation::Dump() const {
 }
 
 void Automation::WriteDump(const std::string& path) const {
+    // The text is made before the file is opened, so a failure cannot leave an empty file.
+    std::string text = Dump().dump(2, ' ', false, Json::error_handler_t::replace);
     std::ofstream o(path, std::ios::binary | std::ios::trunc);
     if (!o) throw std::runtime_error(path + ": cannot be written");
-    o << Dump().dump(2) << "\n";
+    o << text << "\n";
     if (!o) throw std::runtime_error(path + ": write failed");
 }
 

@@ -8,15 +8,14 @@
 // (keys of its own options may sit beside it, as the action documents).
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonParse.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace Engine {
-
-using Json = nlohmann::ordered_json;
 
 class ScriptError : public std::runtime_error {
 public:
@@ -28,6 +27,20 @@ public:
     using Action = std::function<void(const Json& step)>;  // throws ScriptError for bad arguments
     using Section = std::function<Json()>;
 
+    // A script is written by hand or by a test; anything bigger is a mistake, refused before it
+    // fills the memory.
+    static constexpr size_t kMaxScriptSteps = 10000;
+    static constexpr size_t kMaxScriptBytes = 1 << 20;
+    // Exit code of a run whose script step failed.
+    static constexpr int kStepFailedExitCode = 4;
+
+    struct StepFailure {
+        size_t step;  // 1-based, in the order of the script
+        std::string action;
+        std::string reason;
+        std::string Describe() const;  // "script step 3 (click) failed: ..."
+    };
+
     // optionKeys: further keys the action reads from its step.
     void RegisterAction(const std::string& key, Action action, std::vector<std::string> optionKeys = {});
     void RegisterSection(const std::string& key, Section section);
@@ -36,13 +49,16 @@ public:
     // Checks every step (a time and exactly one known action); throws ScriptError naming the step.
     void LoadScript(const Json& steps, const std::string& sourceName = "script");
     void LoadScriptFile(const std::string& path);
-    // Runs the steps that are due at this unscaled time, in order.
+    // Runs the steps that are due at this unscaled time, in order. A step that fails is logged;
+    // failure() keeps the first one, and a run ends on it (exit code kStepFailedExitCode).
     void RunDue(double unscaledTime);
+    const std::optional<StepFailure>& failure() const { return failure_; }
     bool scriptFinished() const { return next_ >= steps_.size(); }
     size_t stepCount() const { return steps_.size(); }
 
     Json Dump() const;
-    void WriteDump(const std::string& path) const;  // throws std::runtime_error on I/O failure
+    // Throws std::runtime_error on I/O failure. Invalid UTF-8 in any section is replaced.
+    void WriteDump(const std::string& path) const;
 
     void FrameBegin() override;
     SystemOrder order() const override { return SystemOrder::Script; }
@@ -54,6 +70,7 @@ private:
     };
     struct Step {
         double at;
+        size_t index;
         std::string key;
         Json body;
     };
@@ -61,6 +78,7 @@ private:
     std::vector<std::pair<std::string, Section>> sections_;
     std::vector<Step> steps_;
     size_t next_ = 0;
+    std::optional<StepFailure> failure_;
 };
 
 }  // namespace Engine

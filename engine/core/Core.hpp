@@ -1,9 +1,10 @@
 #pragma once
 // The engine core in one include: objects, components, transforms, the scene, the runtime and
-// its frame loop, timed sequences, resources, log, random and clock.
+// its frame loop, events, timed sequences, resources, log, random and clock.
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Coroutine.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Object.hpp"

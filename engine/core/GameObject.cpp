@@ -62,16 +62,16 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t, uint32_t hookMas
 }
 
 void Destroy(GameObject* obj) {
-    if (obj && IsAlive(obj)) obj->scene()->QueueDestroy(obj);
+    if (obj) obj->scene()->QueueDestroy(obj);
 }
 void Destroy(Component* c) {
-    if (c && IsAlive(c)) c->gameObject()->scene()->QueueDestroy(c);
+    if (c) c->gameObject()->scene()->QueueDestroy(c);
 }
 void DestroyImmediate(GameObject* obj) {
-    if (obj && IsAlive(obj)) obj->scene()->DestroyObjectNow(obj);
+    if (obj) obj->scene()->DestroyObjectNow(obj);
 }
 void DestroyImmediate(Component* c) {
-    if (c && IsAlive(c)) c->gameObject()->scene()->DestroyComponentNow(c);
+    if (c) c->gameObject()->scene()->DestroyComponentNow(c);
 }
 
 }  // namespace Engine

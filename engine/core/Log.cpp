@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include "engine/core/Utf8.hpp"
 
 namespace Engine {
 namespace {
@@ -28,7 +29,8 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = S();
-    LogLine line{level, std::string(text)};
+    // Lines may quote outside text; the log and the dumps that carry it stay valid UTF-8.
+    LogLine line{level, EscapeInvalidUtf8(text)};
     if (s.echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.text.c_str());
     s.recent.push_back(line);
     while (s.recent.size() > RecentCapacity) s.recent.pop_front();

@@ -97,8 +97,4 @@ private:
     LifeToken* token_ = nullptr;
 };
 
-// Reference equality for raw pointers held only during a call.
-template <class T>
-bool IsAlive(const T* p) { return p && p->lifeToken()->alive; }
-
 }  // namespace Engine

@@ -106,7 +106,7 @@ std::vector<GameObject*> Fracture::MakeFragments(GameObject* source, const std::
 
 std::vector<GameObject*> Fracture::FractureObject(GameObject* source, const FractureOptions& options,
                                                   const Prefab& fragmentTemplate, Transform* parent) {
-    if (!source || !IsAlive(source)) return {};
+    if (!source) return {};
     auto* filter = source->GetComponent<MeshFilter>();
     if (!filter || !filter->mesh) return {};
     auto pieces = FractureMesh(*filter->mesh, options, Runtime::Current().random());

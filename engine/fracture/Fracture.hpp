@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 #include "engine/core/Coroutine.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Resources.hpp"
@@ -40,24 +41,8 @@ struct RefractureOptions {
     bool invokeCallbacks = false;
 };
 
-// A multicast callback without arguments.
-class FractureEvent {
-public:
-    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    bool HasListeners() const { return !listeners_.empty(); }
-    void Invoke() const {
-        auto copy = listeners_;
-        for (auto& fn : copy)
-            if (fn) fn();
-    }
-
-private:
-    std::vector<std::function<void()>> listeners_;
-};
-
 struct CallbackOptions {
-    FractureEvent onCompleted;
+    Event<> onCompleted;
 };
 
 // Cuts one mesh step by step: each Step() splits the largest piece by a random plane through its

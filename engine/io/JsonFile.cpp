@@ -2,6 +2,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sstream>
+#include "engine/core/JsonParse.hpp"
 
 namespace Engine {
 
@@ -10,13 +12,15 @@ const Json JsonReader::kEmptyObject = Json::object();
 Json LoadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ConfigError(path + ": cannot be read");
-    try {
-        return Json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        auto p = what.find("parse error");
-        throw ConfigError(path + ": not valid JSON: " + (p == std::string::npos ? what : what.substr(p)));
-    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ConfigError(path + ": cannot be read");
+    JsonParseOptions options;
+    options.allowComments = true;
+    JsonParseError error;
+    auto j = ParseJson(text.str(), &error, options);
+    if (!j) throw ConfigError(path + ": " + error.Describe());
+    return std::move(*j);
 }
 
 JsonReader::JsonReader(const Json& node, std::string file, std::string path)
@@ -49,6 +53,8 @@ int JsonReader::Int(const std::string& key, int def) const {
 int64_t JsonReader::Int64(const std::string& key, int64_t def) const {
     const Json* f = Field(key);
     if (!f) return def;
+    if (f->is_number_unsigned() && f->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        Fail(key, "out of the 64-bit range");
     if (f->is_number_integer()) return f->get<int64_t>();
     if (f->is_number_float()) {
         double d = f->get<double>();
@@ -64,6 +70,7 @@ float JsonReader::Float(const std::string& key, float def) const {
     if (!f->is_number()) Fail(key, std::string("expected a number, got ") + TypeName(*f));
     double d = f->get<double>();
     if (!std::isfinite(d)) Fail(key, "expected a finite number");
+    if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(key, "out of the 32-bit float range");
     return static_cast<float>(d);
 }
 
@@ -90,7 +97,8 @@ std::vector<int> JsonReader::IntList(const std::string& key) const {
         const Json& e = (*f)[i];
         if (!e.is_number_integer()) Fail(key + "[" + std::to_string(i) + "]", std::string("expected a whole number, got ") + TypeName(e));
         int64_t v = e.get<int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        if ((e.is_number_unsigned() && e.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
+            v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
             Fail(key + "[" + std::to_string(i) + "]", "out of the 32-bit range");
         out.push_back(static_cast<int>(v));
     }
@@ -104,8 +112,11 @@ std::vector<float> JsonReader::FloatList(const std::string& key, size_t n, std::
     std::vector<float> out;
     for (size_t i = 0; i < n; ++i) {
         const Json& e = (*f)[i];
-        if (!e.is_number()) Fail(key + "[" + std::to_string(i) + "]", std::string("expected a number, got ") + TypeName(e));
-        out.push_back(e.get<float>());
+        std::string field = key + "[" + std::to_string(i) + "]";
+        if (!e.is_number()) Fail(field, std::string("expected a number, got ") + TypeName(e));
+        double d = e.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(field, "out of the 32-bit float range");
+        out.push_back(static_cast<float>(d));
     }
     return out;
 }

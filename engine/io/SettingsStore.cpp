@@ -3,67 +3,228 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <ctime>
+#include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include "engine/core/Log.hpp"
+#include "engine/io/WalJournal.hpp"
 
 namespace Engine {
 namespace fs = std::filesystem;
 
-SettingsStore::SettingsStore(const std::string& path) : path_(path) {
-    std::string error;
-    if (path_ != ":memory:") {
-        std::error_code ec;
-        fs::path parent = fs::path(path_).parent_path();
-        if (!parent.empty()) fs::create_directories(parent, ec);
-    }
-    if (OpenDb(error) && LoadAll(error)) return;
-    CloseDb();
-    if (path_ == ":memory:") throw std::runtime_error("settings store: " + error);
-    // Keep the damaged file (and its journal) aside and start afresh.
+namespace {
+
+std::string Stamp() {
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
-    std::string backup = path_ + ".damaged-" + stamp;
-    for (int n = 1; fs::exists(backup); ++n) backup = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
+    return stamp;
+}
+
+// A name beside `path` that is not taken yet: path + tag + stamp (+ "-n").
+std::string FreeName(const std::string& path, const std::string& tag) {
+    std::string base = path + tag + Stamp(), name = base;
     std::error_code ec;
-    fs::rename(path_, backup, ec);
-    for (const char* suffix : {"-wal", "-shm"})
-        if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, backup + suffix, ec);
-    if (ec) throw std::runtime_error("settings store " + path_ + " is damaged (" + error + ") and cannot be moved aside: " + ec.message());
-    backup_ = backup;
-    Log::Error("Settings store " + path_ + " is damaged (" + error + "); kept as " + backup + ", starting a fresh store");
-    values_.clear();
-    std::string error2;
-    if (!OpenDb(error2) || !LoadAll(error2)) throw std::runtime_error("settings store " + path_ + ": " + error2);
+    for (int n = 1; fs::exists(fs::symlink_status(name + "-wal", ec)) || fs::exists(fs::symlink_status(name, ec)); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Damage is bad content; everything else (permissions, locks, a full disk, I/O) leaves the file
+// as it is.
+bool IsDamage(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // a readable database whose tables are not the store's
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+SettingsStore::SettingsStore(const std::string& path) : path_(path) {
+    try {
+        if (path_ == ":memory:") {
+            Fault f;
+            if (!OpenDb(f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_) || !LoadAll(f, false))
+                throw std::runtime_error("settings store: " + f.text);
+            return;
+        }
+        OpenFile();
+    } catch (...) {
+        CloseDb();
+        throw;
+    }
 }
 
 SettingsStore::~SettingsStore() { CloseDb(); }
 
-bool SettingsStore::OpenDb(std::string& error) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return false;
+void SettingsStore::OpenFile() {
+    const fs::path file(path_);
+    const fs::path dir = file.parent_path();
+    std::error_code ec;
+    if (!dir.empty()) {
+        if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return CannotSave(dir.string() + " is a file, not a folder");
+        fs::create_directories(dir, ec);
+        if (ec) return CannotSave("the folder " + dir.string() + " cannot be made (" + ec.message() + ")");
     }
+    if (fs::is_directory(file, ec)) return CannotSave(path_ + " is a folder, not a save file");
+    // A folder or other non-file where the journal goes is not damage of the store: move it aside.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string p = path_ + suffix;
+        auto st = fs::symlink_status(p, ec);
+        if (!fs::exists(st) || fs::is_regular_file(st)) continue;
+        const std::string aside = FreeName(p, ".blocked-");
+        fs::rename(p, aside, ec);
+        if (ec) return CannotSave(p + " is in the way of the save file and cannot be moved (" + ec.message() + ")");
+        Log::Warning("Settings store: " + p + " was not a journal file; moved it to " + aside);
+    }
+    const std::string wal = path_ + "-wal";
+    if (fs::exists(file, ec) && fs::file_size(file, ec) == 0 && !ec && !(fs::exists(wal, ec) && fs::file_size(wal, ec) > 0))
+        return SetAsideAndStartFresh("the file is empty");
+    if (WalCheck w = CheckWalJournal(wal); w.damaged) {
+        // SQLite drops what the journal holds beyond the damage; keep both files before it does.
+        const std::string backup = FreeName(path_, ".damaged-");
+        fs::copy_file(file, backup, ec);
+        if (!ec) fs::copy_file(wal, backup + "-wal", ec);
+        if (ec) return CannotSave("its journal " + wal + " is damaged and cannot be copied aside (" + ec.message() + ")");
+        backup_ = backup;
+        const std::string lost = w.goodCommits ? "the changes saved in it after its first " + std::to_string(w.goodCommits) + " commits"
+                                               : std::string("all the changes saved in it");
+        Log::Error("Settings store " + path_ + ": its journal is damaged (" + w.fault + "), so " + lost +
+                   " are lost; the store and its journal are kept as " + backup + " and " + backup + "-wal");
+    }
+    Fault f;
+    if (OpenDb(f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_) && LoadAll(f, true)) {
+        if (sqlite3_db_readonly(db_, "main") == 1) CannotSave("the save file " + path_ + " is read-only");
+        return;
+    }
+    if (!f.damage) {
+        const std::string reason = Explain(f);
+        CloseDb();
+        values_.clear();
+        LoadReadOnly();
+        return CannotSave(reason);
+    }
+    if (!db_) values_.clear();
+    else if (f.code != 0) ScanBackwards();  // the forward scan stopped early
+    CloseDb();
+    SetAsideAndStartFresh(f.text);
+}
+
+std::string SettingsStore::Explain(const Fault& f) const {
+    const fs::path file(path_);
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    switch (f.code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another copy of the game is using the save file " + path_;
+        case SQLITE_FULL: return "the disk is full";
+        default: break;
+    }
+    std::error_code ec;
+    if (fs::exists(file, ec) && !Writable(file)) return "the save file " + path_ + " is read-only";
+    if (!Writable(dir)) return "the folder " + dir.string() + " cannot be written to";
+    return "the save file " + path_ + " cannot be opened (" + f.text + ")";
+}
+
+// What a file out of reach still shows: its entries, read without touching it.
+void SettingsStore::LoadReadOnly() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;
+    Fault f;
+    if (OpenDb(f, SQLITE_OPEN_READONLY, path_) && LoadAll(f, false)) {
+        CloseDb();
+        return;
+    }
+    CloseDb();
+    // A WAL store in a folder that cannot take its index opens only as immutable.
+    values_.clear();
+    std::string uri = "file:";
+    for (char c : fs::absolute(path_, ec).string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else
+            uri += c;
+    }
+    Fault f2;
+    if (OpenDb(f2, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri + "?immutable=1")) LoadAll(f2, false);
+    CloseDb();
+}
+
+void SettingsStore::CannotSave(const std::string& reason) {
+    CloseDb();
+    saveProblem_ = reason;
+    Log::Error("Progress cannot be saved: " + reason + ". You can play on, but what you gain now is lost when the game closes.");
+}
+
+void SettingsStore::SetAsideAndStartFresh(const std::string& why) {
+    const std::string backup = FreeName(path_, ".damaged-");
+    std::error_code ec;
+    fs::rename(path_, backup, ec);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ec2;
+        if (!ec && fs::exists(path_ + suffix, ec2)) fs::rename(path_ + suffix, backup + suffix, ec);
+    }
+    if (ec) {
+        Log::Error("Settings store " + path_ + " is damaged (" + why + ")");
+        return CannotSave("the damaged save file cannot be moved aside (" + ec.message() + ")");
+    }
+    backup_ = backup;
+    auto salvaged = std::move(values_);
+    values_.clear();
+    Fault f;
+    if (!OpenDb(f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_) || !LoadAll(f, false)) {
+        values_ = std::move(salvaged);
+        Log::Error("Settings store " + path_ + " is damaged (" + why + "); kept as " + backup);
+        return CannotSave("a fresh save file cannot be made (" + f.text + ")");
+    }
+    Exec("BEGIN");
+    for (auto& [key, value] : salvaged) Write(key, value);
+    Exec("COMMIT");
+    salvaged_ = salvaged.size();
+    Log::Error("Settings store " + path_ + " is damaged (" + why + "); kept as " + backup + "; " +
+               (salvaged_ ? std::to_string(salvaged_) + " entries that still read were carried into a fresh store"
+                          : std::string("nothing in it could be read, starting a fresh store")));
+}
+
+bool SettingsStore::OpenDb(Fault& fault, int flags, const std::string& name) {
+    auto fail = [&](int code, std::string text) {
+        fault.code = code;
+        fault.text = std::move(text);
+        fault.damage = IsDamage(code);
+        return false;
+    };
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    if (flags & SQLITE_OPEN_READONLY) return true;
     const char* setup =
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
+        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
     char* msg = nullptr;
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, &msg) != SQLITE_OK) {
-        error = msg ? msg : "cannot prepare the settings table";
+    rc = sqlite3_exec(db_, setup, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        std::string text = msg ? msg : "cannot prepare the settings table";
         sqlite3_free(msg);
-        return false;
+        return fail(rc, text);
     }
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put_, nullptr) !=
+    if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put_, nullptr)) !=
             SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
-        return false;
-    }
+        (rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr)) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(db_));
     return true;
 }
 
@@ -75,40 +236,73 @@ void SettingsStore::CloseDb() {
     db_ = nullptr;
 }
 
-bool SettingsStore::LoadAll(std::string& error) {
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &q, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
+namespace {
+// One row into the map; false (and a log line) for a row that cannot be read as an entry.
+bool ReadRow(sqlite3_stmt* q, std::map<std::string, SettingsStore::Value>& out, bool keepExisting) {
+    if (sqlite3_column_type(q, 0) == SQLITE_NULL) {
+        Log::Warning("Settings store: skipped an entry without a key (row " + std::to_string(sqlite3_column_int64(q, 3)) + ")");
         return false;
     }
-    int rc;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-        int kind = sqlite3_column_int(q, 1);
-        if (kind == 0)
-            values_[key] = sqlite3_column_int(q, 2);
-        else if (kind == 1)
-            values_[key] = static_cast<float>(sqlite3_column_double(q, 2));
-        else {
-            const unsigned char* t = sqlite3_column_text(q, 2);
-            values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(q, 2));
-        }
+    const unsigned char* k = sqlite3_column_text(q, 0);
+    std::string key(k ? reinterpret_cast<const char*>(k) : "", static_cast<size_t>(sqlite3_column_bytes(q, 0)));
+    if (keepExisting && out.count(key)) return true;
+    const int kind = sqlite3_column_int(q, 1);
+    if (sqlite3_column_type(q, 1) != SQLITE_INTEGER || kind < 0 || kind > 2) {
+        Log::Warning("Settings store: skipped the entry '" + key + "' of unknown kind");
+        return false;
     }
-    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    if (kind == 0)
+        out[key] = sqlite3_column_int(q, 2);
+    else if (kind == 1)
+        out[key] = static_cast<float>(sqlite3_column_double(q, 2));
+    else {
+        const unsigned char* t = sqlite3_column_text(q, 2);
+        out[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(q, 2)));
+    }
+    return true;
+}
+}  // namespace
+
+bool SettingsStore::LoadAll(Fault& fault, bool check) {
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value, rowid FROM settings", -1, &q, nullptr);
+    if (rc != SQLITE_OK) {
+        fault = {rc, sqlite3_errmsg(db_), IsDamage(rc)};
+        return false;
+    }
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) ReadRow(q, values_, false);
+    if (rc != SQLITE_DONE) fault = {rc, sqlite3_errmsg(db_), IsDamage(rc)};
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE) return false;
-    // A quick check catches damage in pages the scan did not touch.
+    if (!check) return true;
+    // A quick check catches damage in pages the scan did not touch (the key index).
     sqlite3_stmt* chk = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &chk, nullptr) == SQLITE_OK &&
-              sqlite3_step(chk) == SQLITE_ROW &&
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &chk, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(chk);
+    bool ok = rc == SQLITE_ROW && sqlite3_column_text(chk, 0) &&
               std::string(reinterpret_cast<const char*>(sqlite3_column_text(chk, 0))) == "ok";
-    if (!ok) error = "integrity check failed";
+    if (!ok) {
+        if (rc == SQLITE_ROW || IsDamage(rc))
+            fault = {0, "integrity check failed", true};
+        else
+            fault = {rc, sqlite3_errmsg(db_), false};
+    }
     sqlite3_finalize(chk);
     return ok;
 }
 
+// After a forward scan stopped at a damaged page, the rows beyond it may still read backwards.
+void SettingsStore::ScanBackwards() {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value, rowid FROM settings ORDER BY rowid DESC", -1, &q, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(q) == SQLITE_ROW) ReadRow(q, values_, true);
+    sqlite3_finalize(q);
+}
+
 void SettingsStore::Write(const std::string& key, const Value& v) {
     values_[key] = v;
+    if (!put_) return;  // this run cannot save, as the log said at the start
     sqlite3_reset(put_);
     sqlite3_bind_text(put_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (auto* i = std::get_if<int>(&v)) {
@@ -127,6 +321,7 @@ void SettingsStore::Write(const std::string& key, const Value& v) {
 }
 
 void SettingsStore::Exec(const char* sql) {
+    if (!db_) return;
     char* msg = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
         Log::Error(std::string("Settings store: ") + (msg ? msg : "write failed"));
@@ -159,6 +354,7 @@ bool SettingsStore::HasKey(const std::string& k) const { return values_.count(k)
 
 void SettingsStore::DeleteKey(const std::string& key) {
     values_.erase(key);
+    if (!del_) return;
     sqlite3_reset(del_);
     sqlite3_bind_text(del_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(del_) != SQLITE_DONE) Log::Error("Settings store: cannot delete '" + key + "': " + sqlite3_errmsg(db_));
@@ -168,11 +364,6 @@ void SettingsStore::DeleteKey(const std::string& key) {
 void SettingsStore::DeleteAll() {
     values_.clear();
     Exec("DELETE FROM settings");
-}
-
-SettingsStore& SettingsStore::Get(Runtime& rt) {
-    if (auto* s = rt.GetSystem<SettingsStore>()) return *s;
-    return *rt.AddSystem(std::make_unique<SettingsStore>(":memory:"));
 }
 
 std::string SettingsStore::DefaultPath() {
@@ -186,16 +377,5 @@ std::string SettingsStore::DefaultPath() {
         base = ".";
     return base + "/wyrmpath/settings.db";
 }
-
-static SettingsStore& Cur() { return SettingsStore::Get(Runtime::Current()); }
-int PlayerPrefs::GetInt(const std::string& k, int d) { return Cur().GetInt(k, d); }
-float PlayerPrefs::GetFloat(const std::string& k, float d) { return Cur().GetFloat(k, d); }
-std::string PlayerPrefs::GetString(const std::string& k, const std::string& d) { return Cur().GetString(k, d); }
-void PlayerPrefs::SetInt(const std::string& k, int v) { Cur().SetInt(k, v); }
-void PlayerPrefs::SetFloat(const std::string& k, float v) { Cur().SetFloat(k, v); }
-void PlayerPrefs::SetString(const std::string& k, const std::string& v) { Cur().SetString(k, v); }
-bool PlayerPrefs::HasKey(const std::string& k) { return Cur().HasKey(k); }
-void PlayerPrefs::DeleteKey(const std::string& k) { Cur().DeleteKey(k); }
-void PlayerPrefs::DeleteAll() { Cur().DeleteAll(); }
 
 }  // namespace Engine

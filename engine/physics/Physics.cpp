@@ -7,8 +7,8 @@ namespace {
 PhysicsSystem& World() { return PhysicsSystem::Get(Runtime::Current()); }
 }  // namespace
 
-Rigidbody* RaycastHit::rigidbody() const { return IsAlive(collider) ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return IsAlive(collider) ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
 Vector3 Physics::gravity() { return World().gravity(); }
 void Physics::SetGravity(const Vector3& g) { World().SetGravity(g); }

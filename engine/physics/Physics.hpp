@@ -22,7 +22,7 @@ struct RaycastHit {
     Vector3 point{0.f};
     Vector3 normal{0.f};
     float distance = 0.f;
-    Collider* collider = nullptr;  // valid until the collider is destroyed
+    Ref<Collider> collider;  // reads as null once the collider is destroyed
     Rigidbody* rigidbody() const;
     Transform* transform() const;
 };

@@ -7,22 +7,19 @@ CubicBezierCurve::CubicBezierCurve(std::shared_ptr<SplineNode> n1, std::shared_p
     ConnectEnd(std::move(n2));
 }
 
-CubicBezierCurve::~CubicBezierCurve() {
-    if (n1_) n1_->Changed.Remove(sub1_);
-    if (n2_) n2_->Changed.Remove(sub2_);
-}
+CubicBezierCurve::~CubicBezierCurve() = default;
 
 void CubicBezierCurve::ConnectStart(std::shared_ptr<SplineNode> n) {
-    if (n1_) n1_->Changed.Remove(sub1_);
+    sub1_.Reset();
     n1_ = std::move(n);
-    sub1_ = n1_ ? n1_->Changed.Add([this] { OnNodeChanged(); }) : 0;
+    if (n1_) sub1_ = n1_->Changed.Add([this] { OnNodeChanged(); });
     OnNodeChanged();
 }
 
 void CubicBezierCurve::ConnectEnd(std::shared_ptr<SplineNode> n) {
-    if (n2_) n2_->Changed.Remove(sub2_);
+    sub2_.Reset();
     n2_ = std::move(n);
-    sub2_ = n2_ ? n2_->Changed.Add([this] { OnNodeChanged(); }) : 0;
+    if (n2_) sub2_ = n2_->Changed.Add([this] { OnNodeChanged(); });
     OnNodeChanged();
 }
 

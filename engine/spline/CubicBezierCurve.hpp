@@ -2,7 +2,7 @@
 #include <array>
 #include <memory>
 #include "engine/math/Math.hpp"
-#include "engine/spline/SplineEvent.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/spline/SplineNode.hpp"
 
 namespace Engine {
@@ -47,14 +47,14 @@ public:
     // Times the curve was measured (for tests and stats).
     int measureCount() const { return measureCount_; }
 
-    SplineEvent<> Changed;
+    Event<> Changed;
 
 private:
     void OnNodeChanged();
     void Measure() const;
     std::array<Vector3, 4> ControlPoints() const;
     std::shared_ptr<SplineNode> n1_, n2_;
-    int sub1_ = 0, sub2_ = 0;
+    Subscription sub1_, sub2_;
     mutable bool dirty_ = true;
     mutable float length_ = 0.f;
     mutable std::array<float, kStepCount + 1> distances_{};

@@ -35,11 +35,9 @@ MeshBender::~MeshBender() { Unsubscribe(); }
 void MeshBender::OnDestroy() { Unsubscribe(); }
 
 void MeshBender::Unsubscribe() {
-    if (auto c = curve_.lock()) c->Changed.Remove(curveSub_);
-    if (Spline* s = spline_.get()) {
-        s->CurveChanged.Remove(splineCurveSub_);
-        s->NodeListChanged.Remove(splineListSub_);
-    }
+    curveSub_.Reset();
+    splineCurveSub_.Reset();
+    splineListSub_.Reset();
     curve_.reset();
     spline_.reset();
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/mesh/Mesh.hpp"
 #include "engine/spline/SourceMesh.hpp"
@@ -60,7 +61,7 @@ private:
     Ref<Spline> spline_;
     float intervalStart_ = 0.f, intervalEnd_ = 0.f;
     int samplesPerCurve_ = 8;
-    int curveSub_ = 0, splineCurveSub_ = 0, splineListSub_ = 0;
+    Subscription curveSub_, splineCurveSub_, splineListSub_;
     bool dirty_ = false;
     std::vector<Frame> frames_;
     std::vector<Frame> stationFrames_;  // per station of the source, for the copy being bent

@@ -4,10 +4,7 @@
 
 namespace Engine {
 
-Spline::~Spline() {
-    // Curves may outlive us (a bender can hold one): stop them calling back.
-    for (size_t i = 0; i < curves_.size(); ++i) curves_[i]->Changed.Remove(curveSubs_[i]);
-}
+Spline::~Spline() = default;
 
 std::shared_ptr<CubicBezierCurve> Spline::MakeCurve(std::shared_ptr<SplineNode> a, std::shared_ptr<SplineNode> b) {
     return std::make_shared<CubicBezierCurve>(std::move(a), std::move(b));
@@ -47,9 +44,8 @@ void Spline::InsertNode(int index, std::shared_ptr<SplineNode> node) {
             fresh = MakeCurve(nodes_[index], nodes_[index + 1]);
             at = index;
         }
-        int sub = fresh->Changed.Add([this] { CurveChanged.Invoke(); });
+        curveSubs_.insert(curveSubs_.begin() + at, fresh->Changed.Add([this] { CurveChanged.Invoke(); }));
         curves_.insert(curves_.begin() + at, fresh);
-        curveSubs_.insert(curveSubs_.begin() + at, sub);
     }
     NodeListChanged.Invoke({append ? NodeListChange::Added : NodeListChange::Inserted, index, node});
     CurveChanged.Invoke();
@@ -76,7 +72,6 @@ void Spline::RemoveNodeAt(int index) {
             drop = index;
         }
         dropped = curves_[drop];
-        dropped->Changed.Remove(curveSubs_[drop]);
         curves_.erase(curves_.begin() + drop);
         curveSubs_.erase(curveSubs_.begin() + drop);
     }

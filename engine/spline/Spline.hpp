@@ -3,7 +3,7 @@
 #include <vector>
 #include "engine/core/Component.hpp"
 #include "engine/spline/CubicBezierCurve.hpp"
-#include "engine/spline/SplineEvent.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/spline/SplineNode.hpp"
 
 namespace Engine {
@@ -44,15 +44,16 @@ public:
     const CubicBezierCurve* GetCurveAtDistance(float d, float* distanceInCurve = nullptr) const;
 
     // Raised once per add, insert or remove; never for a node moving.
-    SplineEvent<const NodeListChangedArgs&> NodeListChanged;
+    Event<const NodeListChangedArgs&> NodeListChanged;
     // Raised whenever one of the curves changes (a node of it raised Changed, or it was re-linked).
-    SplineEvent<> CurveChanged;
+    Event<> CurveChanged;
 
 private:
     std::shared_ptr<CubicBezierCurve> MakeCurve(std::shared_ptr<SplineNode> a, std::shared_ptr<SplineNode> b);
     std::vector<std::shared_ptr<SplineNode>> nodes_;
     std::vector<std::shared_ptr<CubicBezierCurve>> curves_;
-    std::vector<int> curveSubs_;  // our subscription on each curve, in step with curves_
+    // Ours on each curve, in step with curves_; curves may outlive us (a bender can hold one).
+    std::vector<Subscription> curveSubs_;
 };
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Math.hpp"
-#include "engine/spline/SplineEvent.hpp"
+#include "engine/core/Event.hpp"
 
 namespace Engine {
 
@@ -35,7 +35,7 @@ public:
         Changed.Invoke();
     }
 
-    SplineEvent<> Changed;
+    Event<> Changed;
 
 private:
     Vector3 position_{0.f};

@@ -5,6 +5,5 @@
 #include "engine/spline/MeshBender.hpp"
 #include "engine/spline/SourceMesh.hpp"
 #include "engine/spline/Spline.hpp"
-#include "engine/spline/SplineEvent.hpp"
 #include "engine/spline/SplineNode.hpp"
 #include "engine/spline/SplineSmoother.hpp"

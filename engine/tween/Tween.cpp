@@ -287,7 +287,7 @@ Tween MakeValue(std::function<T()> get, std::function<void(T)> set, const T& end
 }
 
 bool CheckTransform(const Transform* t, const char* what) {
-    if (t && IsAlive(t)) return true;
+    if (t) return true;
     Log::Error(std::string("Tweens::") + what + ": no transform");
     return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/Selectable.hpp"
-#include "engine/ui/UiEvent.hpp"
+#include "engine/core/Event.hpp"
 
 namespace Engine {
 
@@ -8,7 +8,7 @@ namespace Engine {
 class Button : public Selectable {
 public:
     Button() { pressedScale = 0.95f; }
-    UiEvent<> onClick;
+    Event<> onClick;
     void OnPointerClick(const PointerEventData&) override;
 };
 

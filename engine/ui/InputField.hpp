@@ -3,7 +3,7 @@
 #include <string_view>
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UiEvent.hpp"
+#include "engine/core/Event.hpp"
 
 namespace Engine {
 
@@ -18,8 +18,8 @@ public:
     Ref<Graphic> placeholder;  // shown while the text is empty
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;    // 0: none
-    UiEvent<const std::string&> onValueChanged;
-    UiEvent<const std::string&> onEndEdit;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

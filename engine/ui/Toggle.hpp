@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/Selectable.hpp"
-#include "engine/ui/UiEvent.hpp"
+#include "engine/core/Event.hpp"
 
 namespace Engine {
 
@@ -10,7 +10,7 @@ class ToggleGroup;
 // code (SetIsOnWithoutNotify is the exception). The graphic (a check mark) shows while on.
 class Toggle : public Selectable {
 public:
-    UiEvent<bool> onValueChanged;
+    Event<bool> onValueChanged;
     Ref<Graphic> graphic;
 
     bool isOn() const { return isOn_; }

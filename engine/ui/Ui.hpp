@@ -23,6 +23,5 @@
 #include "engine/ui/ToggleGroup.hpp"
 #include "engine/ui/UiAutomation.hpp"
 #include "engine/ui/UiBuilder.hpp"
-#include "engine/ui/UiEvent.hpp"
 #include "engine/ui/UiPath.hpp"
 #include "engine/ui/UiSystem.hpp"

@@ -1,5 +1,8 @@
 #include "engine/ui/UiAutomation.hpp"
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <unordered_map>
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -12,6 +15,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/UiPath.hpp"
+#include "engine/render/UiDrawData.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/UiSystem.hpp"
 
 namespace Engine {
@@ -157,10 +162,81 @@ Json UiAutomation::PanelsSection(Runtime& rt) {
 }
 
 namespace {
-void Describe(GameObject* g, Json& out, std::map<std::string, int>& seen) {
+Json Rgba(const Color& c) {
+    auto r3 = [](float v) { return std::round(Mathf::Clamp01(v) * 1000.f) / 1000.f; };
+    return Json::array({r3(c.r), r3(c.g), r3(c.b), r3(c.a)});
+}
+
+// What the overlay shows at a window point from the quads before `end`, composited in draw
+// order; alpha is how much of the point the UI covers (the rest is the 3D scene).
+Color ColourAt(const UiDrawData& d, size_t end, Vector2 p) {
+    Color acc(0, 0, 0, 0);  // premultiplied
+    for (size_t q = 0; q + 4 <= end; q += 4) {
+        const UiVertex* v = &d.vertices[q];
+        for (int tri = 0; tri < 2; ++tri) {
+            const UiVertex& a = v[0];
+            const UiVertex& b = v[tri == 0 ? 1 : 2];
+            const UiVertex& c = v[tri == 0 ? 2 : 3];
+            Vector2 e0 = b.position - a.position, e1 = c.position - a.position, e2 = p - a.position;
+            float den = e0.x * e1.y - e1.x * e0.y;
+            if (std::fabs(den) < 1e-6f) continue;
+            float s = (e2.x * e1.y - e1.x * e2.y) / den, t = (e0.x * e2.y - e2.x * e0.y) / den;
+            if (s < 0.f || t < 0.f || s + t > 1.f) continue;
+            Vector2 uv = a.uv + (b.uv - a.uv) * s + (c.uv - a.uv) * t;
+            const UiBatch* batch = nullptr;
+            for (const UiBatch& bt : d.batches)
+                if (q / 4 * 6 >= bt.firstIndex && q / 4 * 6 < bt.firstIndex + bt.indexCount) batch = &bt;
+            Color texel = Color::White();
+            if (batch && batch->texture) {
+                const Texture& tx = *batch->texture;
+                if (tx.pixels().empty()) {
+                    texel = Color(0.5f, 0.5f, 0.5f, 1.f);  // drawn by a camera: unknown here
+                } else {
+                    int x = std::clamp(static_cast<int>(uv.x * tx.width()), 0, tx.width() - 1);
+                    int y = std::clamp(static_cast<int>(uv.y * tx.height()), 0, tx.height() - 1);
+                    texel = tx.GetPixel(x, y);
+                    if (batch->alphaTexture) texel = Color(1, 1, 1, texel.r);
+                }
+            }
+            Color src(a.color.r * texel.r, a.color.g * texel.g, a.color.b * texel.b, a.color.a * texel.a);
+            acc = Color(src.r * src.a + acc.r * (1 - src.a), src.g * src.a + acc.g * (1 - src.a),
+                        src.b * src.a + acc.b * (1 - src.a), src.a + acc.a * (1 - src.a));
+            break;
+        }
+    }
+    if (acc.a <= 0.f) return acc;
+    return Color(acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a);
+}
+
+struct DrawIndex {
+    UiDrawData data;
+    std::unordered_map<const Graphic*, UiSystem::GraphicSpan> spans;
+    int screenHeight = 0;
+};
+
+void Describe(GameObject* g, Json& out, std::map<std::string, int>& seen, const DrawIndex& draw) {
     if (!g->activeInHierarchy()) return;
     Json e = Json::object();
-    if (auto* t = g->GetComponent<Text>(); t && t->enabled()) e["text"] = t->text;
+    if (auto* t = g->GetComponent<Text>(); t && t->enabled()) {
+        e["text"] = t->text;
+        e["color"] = Rgba(t->color);
+        // Behind the middle of the text's box, under its own glyphs.
+        auto span = draw.spans.find(t);
+        size_t end = span != draw.spans.end() ? span->second.firstVertex : draw.data.vertices.size();
+        Vector3 c = t->rectTransform()->WorldCenter();
+        e["behind"] = Rgba(ColourAt(draw.data, end, {c.x, c.y}));
+        // The drawn glyphs (outline included), where the box may be much larger than its text.
+        if (span != draw.spans.end()) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (size_t i = span->second.firstVertex; i < span->second.endVertex; ++i) {
+                const Vector2& p = draw.data.vertices[i].position;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            auto r1 = [](float v) { return std::round(v * 10.f) / 10.f; };
+            e["ink"] = Json::array({r1(x0), r1(draw.screenHeight - y1), r1(x1 - x0), r1(y1 - y0)});
+        }
+    }
     if (auto* img = g->GetComponent<Image>(); img && img->enabled()) {
         e["sprite"] = img->sprite ? img->sprite->name : std::string();
         if (img->type == Image::Type::Filled) e["fill"] = Mathf::Clamp01(img->fillAmount);
@@ -178,11 +254,22 @@ void Describe(GameObject* g, Json& out, std::map<std::string, int>& seen) {
     }
     if (auto* j = g->GetComponent<FloatingJoystick>(); j && j->enabled()) e["joystick"] = {j->Horizontal(), j->Vertical()};
     if (!e.empty()) {
+        if (auto* r = dynamic_cast<RectTransform*>(g->transform())) {
+            Vector3 w[4];
+            r->GetWorldCorners(w);
+            float x0 = w[0].x, x1 = w[0].x, y0 = w[0].y, y1 = w[0].y;
+            for (const Vector3& p : w) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            auto r1 = [](float v) { return std::round(v * 10.f) / 10.f; };
+            e["rect"] = Json::array({r1(x0), r1(draw.screenHeight - y1), r1(x1 - x0), r1(y1 - y0)});
+        }
         std::string path = UiPath::Of(g);
         int n = seen[path]++;
         out[n == 0 ? path : path + "[" + std::to_string(n) + "]"] = std::move(e);
     }
-    for (size_t i = 0; i < g->children().size(); ++i) Describe(g->children()[i].get(), out, seen);
+    for (size_t i = 0; i < g->children().size(); ++i) Describe(g->children()[i].get(), out, seen, draw);
 }
 }  // namespace
 
@@ -190,8 +277,12 @@ Json UiAutomation::UiSection(Runtime& rt) {
     Json out = Json::object();
     std::map<std::string, int> seen;
     auto& ui = UiSystem::Get(rt);
-    ui.Layout();
-    for (Canvas* c : ui.Canvases()) Describe(c->gameObject(), out, seen);
+    DrawIndex draw;
+    std::vector<UiSystem::GraphicSpan> spans;
+    ui.BuildCanvases(draw.data, &spans);
+    for (const auto& s : spans) draw.spans.emplace(s.graphic, s);
+    draw.screenHeight = ui.screenHeight();
+    for (Canvas* c : ui.Canvases()) Describe(c->gameObject(), out, seen, draw);
     return out;
 }
 

@@ -21,7 +21,10 @@ class Runtime;
 //       lifts a held drag
 //
 // Paths are as UiPath takes them. Dump sections: "panels", the active objects directly under
-// each canvas, and "ui", every active UI element by path with what it shows.
+// each canvas, and "ui", every active UI element by path with what it shows and its screen
+// rectangle [x, y, width, height] (window pixels, origin top left); texts also give their colour
+// and the colour the UI shows behind their middle ([r, g, b, a] from 0 to 1; a below 1 where
+// the 3D scene shows through).
 struct UiAutomation {
     static void Register(Runtime& rt);
     static Json PanelsSection(Runtime& rt);

@@ -33,7 +33,7 @@ struct DrawState {
     Matrix4x4 extra{1.f};  // press scales of the controls above
 };
 
-void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo) {
+void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::vector<UiSystem::GraphicSpan>* spans) {
     if (!g->activeInHierarchy()) return;
     for (auto* group : g->GetComponents<CanvasGroup>())
         if (group->enabled()) st.alpha *= Mathf::Clamp01(group->alpha);
@@ -64,6 +64,7 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo) {
             Color tint = gr->stateTint;
             tint.a *= st.alpha;
             if (tint.a <= 0.f) continue;
+            const size_t first = out.vertices.size();
             for (const UiQuad& q : geo.quads) {
                 Color c = Mul(q.color, tint);
                 if (c.a <= 0.f) continue;
@@ -71,9 +72,10 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo) {
                 for (int k = 0; k < 4; ++k) p[k] = Vector2(m * Vector4(q.p[k], 0.f, 1.f));
                 out.AddQuad(geo.texture, p, q.uv, c, geo.alphaTexture, nullptr, q.edge);
             }
+            if (spans && out.vertices.size() > first) spans->push_back({gr, first, out.vertices.size()});
         }
     }
-    for (size_t i = 0; i < g->children().size(); ++i) Draw(g->children()[i].get(), st, out, geo);
+    for (size_t i = 0; i < g->children().size(); ++i) Draw(g->children()[i].get(), st, out, geo, spans);
 }
 
 void Hit(GameObject* g, bool blocks, const Vector2& p, Graphic*& hit) {
@@ -141,10 +143,10 @@ void UiSystem::Layout() {
     }
 }
 
-void UiSystem::BuildCanvases(UiDrawData& out) {
+void UiSystem::BuildCanvases(UiDrawData& out, std::vector<GraphicSpan>* spans) {
     Layout();
     UiGeometry geo;
-    for (Canvas* c : Canvases()) Draw(c->gameObject(), DrawState{}, out, geo);
+    for (Canvas* c : Canvases()) Draw(c->gameObject(), DrawState{}, out, geo, spans);
 }
 
 Graphic* UiSystem::Raycast(const Vector2& p) {

@@ -34,8 +34,14 @@ public:
     std::vector<Canvas*> Canvases() const;
     // Fits every canvas to the window and brings every rect transform up to date.
     void Layout();
-    // The canvases' geometry for the current window.
-    void BuildCanvases(UiDrawData& out);
+    // Which vertices of a build each graphic wrote, in draw order.
+    struct GraphicSpan {
+        const Graphic* graphic;
+        size_t firstVertex, endVertex;
+    };
+    // The canvases' geometry for the current window; spans, when given, receive one entry per
+    // graphic that drew something.
+    void BuildCanvases(UiDrawData& out, std::vector<GraphicSpan>* spans = nullptr);
     // The labels drawn by GUI::Label since the frame began.
     void BuildGuiLabels(UiDrawData& out);
     // The top-most raycast target at a window position.

@@ -1,4 +1,5 @@
 #include "game/ads/PlanAnswer.hpp"
+#include "engine/core/Utf8.hpp"
 #include <charconv>
 #include <cstdio>
 
@@ -56,7 +57,14 @@ std::string TextForLog(std::string_view text, size_t maxBytes) {
             break;
         }
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') out += "\\n";
+        if (size_t n = c >= 0x80 ? Engine::Utf8SequenceLength(text, i) : 0; n > 0) {
+            out.append(text, i, n);
+            i += n - 1;
+        } else if (c >= 0x80) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";
         else if (c < 0x20 || c == 0x7f) {

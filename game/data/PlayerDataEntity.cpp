@@ -1,7 +1,7 @@
 #include "game/data/PlayerDataEntity.hpp"
 #include <algorithm>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonParse.hpp"
 
 namespace Wyrmpath {
 using Json = nlohmann::ordered_json;
@@ -35,9 +35,10 @@ bool ReadBool(const Json& j, const char* key, bool& out) {
     return true;
 }
 
+// Nesting beyond the engine's bound counts as damage like any other unreadable text.
 std::optional<Json> ParseObject(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    auto j = Engine::ParseJson(text);
+    if (!j || !j->is_object()) return std::nullopt;
     return j;
 }
 }  // namespace
@@ -81,6 +82,8 @@ std::optional<PlayerDataEntity> PlayerDataEntity::FromJson(const std::string& te
         if (!it->is_array()) return std::nullopt;
         for (auto& v : *it) {
             if (!v.is_number_integer()) return std::nullopt;
+            if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                return std::nullopt;
             auto n = v.get<int64_t>();
             if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return std::nullopt;
             e.SkinList.push_back(static_cast<int32_t>(n));

@@ -3,6 +3,7 @@
 #include "game/rewards/PopupTables.hpp"
 #include <filesystem>
 #include "engine/io/JsonFile.hpp"
+#include "game/snake/PlayerController.hpp"
 
 namespace Wyrmpath {
 using Engine::ConfigError;
@@ -66,8 +67,8 @@ LevelItemCfg ItemCfg(const JsonReader& r) {
                 auto t = ParseDoorNumType(e.get<std::string>());
                 if (!t) r.Fail(field, "unknown operation '" + e.get<std::string>() + "' (Add, Sub, Mult, Div)");
                 c.WallCalTypeList.push_back(*t);
-            } else if (e.is_number_integer() && e.get<int>() >= 0 && e.get<int>() <= 3) {
-                c.WallCalTypeList.push_back(static_cast<EnumDoorNumType>(e.get<int>()));
+            } else if (e.is_number_unsigned() && e.get<uint64_t>() <= 3) {
+                c.WallCalTypeList.push_back(static_cast<EnumDoorNumType>(e.get<uint64_t>()));
             } else {
                 r.Fail(field, "expected Add, Sub, Mult, Div or 0..3");
             }
@@ -104,9 +105,11 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         g->bgColorStruct.NormalColor = Col(bg, "NormalColor");
         g->bgColorStruct.AttackColor = Col(bg, "AttackColor");
         g->bgColorStruct.DiamondColor = Col(bg, "DiamondColor");
-        if (r.Has("LevelCfgDatas")) {
+        {
+            if (!r.Has("LevelCfgDatas")) r.Fail("LevelCfgDatas", "missing: the game needs at least one level");
             const auto& list = json["LevelCfgDatas"];
             if (!list.is_array()) r.Fail("LevelCfgDatas", "expected a list of level files");
+            if (list.empty()) r.Fail("LevelCfgDatas", "empty: the game needs at least one level");
             for (size_t i = 0; i < list.size(); ++i) {
                 std::string field = "LevelCfgDatas[" + std::to_string(i) + "]";
                 if (!list[i].is_string()) r.Fail(field, "expected the path of a level file");
@@ -122,11 +125,17 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         auto json = Engine::LoadJsonFile(assetsDir + "/config/player_ctrl.json");
         JsonReader r(json, "config/player_ctrl.json");
         auto p = std::make_shared<PlayerCtrlData>();
+        // Bounds keep the motion of a fixed physics step finite and sensible.
+        constexpr float kMaxSpeed = 1000.f;
         p->SpeedV = r.Float("SpeedV", 5.f);
+        if (!(p->SpeedV > 0.f && p->SpeedV <= kMaxSpeed)) r.Fail("SpeedV", "must be above 0 and at most 1000 units a second");
         p->SpeedH = r.Float("SpeedH", 5.f);
+        if (!(p->SpeedH >= 0.f && p->SpeedH <= kMaxSpeed)) r.Fail("SpeedH", "must be from 0 to 1000 units a second");
         p->MoveXLimit = r.Float("MoveXLimit", 3.5f);
+        if (!(p->MoveXLimit > 0.f && p->MoveXLimit <= kMaxSpeed)) r.Fail("MoveXLimit", "must be above 0 and at most 1000 units");
         p->NodeMaxLenght = r.Int("NodeMaxLenght", 50);
-        if (p->NodeMaxLenght < 4) r.Fail("NodeMaxLenght", "must be at least 4");
+        if (p->NodeMaxLenght < 4 || p->NodeMaxLenght > PlayerController::kHardSegmentLimit)
+            r.Fail("NodeMaxLenght", "must be from 4 to " + std::to_string(PlayerController::kHardSegmentLimit) + " segments");
         p->ResurgenceMask = LayerMask(r, "ResurgenceMask");
         p->GroundMask = LayerMask(r, "GroundMask");
         out.playerCtrl = p;
@@ -135,13 +144,18 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         auto json = Engine::LoadJsonFile(assetsDir + "/config/skins.json");
         JsonReader r(json, "config/skins.json");
         auto s = std::make_shared<SkinCfgData>();
+        // -1 stands for "no skin" in the skin look-ups.
         s->DefaultSkinId = r.Int("DefaultSkinId", 2);
+        if (s->DefaultSkinId < 0) r.Fail("DefaultSkinId", "must not be negative");
         s->Price_Quality1 = r.Int("Price_Quality1", 300);
         s->Price_Quality2 = r.Int("Price_Quality2", 400);
         s->Price_Quality3 = r.Int("Price_Quality3", 500);
+        for (const char* price : {"Price_Quality1", "Price_Quality2", "Price_Quality3"})
+            if (r.Int(price, 0) < 0) r.Fail(price, "a price must not be negative");
         for (auto& e : r.Items("SkinCfgs")) {
             SkinCfg c;
             c.ID = e.RequireInt("ID");
+            if (c.ID < 0) e.Fail("ID", "must not be negative");
             c.Quality = e.Int("Quality", 0);
             if (c.Quality < 0 || c.Quality > 2) e.Fail("Quality", "must be 0, 1 or 2");
             c.HeadPfb = e.String("HeadPfb", "");

@@ -10,6 +10,7 @@
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/flow/ResManager.hpp"
+#include "game/items/LevelItem.hpp"
 #include "game/snake/PlayerController.hpp"
 #include "game/ui/GamePanel.hpp"
 #include "game/ui/MainPanel.hpp"
@@ -29,6 +30,13 @@ GameManager* GameManager::Instance() {
         if (!m_instance) m_instance = GameObject::Create("GameManager")->AddComponent<GameManager>();
     }
     return m_instance.get();
+}
+
+bool GameManager::IsDebugRun() {
+    if (m_instance) return m_instance->IsDebug;
+    Runtime* rt = Runtime::CurrentOrNull();
+    GameManager* gm = rt ? rt->scene().FindObjectOfType<GameManager>(true) : nullptr;
+    return gm && gm->IsDebug;
 }
 
 void GameManager::Awake() {
@@ -113,9 +121,13 @@ void GameManager::Resurgence() {
         hitColliders.fill(nullptr);
         const int hits = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask,
                                                 hitColliders.data(), static_cast<int>(hitColliders.size()));
-        if (hits > 0) {
-            for (Collider* c : hitColliders)
-                if (IsAlive(c)) c->gameObject()->SetActive(false);
+        // Held as references: an OnDisable of one hit may destroy another. The whole item goes,
+        // not just the part that holds the collider (a blade's disc without its housing).
+        std::vector<Ref<Collider>> found(hitColliders.begin(), hitColliders.begin() + std::max(hits, 0));
+        for (auto& c : found) {
+            if (!c) continue;
+            LevelItem* item = c->GetComponentInParent<LevelItem>();
+            (item ? item->gameObject() : c->gameObject())->SetActive(false);
         }
         pc->Resurgence();
     }

@@ -16,6 +16,8 @@ public:
     // The scene's GameManager; one is created (an object named "GameManager") when there is none.
     static GameManager* Instance();
     static EnumGameState GameState;
+    // True when the scene's game manager runs with IsDebug on; never creates one.
+    static bool IsDebugRun();
 
     bool IsDebug = false;
     bool Debug_NoShowAds = false;

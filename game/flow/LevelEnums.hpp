@@ -22,6 +22,8 @@ enum class EnumGameLayer : int32_t {
     RagDoll = 14,
     Barbell = 15,
     SceneItems = 16,
+    // The cutting hazards, apart from walls and towers, so a revive can clear them alone.
+    Hazards = 17,
 };
 
 enum class CameraBGState : int32_t { Normal = 0, Attack = 1, Diamond = 2 };

@@ -5,13 +5,13 @@
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/items/FinishArea.hpp"
+#include "game/items/ItemRecord.hpp"
 #include "game/snake/PlayerController.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
 
 Ref<LevelManager> LevelManager::instance_;
-LevelController::ItemConfigurer LevelController::ConfigureItem;
 
 void LevelManager::Awake() { instance_ = this; }
 
@@ -148,7 +148,7 @@ IEnumerator LevelController::GenLevelInfo() {
         if (Prefab pfb = Resources::LoadTemplate(LevelManager::kItemPath + it.ItemName)) {
             GameObject* clone = Instantiate(pfb, items.get());
             Place(*clone, it);
-            if (ConfigureItem) ConfigureItem(*clone, it);
+            ApplyItemRecord(*clone, it);
         }
         co_await WaitForEndOfFrame();
     }

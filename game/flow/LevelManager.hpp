@@ -53,10 +53,6 @@ class LevelController : public Engine::Component {
 public:
     std::shared_ptr<const ::Wyrmpath::LevelCfgData> LevelCfgData;
 
-    // Gives a built item its numbers (number walls and towers come with their own code).
-    using ItemConfigurer = std::function<void(Engine::GameObject& clone, const LevelItemCfg& cfg)>;
-    static ItemConfigurer ConfigureItem;
-
     void Awake() override;
 
     // Building: grounds then items, one piece per frame, then the finish area at FinishPos.

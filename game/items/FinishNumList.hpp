@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include "engine/core/Core.hpp"
 
 namespace Wyrmpath {
@@ -12,6 +13,8 @@ public:
     Engine::Prefab PfbGO;
 
     void Start() override { StartCoroutine(IEInit()); }
+    // The number on the lowest pad once the column is complete.
+    int LastPadNumber() const { return std::max(Count, transform()->childCount()) * 5; }
     Engine::IEnumerator IEInit();
 };
 

@@ -1,4 +1,5 @@
 #include "game/items/MoveItem.hpp"
+#include <algorithm>
 #include <cmath>
 
 namespace Wyrmpath {
@@ -14,16 +15,22 @@ void MoveItem::OnEnable() {
 void MoveItem::Update() {
     if (std::fabs(StartX - EndX) <= 0.01f) return;
     _curPos = _transform->localPosition();
-    const float step = Time::deltaTime() * SpeedMove;
-    float x = 0.f, target = 0.f;
-    if (_moveForward) {
-        x = _curPos.x + step;
-        target = EndX;
-    } else {
-        x = _curPos.x - step;
-        target = StartX;
+    const float lo = std::min(StartX, EndX), hi = std::max(StartX, EndX);
+    // The step is walked to the end and back from it, so a long frame turns where a short one
+    // would and the item never leaves its range, whatever the frame time.
+    float left = std::fmod(std::fabs(Time::deltaTime() * SpeedMove), 2.f * (hi - lo));
+    float x = std::clamp(_curPos.x, lo, hi);
+    while (left > 0.f) {
+        const float target = _moveForward ? hi : lo;
+        const float room = std::fabs(target - x);
+        if (left < room) {
+            x += _moveForward ? left : -left;
+            break;
+        }
+        x = target;
+        left -= room;
+        _moveForward = !_moveForward;
     }
-    if (std::fabs(x - target) < 0.1f) _moveForward = !_moveForward;
     _transform->SetLocalPosition({x, _curPos.y, _curPos.z});
 }
 

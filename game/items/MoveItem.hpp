@@ -3,8 +3,8 @@
 
 namespace Wyrmpath {
 
-// Shuttles its object along local x between StartX and EndX. It turns only when a step lands
-// within 0.1 of the end it heads for, so a step per frame must stay below 0.2.
+// Shuttles its object along local x between StartX and EndX, turning at each end. Enabling it
+// puts it at StartX, heading for EndX after its first step.
 class MoveItem : public Engine::Component {
 public:
     float StartX = 0.f;

@@ -6,6 +6,7 @@
 #include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/ResManager.hpp"
+#include "game/items/TowerItem.hpp"
 #include "game/snake/SnakeBody.hpp"
 
 namespace Wyrmpath {
@@ -208,9 +209,10 @@ void PlayerController::AddNode(int num) {
         r = Segment(_wayPoints.size() - 1)->position();
     else if (FollowPoint)
         r = FollowPoint->position();
-    const int cap = DataManager::PlayerCtrlData().NodeMaxLenght;
+    // The hard limit bounds a single step too: a big multiply builds up to it, the rest is surplus.
+    const int cap = std::min(DataManager::PlayerCtrlData().NodeMaxLenght, kHardSegmentLimit);
     if (static_cast<int64_t>(count0) + num > cap) {
-        const int64_t extra = static_cast<int64_t>(num) - (cap - count0);
+        const int64_t extra = static_cast<int64_t>(num) - std::max(0, cap - count0);
         // Segments plus surplus must stay a 32-bit length.
         _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX - count0, _snakeBodySurLength + extra));
         num = cap - count0;
@@ -301,7 +303,23 @@ void PlayerController::CutSnakeBody(const SnakeBody& snakeBody) {
 }
 
 void PlayerController::Resurgence() {
+    // A climb that ran out of length stopped on the tower's face: that tower goes with the
+    // hazards that a revive clears (broken, its pieces would burst against the head), and the
+    // head goes back down to the deck, the height Init starts it at, instead of running on at
+    // the climb's height over everything on the track.
+    if (auto* tower = dynamic_cast<::Wyrmpath::TowerItem*>(_towerItem.get()); tower && !tower->isBroken())
+        tower->gameObject()->SetActive(false);
+    _towerTween.Kill();
     _towerItem.reset();
+    Vector3 p = _transform->localPosition();
+    p.y = 0.f;
+    _transform->SetLocalPosition(p);
+    _transform->SetRotation(Quat::identity);
+    _moveDirction.y = 0.f;
+    if (_rigidbody) {
+        _rigidbody->SetVelocity(Vec3::zero);
+        _rigidbody->SetAngularVelocity(Vec3::zero);
+    }
     const int count = static_cast<int>(_wayPoints.size());
     if (count <= kFloorSegments) AddNode(5 - count);
 }

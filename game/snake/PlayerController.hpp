@@ -78,8 +78,9 @@ public:
     void MoveToEndPoint();
     // The dive onto the pads (every physics step in EndShow).
     void MoveToDownEndPoint();
-    // The head's local height at which the dive ends: 0.3 lower per unit of length.
-    float DownDepth() const { return -0.3f * static_cast<float>(GetLength()) + _downOffset - 1.3f; }
+    // The head's local height at which the dive ends: 0.3 lower per unit of length, no deeper
+    // than the last pad of the finish's column (a length past it would dive for ever).
+    float DownDepth() const;
     float endVibNodeY() const { return _endVibNodeY; }
     Engine::Tween towerTween() const { return _towerTween; }
 

@@ -1,4 +1,5 @@
 // PlayerController: the scripted motions at towers and at the finish.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include "game/audio/AudioManager.hpp"
@@ -7,6 +8,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
+#include "game/items/FinishNumList.hpp"
 #include "game/items/ItemFeedback.hpp"
 #include "game/items/TowerItem.hpp"
 #include "game/snake/PlayerController.hpp"
@@ -33,6 +35,7 @@ void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
     _towerItem = towerItem;
     if (_rigidbody) _rigidbody->SetIsKinematic(true);
     struct Climb {
+        float duration = 1.5f;
         float runTime = 1.5f;
         int oNum = 0;
         float vibTime = 1.3f;
@@ -44,10 +47,12 @@ void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
     c->tower = towerItem;
     if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
     PlayTower();
-    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->runTime, ClimbPath());
+    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
     _towerTween.SetEase(Ease::Linear)
         .OnUpdate([this, c] {
-            c->runTime -= Time::deltaTime();
+            // Read from the motion's clock rather than summed frame times, so the last update
+            // counts the tower down to 0 at any frame rate.
+            c->runTime = std::max(0.f, c->duration - _towerTween.Elapsed());
             if (c->vibTime > c->runTime) {
                 c->vibTime -= 0.2f;
                 RequestVibration(100);
@@ -82,6 +87,7 @@ void PlayerController::TirggerFinishTower(::Wyrmpath::TowerItem* towerItem) {
     _towerItem = towerItem;
     if (_rigidbody) _rigidbody->SetIsKinematic(true);
     struct Climb {
+        float duration = 3.f;
         float runTime = 3.f;
         float vibTime = 2.8f;
         bool isPlayAudio = false;
@@ -91,7 +97,7 @@ void PlayerController::TirggerFinishTower(::Wyrmpath::TowerItem* towerItem) {
     c->tower = towerItem;
     if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
     if (auto* cm = CameraManager::Instance()) cm->LookAt(EnumCameraMode::EndShowTower, {towerItem->transform()});
-    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->runTime, ClimbPath());
+    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
     _towerTween.SetDelay(0.5f)
         .SetEase(Ease::Linear)
         .OnUpdate([this, c] {
@@ -99,7 +105,7 @@ void PlayerController::TirggerFinishTower(::Wyrmpath::TowerItem* towerItem) {
                 c->isPlayAudio = true;
                 PlayTower();
             }
-            c->runTime -= Time::deltaTime();
+            c->runTime = std::max(0.f, c->duration - _towerTween.Elapsed());
             if (c->vibTime > c->runTime) {
                 c->vibTime -= 0.2f;
                 RequestVibration(100);
@@ -135,6 +141,15 @@ void PlayerController::MoveToEndPoint() {
     else
         _moveDirction.x = 0.f;
     Move();
+}
+
+float PlayerController::DownDepth() const {
+    double length = static_cast<double>(GetLength());
+    LevelManager* lm = LevelManager::Instance();
+    ::Wyrmpath::FinishArea* fa = lm ? lm->FinishArea.get() : nullptr;
+    if (fa && fa->DownGO)
+        if (auto* pads = fa->DownGO->GetComponentInChildren<FinishNumList>(true)) length = std::min<double>(length, pads->LastPadNumber());
+    return static_cast<float>(-0.3 * length) + _downOffset - 1.3f;
 }
 
 void PlayerController::MoveToDownEndPoint() {

@@ -57,21 +57,15 @@ void SnakeBodyTiling::OnEnable() {
 
     spline = GetComponentInParent<Engine::Spline>();
     Unsubscribe();
-    if (Engine::Spline* s = spline.get()) {
-        subscribed_ = s;
+    if (Engine::Spline* s = spline.get())
         subscription_ = s->NodeListChanged.Add([this](const NodeListChangedArgs&) { toUpdate = true; });
-    }
     toUpdate = true;
 }
 
 // The spline may outlive this component; its event must not call into a dead one.
 void SnakeBodyTiling::OnDisable() { Unsubscribe(); }
 
-void SnakeBodyTiling::Unsubscribe() {
-    if (Engine::Spline* s = subscribed_.get()) s->NodeListChanged.Remove(subscription_);
-    subscribed_.reset();
-    subscription_ = 0;
-}
+void SnakeBodyTiling::Unsubscribe() { subscription_.Reset(); }
 
 void SnakeBodyTiling::Update() {
     // The game always runs in play mode: there is no editor preview to rebuild for.

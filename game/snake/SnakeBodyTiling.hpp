@@ -66,8 +66,7 @@ private:
     std::vector<Engine::GameObject*> LiveChildren(const Engine::GameObject& parent) const;
 
     std::vector<Engine::Ref<Engine::GameObject>> retired_;  // destroyed, gone at the frame's end
-    Engine::Ref<Engine::Spline> subscribed_;
-    int subscription_ = 0;
+    Engine::Subscription subscription_;
 };
 
 }  // namespace Wyrmpath

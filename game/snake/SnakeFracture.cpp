@@ -7,6 +7,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/flow/GameManager.hpp"
 #include "toolkit/CommTools.hpp"
 
 namespace Wyrmpath {
@@ -22,7 +23,7 @@ std::string Num(float v) {
 }  // namespace
 
 void SnakeFracture::Update() {
-    if (Input::GetKeyDown(KeyCode::A)) ComputeFracture();
+    if (Input::GetKeyDown(KeyCode::A) && GameManager::IsDebugRun()) ComputeFracture();
 }
 
 Prefab SnakeFracture::CreateFragmentTemplate() const {

@@ -20,7 +20,7 @@ public:
 
     void ComputeFracture();
     void SetFragmentRoot(Engine::GameObject* fragmentRootGO) { fragmentRoot = fragmentRootGO; }
-    // A debugging aid: the A key breaks the model.
+    // A debugging aid of debug runs (--debug): the A key breaks the model.
     void Update() override;
     // Logs every vertex of the model's mesh ("Print Mesh Info").
     void PrintMeshInfo();

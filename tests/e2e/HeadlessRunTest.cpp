@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -89,6 +91,14 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--plan-host ftp://127.0.0.1 --frames 1", 2, "must use http or https"},
         {"--plan-host 127.0.0.1/x --frames 1", 2, "must be a host with an optional port"},
         {"--plan-id a/b --frames 1", 2, "plan identifier 'a/b'"},
+        {"--seconds nan", 2, "--seconds takes a decimal number, got 'nan'"},
+        {"--seconds inf", 2, "--seconds takes a decimal number, got 'inf'"},
+        {"--seconds 0x10", 2, "--seconds takes a decimal number, got '0x10'"},
+        {"--seconds 1e400", 2, "--seconds takes a decimal number, got '1e400'"},
+        {"--seconds ''", 2, "--seconds takes a decimal number, got ''"},
+        {"--frame-time nan --frames 1", 2, "--frame-time takes a decimal number, got 'nan'"},
+        {"--data-dir '' --frames 1", 2, "--data-dir takes a folder, got an empty text"},
+        {"--assets= --frames 1", 2, "--assets takes a folder, got an empty text"},
         {"--trace /nonexistent/t.jsonl --frames 1", 1, "--trace: cannot write '/nonexistent/t.jsonl'"},
         {"--trace", 2, "--trace"},
     };
@@ -138,4 +148,80 @@ TEST_F(HeadlessRunTest, BrokenPlanSettingsNameTheField) {
     auto r = Run("--data-dir " + (dir / "d").string() + " --assets " + assets.string() + " --frames 10");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("config/plan.json: field 'planId'"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessRunTest, AFailedScriptStepEndsTheRunWithItsIndex) {
+    std::ofstream(dir / "script.json") << R"([
+        {"at": 0.1, "state": "Playing"},
+        {"at": 0.2, "click": "NoSuchButton"},
+        {"at": 5, "quit": true}
+    ])";
+    auto r = Run("--data-dir " + (dir / "d").string() + " --script " + (dir / "script.json").string() + " --seconds 10 --dump " +
+                 (dir / "end.json").string());
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_NE(r.err.find("wyrmpath: script step 2 (click) failed: "), std::string::npos) << r.err;
+    // It ended at the failure, and the dump was still written.
+    EXPECT_LT(Dump("end.json")["time"]["unscaled"].get<double>(), 1.0);
+}
+
+TEST_F(HeadlessRunTest, StoresItCannotUseOrReadFullyStillStartTheGame) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare;  // returns the --data-dir
+        const char* says;
+    } cases[] = {
+        {"a file as the data folder",
+         [&] {
+             std::ofstream(dir / "file") << "x";
+             return (dir / "file").string();
+         },
+         "Progress cannot be saved: " },
+        {"a store with an unreadable row",
+         [&] {
+             fs::create_directories(dir / "nullkey");
+             std::string db = (dir / "nullkey" / "settings.db").string();
+             sqlite3* d = nullptr;
+             sqlite3_open(db.c_str(), &d);
+             sqlite3_exec(d,
+                          "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                          "INSERT INTO settings VALUES(NULL, 2, 'x');"
+                          "INSERT INTO settings VALUES('Wyrmpath_PlayerData', 2, '{\"Gold\":610000}');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(d);
+             return (dir / "nullkey").string();
+         },
+         "skipped an entry without a key"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = c.prepare();
+        auto r = Run("--data-dir " + data + " --frames 30 --dump " + (dir / "s.json").string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(HeadlessRunTest, ConfigurationThatWouldBreakTheRunRefusesToStart) {
+    fs::path assets = dir / "assets";
+    fs::copy(fs::path(WYRM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"game.json", R"({"LevelCfgDatas": []})", "config/game.json: field 'LevelCfgDatas': empty"},
+        {"player_ctrl.json", R"({"SpeedV": 1e400})", "player_ctrl.json: field 'SpeedV': not valid JSON: number overflow"},
+    };
+    for (auto& c : cases) {
+        fs::path f = assets / "config" / c.file;
+        std::ifstream in(f);
+        std::string saved((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        std::ofstream(f) << c.text;
+        auto r = Run("--data-dir " + (dir / "d").string() + " --assets " + assets.string() + " --frames 10");
+        EXPECT_EQ(r.exitCode, 1) << c.text;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        std::ofstream(f) << saved;
+    }
 }

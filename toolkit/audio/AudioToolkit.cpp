@@ -44,12 +44,12 @@ Engine::AudioSource* AudioToolkit::CreateAudioSource(const std::string& name, En
 
 Engine::AudioSource* AudioToolkit::AttachAudioSource(Engine::GameObject* target, int priority, float volume,
                                                      float speed, float spatialBlend, bool mute) {
-    if (!Engine::IsAlive(target)) return nullptr;
+    if (!target) return nullptr;
     return Setup(target->AddComponent<Engine::AudioSource>(), priority, volume, speed, spatialBlend, mute);
 }
 
 Engine::AudioSource* AudioToolkit::AttachAudioSource(Engine::GameObject* target) {
-    if (!Engine::IsAlive(target)) return nullptr;
+    if (!target) return nullptr;
     return Plain(target->AddComponent<Engine::AudioSource>());
 }
 

@@ -228,7 +228,7 @@ void DefaultAudioHelper::ClearIdleMultipleAudioSource() {
 // ---- world channel ----
 
 void DefaultAudioHelper::PlayWorldSound(GameObject* attachTarget, const AudioClipRef& clip, bool isLoop, float speed) {
-    if (!Engine::IsAlive(attachTarget) || !clip) return;
+    if (!attachTarget || !clip) return;
     AudioSource* s = nullptr;
     if (WorldAudioSource* w = FindWorld(attachTarget)) {
         s = w->source.get();
@@ -249,19 +249,19 @@ void DefaultAudioHelper::PlayWorldSound(GameObject* attachTarget, const AudioCli
 }
 
 void DefaultAudioHelper::PauseWorldSound(GameObject* attachTarget, bool isGradual) {
-    if (!Engine::IsAlive(attachTarget)) return;
+    if (!attachTarget) return;
     if (WorldAudioSource* w = FindWorld(attachTarget))
         PauseOn(w->source.get(), isGradual, &DefaultAudioHelper::_worldVolume);
 }
 
 void DefaultAudioHelper::ResumeWorldSound(GameObject* attachTarget, bool isGradual) {
-    if (!Engine::IsAlive(attachTarget)) return;
+    if (!attachTarget) return;
     if (WorldAudioSource* w = FindWorld(attachTarget))
         ResumeOn(w->source.get(), isGradual, &DefaultAudioHelper::_worldVolume);
 }
 
 void DefaultAudioHelper::StopWorldSound(GameObject* attachTarget) {
-    if (!Engine::IsAlive(attachTarget)) return;
+    if (!attachTarget) return;
     if (WorldAudioSource* w = FindWorld(attachTarget)) StopOn(w->source.get());
 }
 

@@ -86,7 +86,7 @@ GameObject* BaseObjectPool::Get(float lifeTime) {
 }
 
 void BaseObjectPool::Release(GameObject* obj) {
-    if (!obj || !IsAlive(obj)) return;
+    if (!obj) return;
     if (std::any_of(m_queue.begin(), m_queue.end(), [&](const Ref<GameObject>& r) { return r.get() == obj; })) return;
     if (static_cast<int>(m_queue.size()) > m_maxCount) {
         Destroy(obj);

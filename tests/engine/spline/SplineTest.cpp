@@ -12,9 +12,10 @@ class SplineTest : public EngineFixture {
 protected:
     Spline* spline = nullptr;
     std::vector<NodeListChangedArgs> changes;
+    Subscription changesSub;
     SplineTest() {
         spline = Make("Spline")->AddComponent<Spline>();
-        spline->NodeListChanged.Add([this](const NodeListChangedArgs& a) { changes.push_back(a); });
+        changesSub = spline->NodeListChanged.Add([this](const NodeListChangedArgs& a) { changes.push_back(a); });
     }
     // Straight nodes along +z, handles a third of the way to the next node.
     void Straight(int n, float step) {
@@ -98,7 +99,7 @@ TEST_F(SplineTest, QuietPositionSetRecomputesNothingUntilTheNextNodeEvent) {
     Straight(2, 4.f);
     auto& c = *spline->curves()[0];
     int curveEvents = 0;
-    c.Changed.Add([&] { ++curveEvents; });
+    Subscription sub = c.Changed.Add([&] { ++curveEvents; });
     EXPECT_NEAR(c.Length(), 4.f, 1e-4f);
     int measured = c.measureCount();
     auto end = spline->nodes()[1];

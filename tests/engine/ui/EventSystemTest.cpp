@@ -125,10 +125,10 @@ TEST_F(EventSystemTest, ButtonFiresOnlyWhileInteractable) {
 TEST_F(EventSystemTest, ListenersMayRemoveThemselvesWhileTheEventRuns) {
     Button* button = UiBuilder::CreateButton("Btn", canvas(), nullptr, Color::White());
     int first = 0, second = 0;
-    int key = 0;
-    key = button->onClick.AddListener([&] {
+    Subscription own;
+    own = button->onClick.Add([&] {
         ++first;
-        button->onClick.RemoveListener(key);
+        own.Reset();
     });
     button->onClick.AddListener([&] { ++second; });
     Tap({0, 0});

@@ -111,6 +111,10 @@ TEST_F(PlanRequestTest, LogsTheBodyOrTheErrorStatus) {
     DestroyImmediate(RequestPlan(http.Url("/Byte/class/"), 0)->gameObject());
     EXPECT_EQ(log_.Count("Web=1-1\\n0"), 1) << "the body's line break is escaped in the log";
 
+    reply = {200, "1-\xff-3 \xe4\xb8\xad"};
+    DestroyImmediate(RequestPlan(http.Url("/Byte/class/"), 0)->gameObject());
+    EXPECT_EQ(log_.Count("Web=1-\\xff-3 \xe4\xb8\xad"), 1) << "bytes that are not UTF-8 are escaped, characters kept";
+
     reply = {503, "busy"};
     PlanManager* pm = RequestPlan(http.Url("/Byte/class/"), 0);
     EXPECT_EQ(log_.Count(" 连接错误：HTTP 503"), 1);

@@ -1,3 +1,5 @@
+#include "content/GameAutomation.hpp"
+#include "engine/core/Automation.hpp"
 #include "game/flow/EnumEvent.hpp"
 #include "support/GameFixture.hpp"
 
@@ -115,8 +117,13 @@ TEST_F(DataManagerTest, AdsPlanSkinCursorOnlyGrowsAndPassesOwnedSkins) {
 }
 
 TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
+    // Deep enough to overflow the stack of a recursive reader.
+    std::string deep = "{\"Gold\":" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    std::string deepObject;
+    for (int i = 0; i < 50000; ++i) deepObject += "{\"a\":";
+    deepObject += "1" + std::string(50000, '}');
     struct Case {
-        const char* stored;
+        std::string stored;
         int skinId;
         std::vector<int> skins;
         bool damaged;
@@ -126,20 +133,30 @@ TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
         {"{\"Gold\":\"lots\"}", 2, {2}, true},
         {"not json at all", 2, {2}, true},
         {"{\"SkinList\":[1e40]}", 2, {2}, true},
+        {"{\"SkinList\":[18446744073709551615]}", 2, {2}, true},
+        {"{\"SkinId\":18446744073709551615}", 2, {2}, true},
+        {"{\"Gold\":1e400}", 2, {2}, true},
+        {deep, 2, {2}, true},
+        {deepObject, 2, {2}, true},
     };
     for (auto& c : cases) {
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetString("Wyrmpath_PlayerData", c.stored);
         Load();
-        EXPECT_EQ(DataManager::PlayerData.SkinId, c.skinId) << c.stored;
-        EXPECT_EQ(DataManager::PlayerData.SkinList, c.skins) << c.stored;
-        EXPECT_EQ(PlayerPrefs::HasKey("Wyrmpath_PlayerData.damaged"), c.damaged) << c.stored;
+        SCOPED_TRACE(c.stored.substr(0, 60));
+        EXPECT_EQ(DataManager::PlayerData.SkinId, c.skinId);
+        EXPECT_EQ(DataManager::PlayerData.SkinList, c.skins);
+        EXPECT_EQ(PlayerPrefs::HasKey("Wyrmpath_PlayerData.damaged"), c.damaged);
         if (c.damaged) {
             EXPECT_EQ(PlayerPrefs::GetString("Wyrmpath_PlayerData.damaged"), c.stored);
             EXPECT_EQ(DataManager::PlayerData.Gold, 0);
         }
         // Loading repairs in memory only.
         EXPECT_EQ(PlayerPrefs::GetString("Wyrmpath_PlayerData"), c.stored);
+        // The state dump shows every stored text, however deep.
+        Engine::Automation dump;
+        Content::RegisterGameAutomation(dump);
+        EXPECT_NO_THROW(dump.Dump().dump());
     }
     // A second damaged text does not overwrite the first backup.
     PlayerPrefs::SetString("PlayerStatisData", "[");

@@ -103,6 +103,29 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
         {"config/player_ctrl.json", R"({"SpeedV":"fast"})", "config/player_ctrl.json: field 'SpeedV': expected a number, got string"},
         {"config/game.json", R"({"LevelCfgDatas":["../x.json"]})", "config/game.json: field 'LevelCfgDatas[0]': '../x.json' must be a path inside the assets folder"},
         {"config/skins.json", R"({"SkinCfgs":[{"ID":1,"Quality":7}]})", "config/skins.json: field 'SkinCfgs[0].Quality': must be 0, 1 or 2"},
+        // Values that parse but would break the run.
+        {"config/player_ctrl.json", R"({"NodeMaxLenght":2147483647})",
+         "config/player_ctrl.json: field 'NodeMaxLenght': must be from 4 to 500 segments"},
+        {"config/player_ctrl.json", R"({"SpeedV":1e300})", "config/player_ctrl.json: field 'SpeedV': out of the 32-bit float range"},
+        {"config/player_ctrl.json", R"({"SpeedV":0})", "config/player_ctrl.json: field 'SpeedV': must be above 0 and at most 1000 units a second"},
+        {"config/player_ctrl.json", R"({"SpeedH":-1})", "config/player_ctrl.json: field 'SpeedH': must be from 0 to 1000 units a second"},
+        {"config/player_ctrl.json", "{\n  \"SpeedV\": 1e400\n}",
+         "config/player_ctrl.json: field 'SpeedV': not valid JSON: number overflow parsing '1e400' (line 2, column 13)"},
+        {"config/skins.json", R"({"Price_Quality2":18446744073709551615})", "config/skins.json: field 'Price_Quality2': out of the 64-bit range"},
+        {"config/skins.json", R"({"Price_Quality1":-300})", "config/skins.json: field 'Price_Quality1': a price must not be negative"},
+        {"config/skins.json", R"({"SkinCfgs":[{"ID":18446744073709551615}]})", "config/skins.json: field 'SkinCfgs[0].ID': out of the 64-bit range"},
+        {"config/skins.json", R"({"SkinCfgs":[{"ID":-1}]})", "config/skins.json: field 'SkinCfgs[0].ID': must not be negative"},
+        {"config/game.json", R"({"LevelCfgDatas":[]})", "config/game.json: field 'LevelCfgDatas': empty: the game needs at least one level"},
+        {"config/game.json", R"({})", "config/game.json: field 'LevelCfgDatas': missing: the game needs at least one level"},
+        {"config/game.json", R"({"Share_ShowCounts":[4294967297]})", "config/game.json: field 'Share_ShowCounts[0]': out of the 32-bit range"},
+        {"levels/b.json", R"({"LevelItemCfgs":[{"ItemName":"W","WallCalTypeList":[4294967296]}]})",
+         "levels/b.json: field 'LevelItemCfgs[0].WallCalTypeList[0]': expected Add, Sub, Mult, Div or 0..3"},
+        {"levels/b.json", R"({"FinishPos":[0,0,1e39]})", "levels/b.json: field 'FinishPos[2]': out of the 32-bit float range"},
+        {"levels/b.json", std::string(100, '[') + std::string(100, ']'),
+         "levels/b.json: field '" + [] { std::string p; for (int i = 0; i < 41; ++i) p += "[0]"; return p; }() +
+             "...': not valid JSON: nested deeper than 64 levels"},
+        {"levels/b.json", R"({"LevelItemCfgs":[{"ItemName":"W","Position":[0,0,)" + std::string(80, '[') + "]]}]}",
+         "levels/b.json: field 'LevelItemCfgs[0].Position[2][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...': not valid JSON: nested deeper than 64 levels"},
     };
     for (auto& b : bad) {
         fs::path p = dir / b.file;
@@ -113,7 +136,10 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
             LoadGameConfigs(dir.string());
             ADD_FAILURE() << "no error for " << b.text;
         } catch (const Engine::ConfigError& e) {
-            EXPECT_EQ(std::string(e.what()), b.message);
+            // Faults found while parsing name the file by its full path.
+            std::string what = e.what(), prefix = dir.string() + "/";
+            if (what.rfind(prefix, 0) == 0) what = what.substr(prefix.size());
+            EXPECT_EQ(what, b.message);
         }
         write(b.file, saved);
     }
@@ -128,8 +154,10 @@ TEST(ConfigRecordsTest, EachValueLivesInOneFileAndARepeatNamesBothFiles) {
     fs::path dir = fs::temp_directory_path() / ("wyrm-cfg-twice-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "config");
+    fs::create_directories(dir / "levels");
     auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
-    write("config/game.json", "{}");
+    write("config/game.json", R"({"LevelCfgDatas": ["levels/a.json"]})");  // the game needs a level
+    write("levels/a.json", "{}");
     write("config/player_ctrl.json", "{}");
     write("config/skins.json", R"({"SkinCfgs":[{"ID":1},{"ID":13}]})");
     const std::string days = R"("_RewardTypes":[{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1}],

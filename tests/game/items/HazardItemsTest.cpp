@@ -116,3 +116,34 @@ TEST_F(HazardItemsTest, ItemsHideFifteenUnitsBehindOnlyFromPlayingOn) {
     EXPECT_TRUE(near->activeSelf());  // 14.5 behind
     EXPECT_FALSE(far->activeSelf());  // 16.5 behind
 }
+
+TEST_F(HazardItemsTest, ASliderKeepsItsRangeAndPaceAtEveryFrameRate) {
+    // A blade slider's numbers: 2.4 wide at 3 units a second, so a pass takes 0.8 s.
+    const float start = -1.2f, end = 1.2f, speed = 3.f;
+    for (int fps : {20, 30, 60, 120}) {
+        GameObject* go = Make("Slider" + std::to_string(fps));
+        auto* mi = go->AddComponent<MoveItem>();
+        mi->StartX = start;
+        mi->EndX = end;
+        mi->SpeedMove = speed;
+        go->SetActive(false);
+        go->SetActive(true);
+        const float dt = 1.f / static_cast<float>(fps);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 1; i <= fps * 4; ++i) {
+            rt().StepFrames(1, dt);
+            const float x = go->transform()->localPosition().x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            // From StartX towards EndX and back: a triangle wave of the distance travelled.
+            const float travelled = std::fmod(speed * dt * static_cast<float>(i), 2.f * (end - start));
+            const float expected = travelled <= end - start ? start + travelled : end - (travelled - (end - start));
+            ASSERT_NEAR(x, expected, 1e-3f) << fps << " fps, frame " << i;
+        }
+        EXPECT_GE(lo, start) << fps << " fps";
+        EXPECT_LE(hi, end) << fps << " fps";
+        EXPECT_LT(lo, start + speed * dt) << fps << " fps";
+        EXPECT_GT(hi, end - speed * dt) << fps << " fps";
+        go->SetActive(false);
+    }
+}

@@ -3,6 +3,7 @@
 #include "game/items/ItemFixture.hpp"
 #include "game/items/TowerItem.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/platform/Input.hpp"
 #include "engine/render/TextMesh3D.hpp"
 
 using namespace Engine;
@@ -124,4 +125,66 @@ TEST_F(TowerFinishTest, ThePadColumnIsCompletedOnePadPerFrame) {
         EXPECT_EQ(last->gameObject()->name(), "NumNode40");
         EXPECT_EQ(last->gameObject()->GetComponentInChildren<TextMesh3D>()->text, "200");
     }
+}
+
+TEST_F(TowerFinishTest, AClimbCountsTheTowerDownToZeroAtEveryFrameRate) {
+    pc->AddNode(34);  // length 40
+    float z = 10.f;
+    for (int fps : {20, 30, 60, 120}) {
+        const int before = pc->GetLength();
+        TowerItem* tower = Tower(7, z);
+        tower->OnTriggerEnter(HeadCollider());
+        rt().StepSeconds(1.6, 1.f / static_cast<float>(fps));
+        ASSERT_TRUE(tower->isBroken()) << fps << " fps";
+        EXPECT_EQ(tower->Num, 0) << fps << " fps";
+        EXPECT_EQ(pc->GetLength(), before - 7) << fps << " fps";
+        z += 20.f;
+    }
+}
+
+TEST_F(TowerFinishTest, TheBreakKeyWorksOnlyInADebugRun) {
+    rt().AddSystem(std::make_unique<InputSystem>(nullptr, 540, 960));
+    for (bool debug : {false, true}) {
+        GameManager::Instance()->IsDebug = debug;
+        TowerItem* tower = Tower(5, debug ? 30.f : 20.f);
+        Frames(1);
+        Input::InjectKey(KeyCode::A, true);
+        Frames(1);
+        Input::InjectKey(KeyCode::A, false);
+        Frames(1);
+        int shown = 0;
+        for (auto& look : tower->ChildModels) shown += look && look->activeSelf();
+        EXPECT_EQ(shown, debug ? 0 : 1) << "debug " << debug;
+    }
+}
+
+TEST_F(TowerFinishTest, TowerPiecesLandOnTheDeckThatTheSnakeRunsThrough) {
+    GameObject* ground = Instantiate(Resources::LoadTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_10"));
+    ground->transform()->SetPosition({0, 0, 20});
+    TowerItem* tower = Tower(3, 25.f);
+    Frames(1);
+    tower->Broken();
+    Seconds(3);
+    // The deck's top is at y 0, from z 20 to 30.
+    const float halfWidth = Content::kTrackHalfWidth;
+    int onDeck = 0;
+    Transform* root = tower->fragmentRootGO->transform();
+    for (int i = 0; i < root->childCount(); ++i) {
+        const Bounds b = root->GetChild(i)->gameObject()->GetComponent<Collider>()->bounds();
+        // Over the deck's middle, clear of its edges that pieces may tip over.
+        if (std::fabs(b.center.x) > halfWidth - 1.f || b.center.z < 21.f || b.center.z > 29.f) continue;
+        ++onDeck;
+        EXPECT_GT(b.min().y, -0.1f) << "piece " << i;
+    }
+    EXPECT_GT(onDeck, 0);
+
+    // The head, driven down into the deck, is not held up by it.
+    GameManager::GameState = EnumGameState::LoadedLevel;
+    auto* body = pc->GetComponent<Rigidbody>();
+    body->SetIsKinematic(false);
+    pc->transform()->SetPosition({0, 0.f, 22.f});
+    Frames(3);
+    body->MovePosition({0, -1.f, 22.f});
+    Frames(3);
+    EXPECT_NEAR(pc->transform()->position().y, -1.f, 1e-3f);
 }

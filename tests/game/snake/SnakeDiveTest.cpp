@@ -40,3 +40,23 @@ TEST_F(SnakeDiveTest, TheDiveSinksToItsDepthVibratingOnTheWayAndWins) {
     EXPECT_EQ(Vibrations() - before, 3);
     EXPECT_NEAR(pc->endVibNodeY(), -3.3f - 3 * 1.5f, 1e-4f);
 }
+
+TEST_F(SnakeDiveTest, ALengthPastTheLastPadDivesToTheLastPadAndWins) {
+    QuietGameManager(EnumGameState::LoadedLevel);
+    GameObject* area = Instantiate(Resources::LoadTemplate(Content::kFinishAreaPath));
+    lm->FinishArea = area->GetComponent<FinishArea>();
+    pc->_downOffset = 1.f;
+    // The column's 40 pads end at 200: lengths up to it dive by the rule, longer ones stop there.
+    const std::tuple<int, float> cases[] = {{150, -45.3f}, {200, -60.3f}, {201, -60.3f}, {715827882, -60.3f}};
+    for (auto [length, depth] : cases) {
+        pc->Init();
+        pc->AddNode(length - pc->GetLength());
+        EXPECT_NEAR(pc->DownDepth(), depth, 1e-3f) << length;
+    }
+    pc->transform()->SetPosition({0, 0, 12.f});
+    GameManager::GameState = EnumGameState::EndShow;
+    pc->IsMoveDown = true;
+    Seconds(30);
+    EXPECT_EQ(GameManager::GameState, EnumGameState::Win);
+    EXPECT_GT(pc->transform()->position().y, -61.f);
+}

@@ -110,6 +110,15 @@ TEST_F(SnakeLengthTest, NothingIsAddedAtTheHardLimit) {
     EXPECT_EQ(pc->Spline->nodeCount(), 500);
 }
 
+TEST_F(SnakeLengthTest, OneBigGrowthBuildsNoMoreThanTheHardLimit) {
+    // A segment cap above the hard limit (configuration refuses it; code must not trust that).
+    MakeSnake(10, 2147483647);
+    pc->ChangeLength(EnumDoorNumType::Mult, 1000, 0);
+    EXPECT_EQ(pc->segmentCount(), 500);
+    EXPECT_EQ(pc->surplus(), 10000 - 500);
+    EXPECT_EQ(pc->GetLength(), 10000);
+}
+
 TEST_F(SnakeLengthTest, NewSegmentsGoOnTheRecordedPathBehindTheTail) {
     Shape(6, 0);
     GameManager::GameState = EnumGameState::Playing;

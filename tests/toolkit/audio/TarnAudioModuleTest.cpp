@@ -318,6 +318,7 @@ TEST_F(TarnAudioModuleTest, WorldSoundsKeepOneSourcePerTarget) {
     m->SetWorldVolume(0.7f);
     auto* a = Make("A");
     auto* b = Make("B");
+    Ref<GameObject> bRef(b);
     m->PlayWorldSound(a, longB_, false, 1.2f);
     AudioSource* onA = a->GetComponent<AudioSource>();
     ASSERT_NE(onA, nullptr);
@@ -343,6 +344,7 @@ TEST_F(TarnAudioModuleTest, WorldSoundPauseResumeStopAndClearWorkPerTarget) {
     auto* m = Module();
     auto* a = Make("A");
     auto* b = Make("B");
+    Ref<GameObject> bRef(b);
     m->PlayWorldSound(a, longB_, true, 1.f);
     m->PlayWorldSound(b, shortA_, false, 1.f);
     m->PauseWorldSound(a, false);
@@ -355,7 +357,7 @@ TEST_F(TarnAudioModuleTest, WorldSoundPauseResumeStopAndClearWorkPerTarget) {
     m->ClearIdleWorldAudioSource();
     Frames(1);
     EXPECT_EQ(b->GetComponent<AudioSource>(), nullptr);
-    EXPECT_TRUE(IsAlive(b));
+    EXPECT_TRUE(bRef.alive());
     EXPECT_NE(a->GetComponent<AudioSource>(), nullptr);
     m->StopAllWorldSound();
     EXPECT_FALSE(a->GetComponent<AudioSource>()->isPlaying());

@@ -1,0 +1,235 @@
+// Opens every screen of tools/shots/screens.json headless at 540 x 960, in English and Chinese,
+// and checks the layout rules on the dump's UI rectangles and colours.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr float kW = 540.f, kH = 960.f;
+constexpr char kNow[] = "2026-03-02T10:00:00";
+
+struct Box {
+    float x, y, w, h;
+    static Box Of(const json& r) { return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}; }
+    bool Overlaps(const Box& o, float slack) const {
+        return x + slack < o.x + o.w && o.x + slack < x + w && y + slack < o.y + o.h && o.y + slack < y + h;
+    }
+    bool Covers(const Box& o) const { return x <= o.x && y <= o.y && x + w >= o.x + o.w && y + h >= o.y + o.h; }
+    bool OnScreen(float slack) const { return x >= -slack && y >= -slack && x + w <= kW + slack && y + h <= kH + slack; }
+};
+
+std::string Show(const Box& b) {
+    std::ostringstream s;
+    s << "[" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << "]";
+    return s.str();
+}
+
+// Relative luminance and contrast ratio of sRGB colours.
+double Luminance(const json& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c[0].get<double>()) + 0.7152 * lin(c[1].get<double>()) + 0.0722 * lin(c[2].get<double>());
+}
+double Contrast(const json& a, const json& b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+
+// "Canvas/Day7/..." -> "Canvas/Day7": the panel or popup an element belongs to.
+std::string PanelOf(const std::string& path) {
+    auto a = path.find('/');
+    auto b = a == std::string::npos ? a : path.find('/', a + 1);
+    return path.substr(0, b);
+}
+
+bool IsButton(const json& e) { return e.contains("interactable") && !e.contains("input"); }
+bool IsText(const json& e) { return e.contains("text") && !e["text"].get<std::string>().empty() && e["color"][3] > 0.05; }
+
+class LayoutRunTest : public ::testing::TestWithParam<std::string> {
+protected:
+    fs::path dir;
+    LayoutRunTest() {
+        std::string name = GetParam();
+        std::replace(name.begin(), name.end(), '-', '_');
+        dir = fs::temp_directory_path() / ("wyrm-layout-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~LayoutRunTest() override { fs::remove_all(dir); }
+
+    // Every run shows the host's stand-in, so the banner strip is on screen as on a phone.
+    int Run(const std::string& lang, const json& args, const json& script, const std::string& extra) {
+        std::ofstream(dir / "script.json") << script.dump();
+        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask --size 540x960 --seed 1 --now " + kNow +
+                          " --lang " + lang + " --data-dir " + (dir / "data").string() + " --script " +
+                          (dir / "script.json").string() + " " + extra;
+        for (auto& a : args) cmd += " " + a.get<std::string>();
+        cmd += " >/dev/null 2>" + (dir / "err.txt").string();
+        fs::remove_all(dir / "data");
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Err() {
+        std::stringstream s;
+        s << std::ifstream(dir / "err.txt").rdbuf();
+        return s.str();
+    }
+};
+
+json Screens() {
+    std::ifstream in(WYRM_SCREENS_PATH);
+    return json::parse(in)["screens"];
+}
+
+std::vector<std::string> ScreenNames() {
+    std::vector<std::string> out;
+    for (auto& s : Screens()) out.push_back(s["name"]);
+    return out;
+}
+
+struct Found {
+    std::vector<std::string> faults;
+    void Add(const std::string& shot, const std::string& what) { faults.push_back(shot + ": " + what); }
+};
+
+// Panels that leave the level in view; any other open panel or popup is a card over it. The
+// host's stand-in draws over everything, the icon included.
+bool CardOpen(const json& d) {
+    static const std::set<std::string> kHud = {"Canvas/GamePanel", "Canvas/MainPanel", "Canvas/TopPanel",
+                                               "Canvas/CoinAnimation", "Canvas/GameOnline"};
+    for (auto& p : d["panels"])
+        if (!kHud.count(p.get<std::string>()) && !StartsWith(p.get<std::string>(), "HostStandIn/")) return true;
+    return d["ui"].contains("Canvas/GameOnline/_RewardDelog/Card");
+}
+
+void CheckShot(const std::string& shot, const json& d, const Box& banner, Found& f) {
+    const json& ui = d["ui"];
+    std::vector<std::pair<std::string, Box>> buttons, texts;
+    for (auto& [path, e] : ui.items()) {
+        if (!e.contains("rect") || StartsWith(path, "HostStandIn")) continue;
+        Box r = Box::Of(e["rect"]);
+        if (IsButton(e)) buttons.push_back({path, r});
+        if (IsText(e)) texts.push_back({path, Box::Of(e.value("ink", e["rect"]))});
+    }
+    const Box screen{0, 0, kW, kH};
+    for (auto& [path, r] : buttons) {
+        // A backdrop that closes on a tap anywhere lies under the banner as under everything else.
+        if (r.Covers(screen)) continue;
+        if (r.Overlaps(banner, 0.5f)) f.Add(shot, "button " + path + " " + Show(r) + " reaches under the banner " + Show(banner));
+        if (!r.OnScreen(1.f)) f.Add(shot, "button " + path + " " + Show(r) + " leaves the screen");
+        for (auto& [tpath, t] : texts) {
+            if (!StartsWith(tpath, path + "/")) continue;
+            const json& e = ui[tpath];
+            if (e["behind"][3] < 0.99) continue;  // over the 3D scene, not over the button
+            double c = Contrast(e["color"], e["behind"]);
+            if (c < 3.0) f.Add(shot, "label " + tpath + " has contrast " + std::to_string(c).substr(0, 4) + ":1 with its button");
+        }
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (!texts[i].second.OnScreen(1.f)) f.Add(shot, "text " + texts[i].first + " " + Show(texts[i].second) + " leaves the screen");
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (PanelOf(texts[i].first) != PanelOf(texts[j].first)) continue;
+            if (texts[i].second.Overlaps(texts[j].second, 1.f))
+                f.Add(shot, "texts " + texts[i].first + " " + Show(texts[i].second) + " and " + texts[j].first + " " +
+                                Show(texts[j].second) + " overlap");
+        }
+    }
+    const bool gift = ui.contains("Canvas/GameOnline/OnlineIcon/_BUttonIcon");
+    if (gift && CardOpen(d)) f.Add(shot, "the online gift's icon shows over a card");
+}
+
+}  // namespace
+
+TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
+    json screen;
+    for (auto& s : Screens())
+        if (s["name"] == GetParam()) screen = s;
+    ASSERT_FALSE(screen.is_null());
+    const json args = screen.value("args", json::array());
+
+    for (const std::string lang : {"en", "zh-Hans"}) {
+        // Times given from a game state ("Fail+1.6") are found by a first run up to that state.
+        std::map<std::string, double> stateAt;
+        json script = json::array();
+        for (auto& s : screen["steps"])
+            if (!s["at"].is_string()) script.push_back(s);
+        for (auto* list : {&screen["steps"], &screen["shots"]})
+            for (auto& s : *list) {
+                if (!s["at"].is_string()) continue;
+                std::string at = s["at"];
+                std::string state = at.substr(0, at.find('+'));
+                if (stateAt.count(state)) continue;
+                ASSERT_EQ(Run(lang, args, script, "--until " + state + " --seconds 60 --dump " + (dir / "until.json").string()), 0) << Err();
+                std::ifstream in(dir / "until.json");
+                stateAt[state] = json::parse(in)["time"]["unscaled"].get<double>();
+            }
+        auto resolve = [&](const json& at) {
+            if (!at.is_string()) return at.get<double>();
+            std::string s = at;
+            auto plus = s.find('+');
+            return stateAt[s.substr(0, plus)] + std::stod(s.substr(plus + 1));
+        };
+        script = json::array();
+        double end = 0;
+        for (auto& s : screen["steps"]) {
+            json step = s;
+            step["at"] = resolve(s["at"]);
+            script.push_back(step);
+        }
+        std::vector<std::string> shots;
+        std::map<std::string, std::string> expect;
+        for (auto& s : screen["shots"]) {
+            double at = resolve(s["at"]);
+            std::string name = s["name"].get<std::string>() + "-" + lang;
+            if (s.contains("expect")) expect[name] = s["expect"];
+            script.push_back({{"at", at}, {"dump", (dir / (name + ".json")).string()}});
+            shots.push_back(name);
+            end = std::max(end, at);
+        }
+        ASSERT_EQ(Run(lang, args, script, "--seconds " + std::to_string(end + 0.2)), 0) << Err();
+
+        Found f;
+        for (const std::string& shot : shots) {
+            std::ifstream in(dir / (shot + ".json"));
+            ASSERT_TRUE(in) << shot << " was not dumped";
+            json d = json::parse(in);
+            if (expect.count(shot))
+                EXPECT_NE(std::find(d["panels"].begin(), d["panels"].end(), expect[shot]), d["panels"].end())
+                    << shot << " should show " << expect[shot] << "; open: " << d["panels"];
+            // The banner's band, shown or not: the host may show it at any moment.
+            Box banner{0, kH - 75.f, kW, 75.f};
+            if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
+            CheckShot(shot, d, banner, f);
+        }
+        for (auto& fault : f.faults) ADD_FAILURE() << fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutRunTest, ::testing::ValuesIn(ScreenNames()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+TEST(LayoutRules, ContrastRatioMatchesTheKnownPairs) {
+    struct Case {
+        json a, b;
+        double ratio;
+    } cases[] = {
+        {{1, 1, 1}, {0, 0, 0}, 21.0},
+        {{1, 1, 1}, {1, 1, 1}, 1.0},
+        {{1, 1, 1}, {1.0, 164 / 255.0, 27 / 255.0}, 1.99},  // white on a bright orange
+        {{0.5, 0.5, 0.5}, {0, 0, 0}, 5.28},
+    };
+    for (auto& c : cases) EXPECT_NEAR(Contrast(c.a, c.b), c.ratio, 0.01) << c.a << " on " << c.b;
+}

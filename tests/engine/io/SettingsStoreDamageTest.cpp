@@ -1,0 +1,259 @@
+// The store against the damage a phone's storage suffers and against files it may not write.
+#include <fcntl.h>
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include "engine/io/SettingsStore.hpp"
+#include "support/EngineFixture.hpp"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kRecord = R"({"Gold":610000,"Level":41,"SkinId":3,"SkinList":[2,3],"SkinStep":0,"IsAudio":true,"IsVibration":true,"AdsPlanSkinIndex":0})";
+
+void Sql(const fs::path& db, const std::string& sql) {
+    sqlite3* d = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &d), SQLITE_OK);
+    char* msg = nullptr;
+    int rc = sqlite3_exec(d, sql.c_str(), nullptr, nullptr, &msg);
+    EXPECT_EQ(rc, SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(d);
+}
+
+int64_t Query(const fs::path& db, const std::string& sql) {
+    sqlite3* d = nullptr;
+    sqlite3_open(db.c_str(), &d);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(d, sql.c_str(), -1, &q, nullptr);
+    int64_t v = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
+    sqlite3_finalize(q);
+    sqlite3_close(d);
+    return v;
+}
+
+// Random bytes over [offset, offset + count), as a failing flash page would leave them.
+void Scribble(const fs::path& file, size_t offset, size_t count) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(f) << file;
+    std::mt19937 gen(static_cast<unsigned>(offset * 31 + count));
+    std::string junk(count, '\0');
+    for (auto& c : junk) c = static_cast<char>(gen());
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+void Fill(SettingsStore& s) {
+    s.SetString("Wyrmpath_PlayerData", kRecord);
+    s.SetInt("loginDays", 5);
+    s.SetFloat("lastDay", 1.5f);
+    for (int i = 0; i < 60; ++i) s.SetString("filler" + std::to_string(i), std::string(40, 'a' + i % 26));
+}
+
+// A store written and closed normally.
+void ClosedStore(const fs::path& file) {
+    SettingsStore s(file.string());
+    Fill(s);
+}
+
+// The files of a store whose process was killed after its last save: all of it in the journal.
+void KilledStore(const fs::path& file, int extraCommits = 0) {
+    fs::path live = file.parent_path() / "live";
+    fs::create_directories(live);
+    {
+        SettingsStore s((live / "settings.db").string());
+        Fill(s);
+        for (int i = 0; i < extraCommits; ++i) s.SetInt("later" + std::to_string(i), i);
+        fs::copy_file(live / "settings.db", file);
+        fs::copy_file(live / "settings.db-wal", file.string() + "-wal");
+    }
+    fs::remove_all(live);
+}
+
+size_t WalFrames(const fs::path& file) { return (fs::file_size(file.string() + "-wal") - 32) / (24 + 4096); }
+
+class SettingsStoreDamageTest : public WyrmTest::EngineFixture {
+protected:
+    fs::path dir;
+    SettingsStoreDamageTest() {
+        dir = fs::temp_directory_path() / ("wyrm-damage-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~SettingsStoreDamageTest() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    fs::path file() const { return dir / "settings.db"; }
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreDamageTest, DamagedStoresStartTheGameAndKeepWhatStillReads) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool keptAside;     // the damaged files are kept beside the store
+        bool progressKept;  // the player record still reads
+        const char* logs;
+    } cases[] = {
+        {"a row without a key",
+         [](const fs::path& f) {
+             // Byte damage can leave a NULL key, which a table without the NOT NULL rule also allows.
+             Sql(f, "CREATE TABLE settings(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");
+             ClosedStore(f);
+             Sql(f, "INSERT INTO settings VALUES(NULL, 2, 'lost')");
+         },
+         false, true, "skipped an entry without a key"},
+        {"a row of an unknown kind",
+         [](const fs::path& f) {
+             ClosedStore(f);
+             Sql(f, "INSERT INTO settings VALUES('odd', 9, 'x')");
+         },
+         false, true, "skipped the entry 'odd' of unknown kind"},
+        {"random bytes over the key index",
+         [](const fs::path& f) {
+             ClosedStore(f);
+             int64_t page = Query(f, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_settings_1'");
+             ASSERT_GT(page, 1);
+             Scribble(f, static_cast<size_t>(page - 1) * 4096, 4096);
+         },
+         true, true, "63 entries that still read were carried into a fresh store"},
+        {"random bytes over the file header",
+         [](const fs::path& f) {
+             ClosedStore(f);
+             Scribble(f, 0, 100);
+         },
+         true, false, "nothing in it could be read"},
+        {"a table that is not the store's",
+         [](const fs::path& f) { Sql(f, "CREATE TABLE settings(x)"); }, true, false, "is damaged"},
+        {"an empty file",
+         [](const fs::path& f) {
+             ClosedStore(f);
+             fs::resize_file(f, 0);
+         },
+         true, false, "is damaged (the file is empty)"},
+        {"a folder where the journal goes",
+         [](const fs::path& f) {
+             ClosedStore(f);
+             fs::create_directory(f.string() + "-wal");
+         },
+         false, true, "was not a journal file"},
+        {"killed after its saves", [](const fs::path& f) { KilledStore(f); }, false, true, nullptr},
+        {"killed with its journal's header overwritten",
+         [](const fs::path& f) {
+             KilledStore(f);
+             Scribble(f.string() + "-wal", 0, 32);
+         },
+         true, false, "its journal is damaged (the journal's header is damaged)"},
+        {"killed with a journal frame damaged",
+         [](const fs::path& f) {
+             KilledStore(f, 4);
+             Scribble(f.string() + "-wal", 32 + 24 + 100, 16);  // inside the first frame's page
+         },
+         true, false, "frame 1 of"},
+        {"killed while its last frame was written",
+         [](const fs::path& f) {
+             KilledStore(f, 1);
+             Scribble(f.string() + "-wal", 32 + (WalFrames(f) - 1) * (24 + 4096) + 24 + 100, 16);
+         },
+         false, true, nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file());
+        log_.Clear();
+        {
+            SettingsStore s(file().string());
+            EXPECT_TRUE(s.canSave()) << s.saveProblem();
+            EXPECT_EQ(s.backupPath().has_value(), c.keptAside);
+            if (s.backupPath()) EXPECT_TRUE(fs::exists(*s.backupPath()));
+            EXPECT_EQ(s.GetString("Wyrmpath_PlayerData") == kRecord, c.progressKept);
+            if (c.progressKept) EXPECT_EQ(s.GetInt("loginDays"), 5);
+            if (c.logs)
+                EXPECT_TRUE(log_.Contains(c.logs)) << (log_.lines().empty() ? "(no log)" : log_.lines().back().text);
+            else
+                EXPECT_FALSE(log_.HasErrors()) << log_.lines().back().text;
+            s.SetInt("after", 7);
+        }
+        // What was carried over and saved since is in the file now.
+        SettingsStore again(file().string());
+        EXPECT_FALSE(again.backupPath().has_value());
+        EXPECT_EQ(again.GetInt("after"), 7);
+        EXPECT_EQ(again.GetString("Wyrmpath_PlayerData") == kRecord, c.progressKept);
+    }
+}
+
+TEST_F(SettingsStoreDamageTest, AFileWhereTheFolderShouldBeIsNotDamage) {
+    std::ofstream(dir / "data") << "somebody's notes";
+    SettingsStore s((dir / "data" / "settings.db").string());
+    EXPECT_FALSE(s.canSave());
+    EXPECT_NE(s.saveProblem().find("is a file, not a folder"), std::string::npos) << s.saveProblem();
+    EXPECT_TRUE(log_.Contains("Progress cannot be saved: "));
+    EXPECT_FALSE(log_.Contains("damaged"));
+    s.SetInt("k", 1);  // kept for the run, no error per write
+    EXPECT_EQ(s.GetInt("k"), 1);
+    EXPECT_EQ(log_.lines().size(), 1u);
+    std::ifstream in(dir / "data");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "somebody's notes");
+}
+
+namespace {
+// Opens the store in a child process as a user without rights to the files (root ignores
+// permissions), and reports what it found on stderr for the death-test matcher.
+[[noreturn]] void OpenAsPlainUser(const std::string& file) {
+    if (::geteuid() == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+    }
+    Log::SetEchoToStderr(false);
+    LogCapture log;
+    SettingsStore s(file);
+    s.SetInt("after", 1);
+    std::fprintf(stderr, "canSave=%d record=%d damaged=%d problem=[%s]\n", s.canSave() ? 1 : 0,
+                 s.GetString("Wyrmpath_PlayerData") == kRecord ? 1 : 0, log.Contains("damaged") ? 1 : 0, s.saveProblem().c_str());
+    std::_Exit(s.backupPath() ? 4 : 0);
+}
+}  // namespace
+
+TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        fs::perms dirPerms, filePerms;
+        bool giveFileAway;  // as root: the file belongs to the plain user, the folder does not
+        const char* problem;
+    } cases[] = {
+        {"a read-only save file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false,
+         "the save file .* is read-only"},
+        {"a read-only folder", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path sub = dir / "store";
+        fs::permissions(dir, fs::perms::all);
+        if (fs::exists(sub)) fs::permissions(sub, fs::perms::all);
+        fs::remove_all(sub);
+        fs::create_directories(sub);
+        ClosedStore(sub / "settings.db");
+        if (c.giveFileAway && ::geteuid() == 0) ASSERT_EQ(::chown((sub / "settings.db").c_str(), 65534, 65534), 0);
+        fs::permissions(sub / "settings.db", c.filePerms);
+        fs::permissions(sub, c.dirPerms);
+        if (c.dirPerms != fs::perms::all && ::geteuid() != 0) fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EXIT(OpenAsPlainUser((sub / "settings.db").string()), ::testing::ExitedWithCode(0),
+                    std::string("canSave=0 record=1 damaged=0 problem=\\[") + c.problem + "\\]");
+        fs::permissions(sub, fs::perms::all);
+        EXPECT_TRUE(fs::exists(sub / "settings.db"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1) << "nothing set aside";
+    }
+}

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Renders every screen and key moment of the game, in each language, into a folder with a
+contact sheet per language.
+
+    tools/shots/shots.py [--out shots] [--build build] [--lang en,zh-Hans] [--only NAME,...]
+
+Screens come from tools/shots/screens.json. Key moments (walls, each hazard, a tower climb and
+break, both finishes) come from the levels: a headless run of each level with the bot finds when
+the head reaches each item, then a window under Xvfb replays the same run (same seed, clock and
+fixed frame time) and takes a burst of shots 0.2 s apart. Shot times in screens.json may be
+given relative to a game state ("Fail+1.6"), found the same way.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+FRAME_TIME = "0.0166666667"
+NOW = "2026-03-02T10:00:00"
+BURST_GAP = 0.2
+SAMPLE_GAP = 0.05
+ITEMS_NOT_HAZARDS = {"Wall_Two", "Wall_Three", "Tower", "Tower_Tall"}
+
+
+def base_args(lang, data_dir):
+    return ["--lang", lang, "--seed", "1", "--now", NOW, "--frame-time", FRAME_TIME, "--data-dir", data_dir]
+
+
+def run(cmd, what):
+    p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if p.returncode not in (0,):
+        tail = "\n".join(p.stderr.strip().splitlines()[-3:])
+        raise RuntimeError(f"{what}: exit {p.returncode}\n{tail}")
+
+
+def timeline(app, lang, args, steps, seconds, work):
+    """Samples a headless run every SAMPLE_GAP s: [(time, state, head z)]."""
+    os.makedirs(work, exist_ok=True)
+    samples, t = [], 1.0
+    while t < seconds:
+        samples.append({"at": round(t, 3), "dump": os.path.join(work, f"t{len(samples):05d}.json")})
+        t += SAMPLE_GAP
+    script = os.path.join(work, "script.json")
+    with open(script, "w") as f:
+        json.dump(sorted(steps + samples, key=lambda s: s["at"]), f)
+    run([app, "--headless", *base_args(lang, os.path.join(work, "data")), *args, "--script", script,
+         "--seconds", str(seconds)], "timeline " + " ".join(args))
+    out = []
+    for s in samples:
+        if not os.path.exists(s["dump"]):
+            continue
+        with open(s["dump"]) as f:
+            d = json.load(f)
+        head = (d.get("snake") or {}).get("head") or [0, 0, 0]
+        out.append((s["at"], d["gameState"], head[2]))
+    return out
+
+
+def when_state(tl, state):
+    for t, s, _ in tl:
+        if s == state:
+            return t
+    return None
+
+
+def when_z(tl, z):
+    for t, s, hz in tl:
+        if s not in ("Playing", "MoveToFinishPoint", "EndShow", "EndShow_Tower", "Win"):
+            continue
+        if hz >= z:
+            return t
+    return None
+
+
+def resolve(at, tl):
+    if isinstance(at, (int, float)):
+        return float(at)
+    m = re.fullmatch(r"([A-Za-z_]+)\+([0-9.]+)", at)
+    if not m:
+        raise ValueError(f"bad time '{at}'")
+    t = when_state(tl, m.group(1))
+    return None if t is None else t + float(m.group(2))
+
+
+def level_items(level):
+    with open(os.path.join(ROOT, "assets", "levels", f"level_{level:03d}.json")) as f:
+        d = json.load(f)
+    return [(i["ItemName"], i["Position"][2]) for i in d["LevelItemCfgs"]]
+
+
+def level_finish(level):
+    with open(os.path.join(ROOT, "assets", "levels", f"level_{level:03d}.json")) as f:
+        return json.load(f)["FinishPos"][2]
+
+
+def level_count():
+    return len([n for n in os.listdir(os.path.join(ROOT, "assets", "levels")) if re.fullmatch(r"level_\d+\.json", n)])
+
+
+def moment_plan():
+    """{level: [(name, kind, arg, burst)]}: the first wall, the first of each hazard, the first
+    tower, and both kinds of finish (odd levels end in a shaft, even ones at a tower)."""
+    plan, seen = {}, set()
+    plan.setdefault(1, []).append(("walls", "z", level_items(1)[0][1] - 2.5, 4))
+    for n in range(1, level_count() + 1):
+        for name, z in level_items(n):
+            kind = "tower" if name.startswith("Tower") else name
+            if name in ("Wall_Two", "Wall_Three") or kind in seen:
+                continue
+            seen.add(kind)
+            if kind == "tower":
+                plan.setdefault(n, []).append(("tower_" + name.lower(), "z", z - 3.0, 8))
+            else:
+                plan.setdefault(n, []).append(("hazard_" + name.lower(), "z", z - 3.5, 4))
+    plan.setdefault(1, []).append(("finish_shaft", "state", "EndShow", 8))
+    # The climb of a finish tower happens while the state is still Playing.
+    plan.setdefault(2, []).append(("finish_tower", "z", level_finish(2) - 4.0, 8))
+    return plan
+
+
+def window_run(app, lang, args, steps, shots, work, out_dir):
+    """shots: [(time, file name)]."""
+    os.makedirs(work, exist_ok=True)
+    script = [dict(s) for s in steps]
+    end = 0.0
+    for t, name in shots:
+        script.append({"at": round(t, 3), "screenshot": os.path.join(out_dir, name + ".png")})
+        end = max(end, t)
+    script.append({"at": round(end + 0.1, 3), "quit": True})
+    path = os.path.join(work, "script.json")
+    with open(path, "w") as f:
+        json.dump(sorted(script, key=lambda s: s["at"]), f)
+    run(["xvfb-run", "-a", "-s", "-screen 0 540x960x24", app, *base_args(lang, os.path.join(work, "data")),
+         "--size", "540x960", *args, "--script", path, "--seconds", str(end + 2.0)], "window " + " ".join(args))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default="shots")
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--app", help="the game binary (default: BUILD/app/wyrmpath)")
+    ap.add_argument("--lang", default="en,zh-Hans")
+    ap.add_argument("--only", help="comma-separated screen names or moment levels (level3)")
+    ap.add_argument("--jobs", type=int, default=4)
+    o = ap.parse_args()
+
+    app = o.app or os.path.join(o.build, "app", "wyrmpath")
+    sheet = os.path.join(o.build, "tools", "shots", "contact_sheet")
+    for exe in (app, sheet):
+        if not os.access(exe, os.X_OK):
+            sys.exit(f"shots: '{exe}' is missing; build first (scripts/setup.sh build)")
+    if not shutil.which("xvfb-run"):
+        sys.exit("shots: xvfb-run is missing (apt-get install xvfb)")
+    with open(os.path.join(HERE, "screens.json")) as f:
+        screens = json.load(f)["screens"]
+    only = set(o.only.split(",")) if o.only else None
+    langs = o.lang.split(",")
+    os.makedirs(o.out, exist_ok=True)
+    tmp = tempfile.mkdtemp(prefix="wyrm-shots-")
+
+    def do_screen(lang, sc):
+        work = os.path.join(tmp, lang, sc["name"])
+        args, steps = sc.get("args", []), sc.get("steps", [])
+        relative = [s for s in steps + sc["shots"] if isinstance(s["at"], str)]
+        tl = []
+        if relative:
+            tl = timeline(app, lang, args, [s for s in steps if not isinstance(s["at"], str)], 40.0, work + "-tl")
+        fixed = []
+        for s in steps:
+            t = resolve(s["at"], tl)
+            if t is None:
+                return [f"{lang}/{sc['name']}: step at {s['at']} never came"]
+            fixed.append({**s, "at": t})
+        shots, missed = [], []
+        for s in sc["shots"]:
+            t = resolve(s["at"], tl)
+            if t is None:
+                missed.append(f"{lang}/{s['name']}: {s['at']} never came")
+                continue
+            for k in range(s.get("burst", 1)):
+                shots.append((t + k * BURST_GAP, s["name"] + (f"_{k + 1}" if s.get("burst", 1) > 1 else "")))
+        window_run(app, lang, args, fixed, shots, work, os.path.join(o.out, lang))
+        return missed
+
+    def do_level(lang, level, moments):
+        work = os.path.join(tmp, lang, f"level{level}")
+        args = ["--level", str(level), "--autoplay"]
+        tl = timeline(app, lang, args, [], 45.0, work + "-tl")
+        shots, missed = [], []
+        for name, kind, arg, burst in moments:
+            t = when_z(tl, arg) if kind == "z" else when_state(tl, arg)
+            if t is None:
+                missed.append(f"{lang}/{name}: level {level} never got there")
+                continue
+            for k in range(burst):
+                shots.append((t + k * BURST_GAP, f"{name}_{k + 1}"))
+        if shots:
+            window_run(app, lang, args, [], shots, work, os.path.join(o.out, lang))
+        return missed
+
+    plan = moment_plan()
+    jobs = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=o.jobs) as pool:
+        for lang in langs:
+            os.makedirs(os.path.join(o.out, lang), exist_ok=True)
+            for sc in screens:
+                if not only or sc["name"] in only:
+                    jobs.append(pool.submit(do_screen, lang, sc))
+            for level, moments in sorted(plan.items()):
+                if not only or f"level{level}" in only:
+                    jobs.append(pool.submit(do_level, lang, level, moments))
+        problems = []
+        for j in jobs:
+            try:
+                problems += j.result()
+            except RuntimeError as e:
+                problems.append(str(e))
+
+    # One sheet per language: the screens in the order of screens.json, then the moments.
+    for lang in langs:
+        lines = ["# Screens " + lang]
+        for sc in screens:
+            for s in sc["shots"]:
+                for k in range(s.get("burst", 1)):
+                    name = s["name"] + (f"_{k + 1}" if s.get("burst", 1) > 1 else "")
+                    lines.append(f"{name}\t{os.path.join(o.out, lang, name + '.png')}")
+        for level, moments in sorted(plan.items()):
+            for name, _, _, burst in moments:
+                lines.append(f"# {name} (level {level}), {BURST_GAP} s apart")
+                for k in range(burst):
+                    lines.append(f"{name} {k + 1}\t{os.path.join(o.out, lang, f'{name}_{k + 1}.png')}")
+        lines = [l for l in lines if l.startswith("#") or os.path.exists(l.split("\t")[1])]
+        listing = os.path.join(o.out, f"sheet_{lang}.txt")
+        with open(listing, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        subprocess.run([sheet, "--out", os.path.join(o.out, f"sheet_{lang}.png"), "--columns", "8", "--thumb", "200",
+                        listing], check=True)
+    shutil.rmtree(tmp, ignore_errors=True)
+    for p in problems:
+        print("shots: " + p, file=sys.stderr)
+    print(f"shots: {o.out}/sheet_{{{','.join(langs)}}}.png")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
