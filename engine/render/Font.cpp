@@ -157,7 +157,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<std:
     // Whole pixels: the field is computed on the pixel grid of the ink box grown by this much.
     font->pad_ = std::max(4.f, std::round(base * 0.16f));
     font->atlas_ = std::make_shared<Texture>(kAtlasStartW, kAtlasStartH, TextureFormat::R8, "FontAtlas");
-    font->atlas_->distanceField = true;
+    font->atlas_->distanceRange = font->pad_;
     std::weak_ptr<Font> weak = font;
     font->atlas_->beforeUpload = [weak] {
         if (auto f = weak.lock()) f->RasterisePending();

@@ -693,7 +693,7 @@ private:
     // 0: colour times texture; 1: R8 coverage; 2: R8 distance field.
     static int CoverageMode(bool coverage, const std::shared_ptr<Texture>& t) {
         if (!coverage || !t) return 0;
-        return t->distanceField ? 2 : 1;
+        return t->distanceField() ? 2 : 1;
     }
 
     GLuint TextureFor(const std::shared_ptr<Texture>& t) {

@@ -33,7 +33,7 @@ TEST_F(TextMesh3DTest, BuildsOutlineUnderTextFromTheDistanceFieldAtlas) {
         EXPECT_TRUE(mat->coverageTexture);
         EXPECT_EQ(mat->shader, ShaderKind::Unlit);
         EXPECT_EQ(mat->mainTexture, Font::Default()->atlas());
-        EXPECT_TRUE(mat->mainTexture->distanceField);
+        EXPECT_TRUE(mat->mainTexture->distanceField());
     }
     EXPECT_EQ(t->GetComponent<MeshFilter>()->mesh, t->mesh());
     EXPECT_EQ(r->materials[0]->color, t->outlineColor);
