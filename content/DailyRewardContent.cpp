@@ -23,25 +23,7 @@ using Kind = SpriteFactory::IconKind;
 namespace {
 using namespace UiKit;
 
-// The panels' palette.
-namespace Pal {
-constexpr Color Ink = Color::Hex(0x2B2350);
-constexpr Color InkSoft = Color::Hex(0x6E6790);
-constexpr Color Primary = Color::Hex(0xE2600A);
-constexpr Color PrimaryEdge = Color::Hex(0xB04800);
-constexpr Color Green = Color::Hex(0x1C9A47);
-constexpr Color GreenEdge = Color::Hex(0x127634);
-constexpr Color Blue = Color::Hex(0x2F7FE0);
-constexpr Color Pink = Color::Hex(0xE8407F);
-constexpr Color Purple = Color::Hex(0x7A5CFF);
-constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
-constexpr Color Lilac = Color::Hex(0xEFEAFF);
-constexpr Color Track = Color::Hex(0xDCD5F5);
-constexpr Color White = Color::Hex(0xFFFFFF);
-constexpr Color Gold = Color::Hex(0xFFC83A);
-constexpr Color GoldEdge = Color::Hex(0xE89B00);
-constexpr Color Red = Color::Hex(0xFF4D5E);
-}  // namespace Pal
+using Pal = UiKit::Ui;
 
 
 // ---- painted pictures: layers of signed-distance shapes composited front over back.
@@ -279,7 +261,7 @@ void BuildDay7(GameObject& root) {
                               {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
     day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {220.f, 50.f},
                                  {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f}, {0.f, 50.f},
+    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Pal::BlueEdge, {0.5f, 0.f}, {0.f, 50.f},
                                 {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
 }
 
@@ -413,7 +395,7 @@ void BuildRoulette(GameObject& root) {
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
     roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
                                     {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f},
+    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Pal::BlueEdge, {0.5f, 0.f},
                                        {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
     roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
 }

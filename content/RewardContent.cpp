@@ -22,25 +22,6 @@ namespace Art = PopupArt;
 namespace {
 using namespace UiKit;
 
-// The panels' palette, so popups and panels read as one game.
-struct Ui {
-    static constexpr Color Ink = Color::Hex(0x2B2350);
-    static constexpr Color InkSoft = Color::Hex(0x6E6790);
-    static constexpr Color Primary = Color::Hex(0xE2600A);
-    static constexpr Color PrimaryEdge = Color::Hex(0xB04800);
-    static constexpr Color Green = Color::Hex(0x1C9A47);
-    static constexpr Color GreenEdge = Color::Hex(0x127634);
-    static constexpr Color Purple = Color::Hex(0x7A5CFF);
-    static constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
-    static constexpr Color Lilac = Color::Hex(0xEFEAFF);
-    static constexpr Color Track = Color::Hex(0xDCD5F5);
-    static constexpr Color White = Color::Hex(0xFFFFFF);
-    static constexpr Color Gold = Color::Hex(0xFFC83A);
-    static constexpr Color Dim = Color(0.1f, 0.07f, 0.2f, 0.66f);
-};
-
-
-
 RectTransform* RectOf(Component* c) { return dynamic_cast<RectTransform*>(c->transform()); }
 
 
