@@ -94,7 +94,7 @@ GameObject* Tip(Transform* parent, Vector2 pos, const std::string& en, const std
     pill->raycastTarget = false;
     Place(pill, {0.5f, 0.f}, pos, {760.f, 120.f});
     Image* hand = Icon(pill->transform(), "Icon", SpriteFactory::IconKind::Arrow, 64.f, Ui::Purple);
-    Place(hand, {0.f, 0.5f}, {40.f, 0.f}, {64.f, 64.f});
+    Place(hand, {0.5f, 0.5f}, {-300.f, 0.f}, {64.f, 64.f});  // pivot in the middle, so it turns in place
     hand->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
     Text* t = Label(pill->transform(), "Text", en, zh, 50.f, Ui::Ink);
     RectOf(t)->Stretch(120.f, 0.f, 40.f, 0.f);
