@@ -169,9 +169,9 @@ Json Rgba(const Color& c) {
 
 // What the overlay shows at a window point from the quads before `end`, composited in draw
 // order; alpha is how much of the point the UI covers (the rest is the 3D scene).
-Color ColourAt(const UiDrawData& d, size_t end, Vector2 p) {
+Color ColourAt(const UiDrawData& d, size_t end, Vector2 p, size_t begin = 0) {
     Color acc(0, 0, 0, 0);  // premultiplied
-    for (size_t q = 0; q + 4 <= end; q += 4) {
+    for (size_t q = begin; q + 4 <= end; q += 4) {
         const UiVertex* v = &d.vertices[q];
         for (int tri = 0; tri < 2; ++tri) {
             const UiVertex& a = v[0];
@@ -229,6 +229,11 @@ void Describe(GameObject* g, Json& out, std::map<std::string, int>& seen, const 
         size_t end = span != draw.spans.end() ? span->second.firstVertex : draw.data.vertices.size();
         Vector3 c = t->rectTransform()->WorldCenter();
         e["behind"] = Rgba(ColourAt(draw.data, end, {c.x, c.y}));
+        // How much of the text's middle the UI drawn after it covers: 1 when a card hides it.
+        if (span != draw.spans.end()) {
+            Color over = ColourAt(draw.data, draw.data.vertices.size(), {c.x, c.y}, span->second.endVertex);
+            e["over"] = std::round(over.a * 1000.f) / 1000.f;
+        }
         // The drawn glyphs (outline included), where the box may be much larger than its text.
         if (span != draw.spans.end()) {
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
