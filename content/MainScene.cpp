@@ -215,7 +215,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
     if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->objui = BuildCoinNoHint(ui->transform());
+    if (AdsManager* ads = AdsManager::Instance()) ads->objui = BuildCoinNoHint(ui->transform());
     // The plan manager comes after the canvas: it holds the popups placed there.
     RewardPopups popups = BuildRewardPopups(ui->transform());
     SpawnWired("PlanManager", [&](GameObject& go) {
@@ -230,7 +230,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         pm->_CoinTemplate = Resources::LoadTemplate(kCoinPath);
         if (Transform* coin = ui->transform()->Find("TopPanel/CoinPill/CoinIcon")) pm->_endTran = coin;
         ShowRewardTables(popups, pm->_RewardTypes, pm->_RewardData,
-                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance->RouletteSkinIds);
+                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance()->RouletteSkinIds);
         // The skin day shows the advert showcase, which the sign-in dresses in its skin.
         if (popups.day7)
             if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);

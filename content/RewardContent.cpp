@@ -451,7 +451,7 @@ void PlaceRewardPopups(PlanManager& pm, const PopupTables& tables) {
 void RegisterRewardAutomation(Automation& automation) {
     automation.RegisterAction("popup", [](const Json& step) {
         const std::string name = step["popup"].is_string() ? step["popup"].get<std::string>() : "";
-        PlanManager* pm = PlanManager::Instance.get();
+        PlanManager* pm = PlanManager::Instance();
         if (!pm) throw ScriptError("'popup': the scene has no plan manager");
         auto logAward = [](int32_t coins, Transform*) { Log::Message("popup award: " + std::to_string(coins)); };
         if (name == "Flop" && pm->_Flop) {
