@@ -12,6 +12,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "game/flow/LevelDresser.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
@@ -175,6 +176,15 @@ void SizeFinish(int pads) {
     }
 }
 
+// The dresser on every level root: the world's look, the scenery and the finish's size.
+class LevelScenery : public LevelDresser {
+public:
+    void Dress(const LevelCfgData& level) override {
+        const LevelManager* lm = LevelManager::Instance();
+        DressLevel(*transform(), level, lm ? std::max(lm->chosenIndex(), 0) : 0);
+    }
+};
+
 }  // namespace
 
 ThemeMaterials& SharedThemeMaterials() {
@@ -194,10 +204,7 @@ void RegisterLevelContent(Runtime& rt) {
     }
     res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Start",
                          [looks](GameObject& root) { BuildStraight(root, *looks, kStartRunLength); });
-    LevelController::DressLevel = [](LevelController& controller, const LevelCfgData& level) {
-        const LevelManager* lm = LevelManager::Instance();
-        DressLevel(*controller.transform(), level, lm ? std::max(lm->chosenIndex(), 0) : 0);
-    };
+    res.RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<LevelScenery>(); });
     SetCurrentWorld(0);
 }
 

@@ -30,7 +30,7 @@ struct ThemeMaterials {
 // Those of the content registered last.
 ThemeMaterials& SharedThemeMaterials();
 
-// Ground pieces and the finish area; installs the level dresser.
+// Ground pieces, the finish area, and the level root that dresses each level.
 void RegisterLevelContent(Engine::Runtime& rt);
 
 // Sky, fog, light and the shared materials take the theme's colours.
