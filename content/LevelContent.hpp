@@ -24,7 +24,7 @@ inline constexpr int kAuthoredPads = 40;         // the finish's pads before a l
 // The materials a world recolours: shared by every piece that draws with them, so a new theme
 // repaints the track, the finish and the scenery at once.
 struct ThemeMaterials {
-    std::shared_ptr<Engine::Material> track, stripe, edge, shaft, pad, ground, propMain, propAccent, propTrunk;
+    std::shared_ptr<Engine::Material> track, stripe, lane, edge, shaft, pad, ground, propMain, propAccent, propTrunk;
     std::shared_ptr<Engine::Mesh> box, rounded, cylinder, sphere, cone;
 };
 // Those of the content registered last.
