@@ -52,8 +52,8 @@ protected:
 
 TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     std::string err;
-    // Level 18, won by the bot; the result page opens a second after the win. (The next level
-    // is the first whose straight run meets a blade; the teaching levels have none in the way.)
+    // Level 18, won by the bot; the result page opens a second after the win. (A straight run
+    // of the next level meets a blade; the teaching levels have none in the way.)
     ASSERT_EQ(Run(R"([
         {"at": 42.9, "dump": ")" + P("win.json") + R"("},
         {"at": 43.1, "click": "BtnEvent_AdsNextLevel"},
