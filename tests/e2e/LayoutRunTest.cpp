@@ -104,9 +104,18 @@ json Screens() {
     return json::parse(in)["screens"];
 }
 
+// The layout rules do not depend on the build; the sanitizer build walks a sample of the screens
+// (a panel, the shop, a popup over the result page, a loss), the plain build all of them.
 std::vector<std::string> ScreenNames() {
     std::vector<std::string> out;
-    for (auto& s : Screens()) out.push_back(s["name"]);
+    for (auto& s : Screens()) {
+        const std::string name = s["name"];
+#ifdef WYRM_SANITIZE
+        static const std::set<std::string> kSample = {"main", "shop", "roulette_win", "fail"};
+        if (!kSample.count(name)) continue;
+#endif
+        out.push_back(name);
+    }
     return out;
 }
 
