@@ -209,7 +209,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     });
     SpawnWired("ADUtilBeta", [&](GameObject& go) {
         auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
-        sw->URL = plan.SwitchUrl();
+        sw->URL = plan.switchUrl();
         sw->RequestTimeout = plan.timeoutSeconds;
     });
     GameObject* stage = BuildSkinStage();
@@ -221,7 +221,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     SpawnWired("PlanManager", [&](GameObject& go) {
         auto* pm = go.AddComponent<PlanManager>();
         pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
-        pm->URL = plan.PlanBaseUrl();
+        pm->URL = plan.planBaseUrl();
         pm->PlanAPP_ID = plan.planId;
         pm->RequestTimeout = plan.timeoutSeconds;
         if (configs.rewards) configs.rewards->ApplyTo(*pm);

@@ -460,7 +460,7 @@ void RegisterRewardAutomation(Automation& automation) {
             dynamic_cast<NewRewardBox*>(pm->_RewardBox.get())->Show(logAward);
         } else if (name == "GameOnline" && pm->_GameOnline) {
             auto* online = dynamic_cast<GameOnline*>(pm->_GameOnline.get());
-            if (!online->IsShown()) online->Show(logAward);
+            if (!online->isShown()) online->Show(logAward);
             if (online->_RewardDelog) online->_RewardDelog->SetActive(true);
         } else if (name == "CaptureScreens" && pm->_CaptureScreens) {
             dynamic_cast<CaptureScreens*>(pm->_CaptureScreens.get())->Show([] { Log::Message("popup shared"); },

@@ -11,7 +11,7 @@ void FPSDisplay::Update() {
     _deltaTime += (Time::unscaledDeltaTime() - _deltaTime) * 0.1f;
 }
 
-std::string FPSDisplay::LabelText() const {
+std::string FPSDisplay::labelText() const {
     char buf[64];
     // Nothing measured yet reads as 0 fps rather than a division by zero.
     const float fps = _deltaTime > 0.f ? 1.f / _deltaTime : 0.f;
@@ -28,7 +28,7 @@ void FPSDisplay::OnGUI() {
     style.alignment = TextAnchor::UpperLeft;
     style.fontSize = h * 2 / 100;
     style.color = Color::Red();
-    GUI::Label(UiRect{0.f, 0.f, float(w), float(h * 2 / 100)}, LabelText(), style);
+    GUI::Label(UiRect{0.f, 0.f, float(w), float(h * 2 / 100)}, labelText(), style);
 }
 
 }  // namespace TarnTools

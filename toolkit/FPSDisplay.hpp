@@ -12,7 +12,7 @@ public:
     void OnGUI() override;
     float deltaTime() const { return _deltaTime; }
     // "{0:0.0} ms ({1:0.} fps)" for the smoothed frame time.
-    std::string LabelText() const;
+    std::string labelText() const;
 
 private:
     float _deltaTime = 0.f;

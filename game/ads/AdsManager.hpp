@@ -71,7 +71,7 @@ public:
     void ADPlan_GetShareAward();
     void ADPlan_Share_Close();
 
-    int32_t ExtendSkinId() const { return _extendSkinId; }
+    int32_t extendSkinId() const { return _extendSkinId; }
 
 private:
     static Engine::Ref<AdsManager> instance_;

@@ -6,7 +6,7 @@ using namespace Engine;
 
 bool AppNetwork::Reachable() { return Reachability::InternetReachability() != NetworkReachability::NotReachable; }
 
-bool AppNetwork::PopupShown() const { return _Popup && _Popup->activeSelf(); }
+bool AppNetwork::popupShown() const { return _Popup && _Popup->activeSelf(); }
 
 void AppNetwork::Awake() {
     if (_Popup) _Popup->SetActive(false);
@@ -26,13 +26,13 @@ void AppNetwork::DeteNetwork() {
 }
 
 void AppNetwork::Show() {
-    if (!_Popup || PopupShown()) return;
+    if (!_Popup || popupShown()) return;
     _Popup->SetActive(true);
     Time::SetTimeScale(0.f);
 }
 
 void AppNetwork::Close() {
-    if (!PopupShown()) return;
+    if (!popupShown()) return;
     _Popup->SetActive(false);
     Time::SetTimeScale(1.f);
 }

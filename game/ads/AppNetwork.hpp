@@ -25,7 +25,7 @@ public:
     void Close();
 
 private:
-    bool PopupShown() const;
+    bool popupShown() const;
     static bool Reachable();
 };
 

@@ -16,8 +16,8 @@ struct PlanSettings {
     double timeoutSeconds = 10.0;
 
     // Base of the plan address: server + "/Byte/class/" (the identifier and "/OpenInfo.php" follow).
-    std::string PlanBaseUrl() const { return server + "/Byte/class/"; }
-    std::string SwitchUrl() const { return server + switchPath; }
+    std::string planBaseUrl() const { return server + "/Byte/class/"; }
+    std::string switchUrl() const { return server + switchPath; }
 };
 
 // "127.0.0.1:8080" -> "http://127.0.0.1:8080"; "https://h/" -> "https://h". Throws

@@ -11,7 +11,7 @@ void AudioManager::Awake() { instance_ = this; }
 
 void AudioManager::Start() {
     if (TarnTools::CoinAnimation* coins = TarnTools::CoinAnimation::Instance()) {
-        _coinListenKey = coins->AddPlayEvent([self = Engine::Ref<AudioManager>(this)] {
+        coinListenKey_ = coins->AddPlayEvent([self = Engine::Ref<AudioManager>(this)] {
             if (AudioManager* am = self.get()) am->PlayAudio(EnumAudioType::GetGem);
         });
     }

@@ -36,7 +36,7 @@ public:
 
 private:
     static Engine::Ref<AudioManager> instance_;
-    int _coinListenKey = 0;
+    int coinListenKey_ = 0;
 };
 
 }  // namespace Wyrmpath

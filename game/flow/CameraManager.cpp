@@ -32,7 +32,7 @@ void CameraManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();
 }
 
-VirtualCamera* CameraManager::CurVirtualCamera() const {
+VirtualCamera* CameraManager::curVirtualCamera() const {
     GameObject* cam = curCamera_.get();
     return cam ? cam->GetComponentInChildren<VirtualCamera>(true) : nullptr;
 }
@@ -44,7 +44,7 @@ void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transfor
     if (curCamera_) curCamera_->SetActive(false);
     auto aim = [&] {
         if (targetTrans.empty() || !targetTrans[0]) return;
-        if (auto* vc = CurVirtualCamera()) {
+        if (auto* vc = curVirtualCamera()) {
             vc->follow = targetTrans[0];
             vc->lookAt = targetTrans[0];
         }
@@ -75,11 +75,11 @@ void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transfor
 }
 
 void CameraManager::ReFollow() {
-    if (auto* vc = CurVirtualCamera()) vc->follow.reset();
+    if (auto* vc = curVirtualCamera()) vc->follow.reset();
 }
 
 void CameraManager::ReLookAt() {
-    if (auto* vc = CurVirtualCamera()) vc->lookAt.reset();
+    if (auto* vc = curVirtualCamera()) vc->lookAt.reset();
 }
 
 void CameraManager::ShakeScreen(const Vector2& direction, float strength) {

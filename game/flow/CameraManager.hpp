@@ -42,7 +42,7 @@ public:
     Engine::GameObject* CurCamera() const { return curCamera_.get(); }
     EnumCameraMode curMode() const { return _curMode; }
     // The virtual camera on the active camera object or below it.
-    Engine::VirtualCamera* CurVirtualCamera() const;
+    Engine::VirtualCamera* curVirtualCamera() const;
 
 private:
     static Engine::Ref<CameraManager> instance_;

@@ -19,9 +19,9 @@ void TowerItem::Awake() {
 void TowerItem::DrawLook() {
     const int n = static_cast<int>(ChildModels.size());
     if (n > 0) {
-        _shownModel = Random::Range(0, n);
+        shownModel_ = Random::Range(0, n);
         for (int i = 0; i < n; ++i)
-            if (ChildModels[static_cast<size_t>(i)]) ChildModels[static_cast<size_t>(i)]->SetActive(i == _shownModel);
+            if (ChildModels[static_cast<size_t>(i)]) ChildModels[static_cast<size_t>(i)]->SetActive(i == shownModel_);
     }
     if (_collider) _collider->SetEnabled(true);
 }
@@ -43,8 +43,8 @@ void TowerItem::Init() {
     if (fragmentRootGO) TarnTools::CommTools::RemoveChild(fragmentRootGO->transform(), false);
     // A tower finish right after another one keeps the tower form active, so OnEnable does not
     // run again: the broken look is restored here.
-    if (_isBroken) {
-        _isBroken = false;
+    if (isBroken_) {
+        isBroken_ = false;
         if (NumText) NumText->gameObject()->SetActive(true);
         DrawLook();
     }
@@ -64,7 +64,7 @@ void TowerItem::OnTriggerEnter(Collider& other) {
 }
 
 void TowerItem::Broken() {
-    _isBroken = true;
+    isBroken_ = true;
     if (NumText) NumText->gameObject()->SetActive(false);
     for (SnakeFracture* f : GetComponentsInChildren<SnakeFracture>()) {
         f->ComputeFracture();

@@ -31,14 +31,14 @@ public:
     std::vector<Engine::Vector3> GetNodePosList() const;
     void Broken();
 
-    bool isBroken() const { return _isBroken; }
-    int shownModel() const { return _shownModel; }
+    bool isBroken() const { return isBroken_; }
+    int shownModel() const { return shownModel_; }
 
 private:
     void DrawLook();
     Engine::Ref<Engine::Collider> _collider;
-    bool _isBroken = false;
-    int _shownModel = -1;
+    bool isBroken_ = false;
+    int shownModel_ = -1;
 };
 
 }  // namespace Wyrmpath

@@ -19,7 +19,7 @@ void NewRewardBox::VisibleButton(bool _visible) {
 }
 
 void NewRewardBox::ShowBadgesOnClosedBoxes(bool shown) {
-    for (int i = 0; i < BoxCount(); ++i) {
+    for (int i = 0; i < boxCount(); ++i) {
         Button* b = BoxButton(i);
         if (!b) continue;
         if (!shown) SetActive(ChildObject(b->transform(), 2), false);
@@ -43,7 +43,7 @@ void NewRewardBox::BoxClick(int k) {
             if (self->action_) self->action_(amount, where.get());
             // Bought openings can outnumber the boxes left; with none left to open, the
             // buttons must come back or nothing closes the popup.
-            if (self->OpenNum <= 0 || !self->AnyBoxClosed()) self->VisibleButton(true);
+            if (self->OpenNum <= 0 || !self->anyBoxClosed()) self->VisibleButton(true);
         };
         MarkOpened(k, amount);
         if (OpenNum <= 0) ShowBadgesOnClosedBoxes(true);

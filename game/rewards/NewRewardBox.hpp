@@ -8,7 +8,7 @@ public:
     void VisibleButton(bool _visible) override;
 
 protected:
-    int32_t FreeOpenings() const override { return 2; }
+    int32_t freeOpenings() const override { return 2; }
     void BoxClick(int k) override;
     void VideoOpenings(int32_t openings) override;
 

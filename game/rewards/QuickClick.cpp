@@ -16,7 +16,7 @@ void QuickClick::Show(std::function<void(int32_t)> _action) {
 
 void QuickClick::Tap() {
     // Taps reaching a popup that has already paid (and hidden itself) pay nothing.
-    if (!_Image || !IsShown()) return;
+    if (!_Image || !isShown()) return;
     if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
     float fill = _Image->fillAmount;
     bool paid = false;

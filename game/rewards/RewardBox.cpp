@@ -21,7 +21,7 @@ void RewardBox::BoxClick(int k) {
     if (action_) action_(amount, BoxButton(k)->transform());
     SetText(_TextNum.get(), OpenNum);
     MarkOpened(k, amount);
-    if (OpenNum <= 0 || !AnyBoxClosed()) VisibleButton(true);
+    if (OpenNum <= 0 || !anyBoxClosed()) VisibleButton(true);
 }
 
 void RewardBox::VideoOpenings(int32_t openings) {

@@ -21,7 +21,7 @@ void RewardBoxBase::Awake() {
         if (*buttons[i]) listVec[i] = (*buttons[i])->transform()->localPosition();
 }
 
-int RewardBoxBase::BoxCount() const {
+int RewardBoxBase::boxCount() const {
     return ContentObject ? std::min(ContentObject->transform()->childCount(), kMaxBoxes) : 0;
 }
 
@@ -34,7 +34,7 @@ int32_t RewardBoxBase::AmountOf(int k) const {
 void RewardBoxBase::ApplyAllOpenedRule() {
     // Counted against the boxes on screen: with a longer table a video would buy an opening
     // that no closed box is left to use.
-    const int boxes = BoxCount();
+    const int boxes = boxCount();
     PlanManager* pm = PlanManager::Instance();
     const int table = pm ? static_cast<int>(pm->GoldArr.size()) : boxes;
     if (OpenSum >= std::min(boxes, table)) {
@@ -43,8 +43,8 @@ void RewardBoxBase::ApplyAllOpenedRule() {
     }
 }
 
-bool RewardBoxBase::AnyBoxClosed() const {
-    for (int k = 0; k < BoxCount(); ++k)
+bool RewardBoxBase::anyBoxClosed() const {
+    for (int k = 0; k < boxCount(); ++k)
         if (Button* b = BoxButton(k); b && b->interactable) return true;
     return false;
 }
@@ -80,12 +80,12 @@ void RewardBoxBase::Show(AwardAction _action) {
 
     if (PlanManager* pm = PlanManager::Instance()) ShuffleInPlace(pm->GoldArr);
 
-    OpenNum = FreeOpenings();
+    OpenNum = freeOpenings();
     OpenSum = 0;
     VisibleButton(false);
 
     _cellBatton.fill(nullptr);
-    for (int k = 0; k < BoxCount(); ++k) {
+    for (int k = 0; k < boxCount(); ++k) {
         Button* b = ContentObject->transform()->GetChild(k)->gameObject()->GetComponent<Button>();
         _cellBatton[k] = b;
         if (!b) continue;

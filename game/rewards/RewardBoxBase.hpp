@@ -46,7 +46,7 @@ public:
     const std::array<Engine::Vector3, 3>& positions() const { return listVec; }
 
 protected:
-    virtual int32_t FreeOpenings() const = 0;
+    virtual int32_t freeOpenings() const = 0;
     // A box was clicked (its button is enabled); the click sound has played.
     virtual void BoxClick(int k) = 0;
     // A video of one of the two video buttons was rewarded with `openings`.
@@ -55,11 +55,11 @@ protected:
     // Opened look of box k: open picture, amount shown, badge hidden, button disabled.
     void MarkOpened(int k, int32_t amount);
     int32_t AmountOf(int k) const;
-    int BoxCount() const;
+    int boxCount() const;
     // Every box opened: the two video buttons become unusable.
     void ApplyAllOpenedRule();
     // Some box on screen can still be opened.
-    bool AnyBoxClosed() const;
+    bool anyBoxClosed() const;
     Engine::Button* BoxButton(int k) const { return _cellBatton[k].get(); }
 
     std::array<Engine::Ref<Engine::Button>, kMaxBoxes> _cellBatton;

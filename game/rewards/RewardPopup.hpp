@@ -8,5 +8,5 @@ class RewardPopup : public Engine::Component {
 public:
     // Hides the popup's object.
     virtual void HidePopup() { gameObject()->SetActive(false); }
-    bool IsShown() const { return gameObject()->activeSelf(); }
+    bool isShown() const { return gameObject()->activeSelf(); }
 };

@@ -65,7 +65,7 @@ void Roulette::Show(AwardAction action, std::function<void()> close) {
             Wyrmpath::PeloraAdsManager::ShowVideo(
                 [self, action] {
                     // A late answer after the popup was left starts no spin behind the player's back.
-                    if (Roulette* r = self.get(); r && r->IsShown()) r->StartButton(action);
+                    if (Roulette* r = self.get(); r && r->isShown()) r->StartButton(action);
                 },
                 nullptr);
         });

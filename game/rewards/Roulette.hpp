@@ -38,9 +38,9 @@ public:
     // Advances a running spin; its end pays the prize.
     void FixedUpdate() override;
 
-    bool IsSpinning() const { return IsStar; }
-    int32_t RewardIndex() const { return _rewardIndex; }
-    int32_t WonToday() const { return getNum; }
+    bool isSpinning() const { return IsStar; }
+    int32_t rewardIndex() const { return _rewardIndex; }
+    int32_t wonToday() const { return getNum; }
     // For the angle table: the wheel's stopping angle, then UpdateAngle.
     void SetAngleZ(float a) { AngleZ = a; }
     void SetRewardIndex(int32_t i) { _rewardIndex = i; }

@@ -309,7 +309,7 @@ void PlayerController::Resurgence() {
     // the climb's height over everything on the track.
     if (auto* tower = dynamic_cast<::Wyrmpath::TowerItem*>(_towerItem.get()); tower && !tower->isBroken())
         tower->gameObject()->SetActive(false);
-    _towerTween.Kill();
+    towerTween_.Kill();
     _towerItem.reset();
     Vector3 p = _transform->localPosition();
     p.y = 0.f;

@@ -82,7 +82,7 @@ public:
     // than the last pad of the finish's column (a length past it would dive for ever).
     float DownDepth() const;
     float endVibNodeY() const { return _endVibNodeY; }
-    Engine::Tween towerTween() const { return _towerTween; }
+    Engine::Tween towerTween() const { return towerTween_; }
 
     // The tower the snake is passing; while set, a tower sequence owns the head.
     Engine::Component* TowerItem() const { return _towerItem.get(); }
@@ -118,7 +118,7 @@ private:
     Engine::Ref<Engine::Component> _towerItem;
     int numWallRandomId_ = 0;
     float _endVibNodeY = 0.f;
-    Engine::Tween _towerTween;
+    Engine::Tween towerTween_;
 };
 
 }  // namespace Wyrmpath

@@ -47,12 +47,12 @@ void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
     c->tower = towerItem;
     if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
     PlayTower();
-    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
-    _towerTween.SetEase(Ease::Linear)
+    towerTween_ = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
+    towerTween_.SetEase(Ease::Linear)
         .OnUpdate([this, c] {
             // Read from the motion's clock rather than summed frame times, so the last update
             // counts the tower down to 0 at any frame rate.
-            c->runTime = std::max(0.f, c->duration - _towerTween.Elapsed());
+            c->runTime = std::max(0.f, c->duration - towerTween_.Elapsed());
             if (c->vibTime > c->runTime) {
                 c->vibTime -= 0.2f;
                 RequestVibration(100);
@@ -61,8 +61,8 @@ void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
             if (::Wyrmpath::TowerItem* t = c->tower.get(); t && t->Num != townerNum) {
                 ChangeLength(EnumDoorNumType::Sub, t->Num - townerNum, 0);
                 if (GameManager::GameState == EnumGameState::Fail) {
-                    _towerTween.Pause();
-                    _towerTween.Kill();
+                    towerTween_.Pause();
+                    towerTween_.Kill();
                     return;
                 }
                 t->Num = townerNum;
@@ -97,15 +97,15 @@ void PlayerController::TirggerFinishTower(::Wyrmpath::TowerItem* towerItem) {
     c->tower = towerItem;
     if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
     if (auto* cm = CameraManager::Instance()) cm->LookAt(EnumCameraMode::EndShowTower, {towerItem->transform()});
-    _towerTween = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
-    _towerTween.SetDelay(0.5f)
+    towerTween_ = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
+    towerTween_.SetDelay(0.5f)
         .SetEase(Ease::Linear)
         .OnUpdate([this, c] {
             if (!c->isPlayAudio && c->vibTime < 1.7f) {
                 c->isPlayAudio = true;
                 PlayTower();
             }
-            c->runTime = std::max(0.f, c->duration - _towerTween.Elapsed());
+            c->runTime = std::max(0.f, c->duration - towerTween_.Elapsed());
             if (c->vibTime > c->runTime) {
                 c->vibTime -= 0.2f;
                 RequestVibration(100);

@@ -18,17 +18,17 @@ EventUtil::Handler SkinController::Handler() {
 }
 
 void SkinController::OnEnable() {
-    if (!IsTriggerEvent || _listening) return;
+    if (!IsTriggerEvent || listening_) return;
     EventUtil::AddListener(EnumEvent::UpdateSkin, Handler());
-    _listening = true;
+    listening_ = true;
 }
 
 // Removes what OnEnable added even when IsTriggerEvent was switched off meanwhile: a handler
 // left behind would outlive this component.
 void SkinController::OnDisable() {
-    if (!_listening) return;
+    if (!listening_) return;
     EventUtil::RemoveListener(EnumEvent::UpdateSkin, Handler());
-    _listening = false;
+    listening_ = false;
 }
 
 // Display snakes are often told not to follow the selection after they were enabled.
@@ -40,7 +40,7 @@ void SkinController::UpdateSkin(int32_t skinId) {
     DataManager* dm = DataManager::Instance();
     const SkinCfg* cfg = dm ? dm->GetSkinCfg(skinId) : nullptr;
     if (!cfg) return;
-    _skinId = skinId;
+    skinId_ = skinId;
 
     for (Transform* holder : {HeadModelTrans.get(), TarilModelTrans.get()}) {
         if (!holder) continue;

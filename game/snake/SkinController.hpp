@@ -29,13 +29,13 @@ public:
     void UpdateSkin(int32_t skinId);
 
     // The skin this snake wears now (-1 before the first).
-    int32_t skinId() const { return _skinId; }
+    int32_t skinId() const { return skinId_; }
 
 private:
     void OnUpdateSkin(const std::any&);
     TarnTools::EventUtil::Handler Handler();
-    int32_t _skinId = -1;
-    bool _listening = false;
+    int32_t skinId_ = -1;
+    bool listening_ = false;
 };
 
 }  // namespace Wyrmpath

@@ -18,7 +18,7 @@ void Play(EnumAudioType type) {
 }  // namespace
 
 void ResultPanel::OnShow() {
-    _isPaying = false;
+    isPaying_ = false;
     if (GameManager::GameState == EnumGameState::Win) {
         if (WinPanelGO) WinPanelGO->SetActive(true);
         if (FailPanelGO) FailPanelGO->SetActive(false);
@@ -55,7 +55,7 @@ void ResultPanel::BtnEvent_AdsNextLevel() {
     PeloraAdsManager::ShowVideo(
         [self = Ref<ResultPanel>(this)] {
             ResultPanel* p = self.get();
-            if (!p || p->_isPaying) return;
+            if (!p || p->isPaying_) return;
             p->_getMoney = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(p->_getMoney) * 3, INT32_MAX));
             p->GetMoney();
         },
@@ -94,8 +94,8 @@ void ResultPanel::BtnEvent_BackMain() {
 }
 
 void ResultPanel::GetMoney() {
-    if (_isPaying || !IsOpened()) return;
-    _isPaying = true;
+    if (isPaying_ || !IsOpened()) return;
+    isPaying_ = true;
     StartCoroutine(IEGetMoney());
 }
 

@@ -32,7 +32,7 @@ public:
     static inline std::function<void(std::function<void()> close)> NextLevelPlan;
 
     int32_t getMoney() const { return _getMoney; }
-    bool isPaying() const { return _isPaying; }
+    bool isPaying() const { return isPaying_; }
 
 protected:
     void OnShow() override;
@@ -44,7 +44,7 @@ private:
     Engine::IEnumerator IEGetMoney();
     int32_t _getMoney = 0;
     // One payout per showing: a second press while coins are being paid pays nothing more.
-    bool _isPaying = false;
+    bool isPaying_ = false;
 };
 
 }  // namespace Wyrmpath

@@ -22,13 +22,13 @@ void ForEach(const std::vector<Ref<AudioSource>>& list, F&& f) {
 }  // namespace
 
 void DefaultAudioHelper::PruneDead() {
-    std::erase_if(_multipleSources, [](const Ref<AudioSource>& r) { return !r; });
-    std::erase_if(_worldSources, [](const WorldAudioSource& w) { return !w.target || !w.source; });
+    std::erase_if(multipleSources_, [](const Ref<AudioSource>& r) { return !r; });
+    std::erase_if(worldSources_, [](const WorldAudioSource& w) { return !w.target || !w.source; });
 }
 
 WorldAudioSource* DefaultAudioHelper::FindWorld(GameObject* target) {
     PruneDead();
-    for (auto& w : _worldSources)
+    for (auto& w : worldSources_)
         if (w.target.get() == target) return &w;
     return nullptr;
 }
@@ -44,8 +44,8 @@ void DefaultAudioHelper::SetMute(bool value) {
     };
     apply(BackgroundSource());
     apply(SingleSource());
-    ForEach(_multipleSources, apply);
-    for (auto& w : _worldSources) apply(w.source.get());
+    ForEach(multipleSources_, apply);
+    for (auto& w : worldSources_) apply(w.source.get());
     apply(OneShootSource());
 }
 
@@ -61,37 +61,37 @@ bool Same(int a, int b) { return a == b; }
 bool Same(float a, float b) { return Engine::Mathf::Approximately(a, b); }
 }  // namespace
 
-WYRM_FIXED_SETTER(BackgroundPriority, _backgroundPriority, priority, _backgroundSource)
-WYRM_FIXED_SETTER(SinglePriority, _singlePriority, priority, _singleSource)
-WYRM_FIXED_SETTER(OneShootPriority, _oneShootPriority, priority, _oneShootSource)
-WYRM_FIXED_SETTER(BackgroundVolume, _backgroundVolume, volume, _backgroundSource)
-WYRM_FIXED_SETTER(SingleVolume, _singleVolume, volume, _singleSource)
-WYRM_FIXED_SETTER(OneShootVolume, _oneShootVolume, volume, _oneShootSource)
+WYRM_FIXED_SETTER(BackgroundPriority, _backgroundPriority, priority, backgroundSource_)
+WYRM_FIXED_SETTER(SinglePriority, _singlePriority, priority, singleSource_)
+WYRM_FIXED_SETTER(OneShootPriority, _oneShootPriority, priority, oneShootSource_)
+WYRM_FIXED_SETTER(BackgroundVolume, _backgroundVolume, volume, backgroundSource_)
+WYRM_FIXED_SETTER(SingleVolume, _singleVolume, volume, singleSource_)
+WYRM_FIXED_SETTER(OneShootVolume, _oneShootVolume, volume, oneShootSource_)
 #undef WYRM_FIXED_SETTER
 
 void DefaultAudioHelper::SetMultiplePriority(int value) {
     if (Same(_multiplePriority, value)) return;
     _multiplePriority = value;
-    ForEach(_multipleSources, [&](AudioSource* s) { s->priority = value; });
+    ForEach(multipleSources_, [&](AudioSource* s) { s->priority = value; });
 }
 
 void DefaultAudioHelper::SetMultipleVolume(float value) {
     if (Same(_multipleVolume, value)) return;
     _multipleVolume = value;
-    ForEach(_multipleSources, [&](AudioSource* s) { s->volume = value; });
+    ForEach(multipleSources_, [&](AudioSource* s) { s->volume = value; });
 }
 
 void DefaultAudioHelper::SetWorldPriority(int value) {
     if (Same(_worldPriority, value)) return;
     _worldPriority = value;
-    for (auto& w : _worldSources)
+    for (auto& w : worldSources_)
         if (AudioSource* s = w.source.get()) s->priority = value;
 }
 
 void DefaultAudioHelper::SetWorldVolume(float value) {
     if (Same(_worldVolume, value)) return;
     _worldVolume = value;
-    for (auto& w : _worldSources)
+    for (auto& w : worldSources_)
         if (AudioSource* s = w.source.get()) s->volume = value;
 }
 
@@ -127,7 +127,7 @@ void DefaultAudioHelper::PauseOn(AudioSource* s, bool isGradual, VolumeField vol
         return;
     }
     Ref<AudioSource> source(s);
-    std::weak_ptr<int> life = _life;
+    std::weak_ptr<int> life = life_;
     AudioFade::To(s, 0.f, kFadeSeconds, [this, source, life, volume] {
         AudioSource* src = source.get();
         if (!src) return;
@@ -185,7 +185,7 @@ void DefaultAudioHelper::PlayMultipleSound(const AudioClipRef& clip, bool isLoop
     if (!clip) return;
     PruneDead();
     AudioSource* s = nullptr;
-    for (auto& r : _multipleSources)
+    for (auto& r : multipleSources_)
         if (!r->isPlaying()) {
             s = r.get();
             break;
@@ -194,7 +194,7 @@ void DefaultAudioHelper::PlayMultipleSound(const AudioClipRef& clip, bool isLoop
         Engine::Transform* parent = _module ? _module->transform() : nullptr;
         s = AudioToolkit::CreateAudioSource("MultipleAudio", _multiplePriority, _multipleVolume, 1.f, 0.f, _isMute,
                                             parent);
-        _multipleSources.emplace_back(s);
+        multipleSources_.emplace_back(s);
     }
     s->clip = clip;
     s->loop = isLoop;
@@ -204,19 +204,19 @@ void DefaultAudioHelper::PlayMultipleSound(const AudioClipRef& clip, bool isLoop
 
 void DefaultAudioHelper::StopMultipleSound(const AudioClipRef& clip) {
     if (!clip) return;
-    ForEach(_multipleSources, [&](AudioSource* s) {
+    ForEach(multipleSources_, [&](AudioSource* s) {
         if (s->isPlaying() && s->clip == clip) s->Stop();
     });
 }
 
 void DefaultAudioHelper::StopAllMultipleSound() {
-    ForEach(_multipleSources, [](AudioSource* s) {
+    ForEach(multipleSources_, [](AudioSource* s) {
         if (s->isPlaying()) s->Stop();
     });
 }
 
 void DefaultAudioHelper::ClearIdleMultipleAudioSource() {
-    std::erase_if(_multipleSources, [](const Ref<AudioSource>& r) {
+    std::erase_if(multipleSources_, [](const Ref<AudioSource>& r) {
         AudioSource* s = r.get();
         if (!s) return true;
         if (s->isPlaying()) return false;
@@ -240,7 +240,7 @@ void DefaultAudioHelper::PlayWorldSound(GameObject* attachTarget, const AudioCli
         s->volume = _worldVolume;
     } else {
         s = AudioToolkit::AttachAudioSource(attachTarget, _worldPriority, _worldVolume, 1.f, 1.f, _isMute);
-        _worldSources.push_back({Ref<GameObject>(attachTarget), Ref<AudioSource>(s)});
+        worldSources_.push_back({Ref<GameObject>(attachTarget), Ref<AudioSource>(s)});
         s->clip = clip;
         s->loop = isLoop;
         s->pitch = speed;
@@ -267,12 +267,12 @@ void DefaultAudioHelper::StopWorldSound(GameObject* attachTarget) {
 
 void DefaultAudioHelper::StopAllWorldSound() {
     PruneDead();
-    for (auto& w : _worldSources) StopOn(w.source.get());
+    for (auto& w : worldSources_) StopOn(w.source.get());
 }
 
 void DefaultAudioHelper::ClearIdleWorldAudioSource() {
     PruneDead();
-    std::erase_if(_worldSources, [](const WorldAudioSource& w) {
+    std::erase_if(worldSources_, [](const WorldAudioSource& w) {
         AudioSource* s = w.source.get();
         if (s->isPlaying()) return false;
         AudioFade::Kill(s);
@@ -293,13 +293,13 @@ void DefaultAudioHelper::PlayOneShoot(const AudioClipRef& clip, float volumeScal
 void DefaultAudioHelper::OnInitialization(TarnAudioModule* module) {
     _module = module;
     Engine::Transform* parent = module ? module->transform() : nullptr;
-    _backgroundSource = AudioToolkit::CreateAudioSource("BackgroundSource", _backgroundPriority, _backgroundVolume, 1.f,
+    backgroundSource_ = AudioToolkit::CreateAudioSource("BackgroundSource", _backgroundPriority, _backgroundVolume, 1.f,
                                                         0.f, _isMute, parent);
-    _singleSource = AudioToolkit::CreateAudioSource("SingleSource", _singlePriority, _singleVolume, 1.f, 0.f, _isMute,
+    singleSource_ = AudioToolkit::CreateAudioSource("SingleSource", _singlePriority, _singleVolume, 1.f, 0.f, _isMute,
                                                     parent);
-    _oneShootSource = AudioToolkit::CreateAudioSource("OneShootSource", _oneShootPriority, _oneShootVolume, 1.f, 0.f,
+    oneShootSource_ = AudioToolkit::CreateAudioSource("OneShootSource", _oneShootPriority, _oneShootVolume, 1.f, 0.f,
                                                       _isMute, parent);
-    _backgroundSource->loop = true;
+    backgroundSource_->loop = true;
 }
 
 }  // namespace TarnTools

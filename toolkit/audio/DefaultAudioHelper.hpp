@@ -10,11 +10,11 @@ public:
     TarnAudioModule* Module() const { return _module; }
     void SetModule(TarnAudioModule* module) { _module = module; }
 
-    Engine::AudioSource* BackgroundSource() const override { return _backgroundSource.get(); }
-    Engine::AudioSource* SingleSource() const override { return _singleSource.get(); }
-    const std::vector<Engine::Ref<Engine::AudioSource>>& MultipleSources() const override { return _multipleSources; }
-    const std::vector<WorldAudioSource>& WorldSources() const override { return _worldSources; }
-    Engine::AudioSource* OneShootSource() const override { return _oneShootSource.get(); }
+    Engine::AudioSource* BackgroundSource() const override { return backgroundSource_.get(); }
+    Engine::AudioSource* SingleSource() const override { return singleSource_.get(); }
+    const std::vector<Engine::Ref<Engine::AudioSource>>& MultipleSources() const override { return multipleSources_; }
+    const std::vector<WorldAudioSource>& WorldSources() const override { return worldSources_; }
+    Engine::AudioSource* OneShootSource() const override { return oneShootSource_.get(); }
 
     bool Mute() const override { return _isMute; }
     void SetMute(bool value) override;
@@ -89,11 +89,11 @@ private:
         _oneShootPriority = 40;
     float _backgroundVolume = 0.6f, _singleVolume = 1.f, _multipleVolume = 1.f, _worldVolume = 1.f,
           _oneShootVolume = 1.f;
-    Engine::Ref<Engine::AudioSource> _backgroundSource, _singleSource, _oneShootSource;
-    std::vector<Engine::Ref<Engine::AudioSource>> _multipleSources;
-    std::vector<WorldAudioSource> _worldSources;
+    Engine::Ref<Engine::AudioSource> backgroundSource_, singleSource_, oneShootSource_;
+    std::vector<Engine::Ref<Engine::AudioSource>> multipleSources_;
+    std::vector<WorldAudioSource> worldSources_;
     // Fades on world targets may outlive the helper; their completions check this first.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace TarnTools

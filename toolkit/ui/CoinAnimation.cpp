@@ -19,17 +19,17 @@ void CoinAnimation::OnDestroy() {
 }
 
 int CoinAnimation::AddPlayEvent(std::function<void()> listener) {
-    _playEvent.push_back({++_lastKey, std::move(listener)});
-    return _lastKey;
+    playEvent_.push_back({++lastKey_, std::move(listener)});
+    return lastKey_;
 }
 
 void CoinAnimation::RemovePlayEvent(int key) {
-    std::erase_if(_playEvent, [key](const Listener& l) { return l.key == key; });
+    std::erase_if(playEvent_, [key](const Listener& l) { return l.key == key; });
 }
 
 void CoinAnimation::RaisePlayEvent() {
     // A copy, so a listener may add or remove listeners while it runs.
-    const std::vector<Listener> listeners = _playEvent;
+    const std::vector<Listener> listeners = playEvent_;
     for (const Listener& l : listeners)
         if (l.fn) l.fn();
 }
@@ -56,7 +56,7 @@ IEnumerator CoinAnimation::IEPlay(Vector3 start, Vector3 end, int templateIndex,
         const float dt = Time::deltaTime();
         if (made < count && batchTimer <= 0.f) {
             const int batch = (count - made) / 2 + 1;
-            _batches.push_back(batch);
+            batches_.push_back(batch);
             for (int i = 0; i < batch; ++i) {
                 coins.push_back(MakeCoin(start, templateIndex, isRotate));
                 ++made;
@@ -113,7 +113,7 @@ CoinAnimation::Coin CoinAnimation::MakeCoin(const Vector3& start, int templateIn
             Log::Error("CoinAnimation: no coin template");
             go = GameObject::Create("Coin");
         }
-        ++_created;
+        ++created_;
     }
     Coin c;
     Transform* t = go->transform();

@@ -41,9 +41,9 @@ public:
                   int count);
 
     int idleCoins() const { return static_cast<int>(_coinObjList.size()); }
-    int coinsCreated() const { return _created; }
+    int coinsCreated() const { return created_; }
     // Coins made in each batch of the showers so far, in order (a read-out for tests).
-    const std::vector<int>& batches() const { return _batches; }
+    const std::vector<int>& batches() const { return batches_; }
 
 private:
     struct Coin {
@@ -67,10 +67,10 @@ private:
         int key;
         std::function<void()> fn;
     };
-    std::vector<Listener> _playEvent;
-    int _lastKey = 0;
-    int _created = 0;
-    std::vector<int> _batches;
+    std::vector<Listener> playEvent_;
+    int lastKey_ = 0;
+    int created_ = 0;
+    std::vector<int> batches_;
 };
 
 }  // namespace TarnTools

@@ -130,7 +130,7 @@ void CountingNumber::ShowNumber(int32_t value) {
 
 void CountingNumber::Punch() {
     _tweener.Restart();
-    ++_punchCount;
+    ++punchCount_;
 }
 
 }  // namespace TarnTools

@@ -67,7 +67,7 @@ public:
     int32_t targetNum() const { return _targetNum; }
     float duration() const { return _duration; }
     // How many times the punch was (re)started; a read-out for tests and dumps.
-    int punchCount() const { return _punchCount; }
+    int punchCount() const { return punchCount_; }
 
 private:
     void UpdateText();
@@ -87,7 +87,7 @@ private:
     bool _init = false;
     std::string _prefixStr, _suffixStr;
     float _keepTime = 0.f;
-    int _punchCount = 0;
+    int punchCount_ = 0;
 };
 
 }  // namespace TarnTools

@@ -33,9 +33,9 @@ protected:
         DataManager::PlayerStatisData.TodayWinNum = winsToday;
         ads->ADPlan_ClickNextLevelBtn([this] { ++continued; });
         std::string shown;
-        if (roulette->IsShown()) shown += "roulette";
-        if (flop->IsShown()) shown += "flop";
-        if (extend->IsShown()) shown += "extend";
+        if (roulette->isShown()) shown += "roulette";
+        if (flop->isShown()) shown += "flop";
+        if (extend->isShown()) shown += "extend";
         return shown;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(AdsPlanTest, WinsOfTheDayChooseRouletteFlopAndTheSkinOffer) {
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(AfterWin(n), expected[n - 1]) << "win " << n;
     // The two offers were different skins, taken from the cursor in order.
     EXPECT_EQ(DataManager::PlayerData.AdsPlanSkinIndex, 3);  // skin 2 owned, then 1 and 5 offered
-    EXPECT_EQ(ads->ExtendSkinId(), 5);
+    EXPECT_EQ(ads->extendSkinId(), 5);
     EXPECT_EQ(continued, 0);  // nothing goes on before the popup is left
 }
 
@@ -54,7 +54,7 @@ TEST_F(AdsPlanTest, AnOddWinWithNoSkinLeftOpensTheFlop) {
     BuildPlan();
     DataManager::PlayerData.SkinList = {2, 1, 5, 3, 4};
     EXPECT_EQ(AfterWin(3), "flop");
-    EXPECT_EQ(ads->ExtendSkinId(), -1);
+    EXPECT_EQ(ads->extendSkinId(), -1);
 }
 
 TEST_F(AdsPlanTest, SkinOfferGoesOnOnceWhetherRefusedOrWatched) {
@@ -65,7 +65,7 @@ TEST_F(AdsPlanTest, SkinOfferGoesOnOnceWhetherRefusedOrWatched) {
     Wyrmpath::PeloraAdsManager::Instance()->VideoRewardFail("");
     EXPECT_TRUE(extend->_ButtonVideo->interactable);
     EXPECT_TRUE(extend->_ButtonBack->interactable);
-    EXPECT_TRUE(extend->IsShown());
+    EXPECT_TRUE(extend->isShown());
     EXPECT_EQ(continued, 0);
     // A completed video unlocks and selects the skin and goes on, once.
     VideoRewarded();
@@ -77,7 +77,7 @@ TEST_F(AdsPlanTest, SkinOfferGoesOnOnceWhetherRefusedOrWatched) {
 
     ASSERT_EQ(AfterWin(5), "extend");
     extend->_ButtonBack->onClick.Invoke();
-    EXPECT_FALSE(extend->IsShown());
+    EXPECT_FALSE(extend->isShown());
     EXPECT_EQ(continued, 2);
     EXPECT_FALSE(DataManager::IsUnlockSkinById(5));
 }
@@ -85,10 +85,10 @@ TEST_F(AdsPlanTest, SkinOfferGoesOnOnceWhetherRefusedOrWatched) {
 TEST_F(AdsPlanTest, BackToTheMainPanelOffersTheSignInUntilItIsTaken) {
     BuildPlan();
     ads->ADPlan_BackMainPanel();
-    EXPECT_TRUE(day7->IsShown());
+    EXPECT_TRUE(day7->isShown());
     Click(day7->_ButtonGet);
     Click(day7->_ButtonClose);
-    EXPECT_FALSE(day7->IsShown());
+    EXPECT_FALSE(day7->isShown());
     EXPECT_EQ(Gold(), plan->_RewardTypes[0]._Gold);
     EXPECT_TRUE(ads->ADPlan_Sign_IsSigned());
 }

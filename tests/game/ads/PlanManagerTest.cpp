@@ -107,7 +107,7 @@ TEST_F(PlanManagerTest, CreationHidesTheAssignedPopupsInOrder) {
         pm._EnterExtend = extend;  // roulette and online gift left unassigned
     });
     EXPECT_EQ(order, (std::vector<std::string>{"Extend", "Capture", "Box", "Day7", "Flop", "Quick"}));
-    EXPECT_FALSE(quick->IsShown());
+    EXPECT_FALSE(quick->isShown());
     EXPECT_EQ(PlanManager::Instance(), made);
 }
 

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(CaptureScreensTest, WithoutAScreenshotNothingOpens) {
     Show();
-    EXPECT_FALSE(share->IsShown());
+    EXPECT_FALSE(share->isShown());
     EXPECT_FALSE(share->GetCaputreOnce());
     EXPECT_EQ(Stored("CaptureScreens"), -1);
     EXPECT_EQ(shared + closed, 0);
@@ -33,15 +33,15 @@ TEST_F(CaptureScreensTest, OpeningSetsTheFlagForGoodAndBackOnlyCloses) {
     Frames(1);
     ASSERT_TRUE(pm->screenShot);
     Show();
-    EXPECT_TRUE(share->IsShown());
+    EXPECT_TRUE(share->isShown());
     EXPECT_EQ(share->_RawImage->texture, pm->screenShot);
     EXPECT_TRUE(share->GetCaputreOnce());
     share->_ButtonVideo->onClick.Invoke();  // the plan's share never completes
     Frames(1);
-    EXPECT_TRUE(share->IsShown());
+    EXPECT_TRUE(share->isShown());
     EXPECT_EQ(shared, 0);
     share->_ButtonBack->onClick.Invoke();
-    EXPECT_FALSE(share->IsShown());
+    EXPECT_FALSE(share->isShown());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(shared, 0);
 

@@ -49,7 +49,7 @@ TEST_F(Day7Test, SecondOpeningTheSameDayAfterTakingOffersOnlyClose) {
     EXPECT_EQ(store_->GetInt("MOREAD6"), 1);
     Click(day7->_ButtonClose);
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(day7->IsShown());
+    EXPECT_FALSE(day7->isShown());
     SetClock("2026-12-23T21:00:00");
     Open();
     EXPECT_EQ(store_->GetInt("loginDays"), 1);

@@ -87,7 +87,7 @@ TEST_F(FlopTest, NextAppearsAfterTheFirstCardAndLeaves) {
     const int before = nexts;
     flop->ButtonNext->onClick.Invoke();
     EXPECT_EQ(nexts, before + 1);
-    EXPECT_FALSE(flop->IsShown());
+    EXPECT_FALSE(flop->isShown());
     EXPECT_EQ(Stored("MOREAD7"), 1);
 }
 

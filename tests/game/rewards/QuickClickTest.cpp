@@ -40,7 +40,7 @@ TEST_F(QuickClickTest, FullBarPaysOnceAndDrainCallsForMoreTaps) {
         if (c.tapsToPay) {
             EXPECT_EQ(taps, c.tapsToPay) << c.name;
             EXPECT_EQ(paid, (std::vector<int32_t>{50})) << c.name;
-            EXPECT_FALSE(quick->IsShown()) << c.name;
+            EXPECT_FALSE(quick->isShown()) << c.name;
             Tap();
             EXPECT_EQ(paid.size(), 1u) << "a hidden popup pays nothing more";
         } else {
@@ -65,10 +65,10 @@ TEST_F(QuickClickTest, ThirdTapAfterAnEmptyBarPaysEarlyWhenThePlanGrantsIt) {
         EXPECT_EQ(quick->mNum, 3);
         if (allowance) {
             EXPECT_EQ(paid, (std::vector<int32_t>{50}));
-            EXPECT_FALSE(quick->IsShown());
+            EXPECT_FALSE(quick->isShown());
         } else {
             EXPECT_TRUE(paid.empty());
-            EXPECT_TRUE(quick->IsShown());
+            EXPECT_TRUE(quick->isShown());
         }
     }
     EXPECT_EQ(Stored("MOREAD10"), 1);

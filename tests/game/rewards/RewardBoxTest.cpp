@@ -148,7 +148,7 @@ TEST_F(RewardBoxTest, BuyingMoreOpeningsThanClosedBoxesStillBringsTheButtonsBack
         EXPECT_FALSE(box->_ButtonVideo1->interactable);
         EXPECT_FALSE(box->_ButtonVideo3->interactable);
         box->_ButtonBack->onClick.Invoke();
-        EXPECT_FALSE(box->IsShown());
+        EXPECT_FALSE(box->isShown());
     }
 }
 

@@ -23,10 +23,10 @@ protected:
             Click(roulette->_ButtonVideo);
             VideoRewarded();
         }
-        EXPECT_TRUE(roulette->IsSpinning());
+        EXPECT_TRUE(roulette->isSpinning());
         Seconds(5.5);
-        EXPECT_FALSE(roulette->IsSpinning());
-        return roulette->RewardIndex();
+        EXPECT_FALSE(roulette->isSpinning());
+        return roulette->rewardIndex();
     }
     bool Won(int i) { return roulette->_PanBg->GetChild(i)->gameObject()->activeSelf(); }
 };
@@ -54,15 +54,15 @@ TEST_F(RouletteTest, EightSpinsWinEverySectorOnceAndLeaveOnlyTomorrow) {
     for (int n = 0; n < 8; ++n) won.insert(Spin());
     EXPECT_EQ(won.size(), 8u);
     EXPECT_EQ(prizes.size(), 8u);
-    EXPECT_EQ(roulette->WonToday(), 8);
+    EXPECT_EQ(roulette->wonToday(), 8);
     EXPECT_TRUE(Shown(roulette->_ButtonTomorrow));
     EXPECT_FALSE(Shown(roulette->_ButtonLuck) || Shown(roulette->_ButtonClose) || Shown(roulette->_ButtonVideo));
     // A late video answer now starts nothing.
     VideoRewarded();
-    EXPECT_FALSE(roulette->IsSpinning());
+    EXPECT_FALSE(roulette->isSpinning());
     Click(roulette->_ButtonTomorrow);
     EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(roulette->IsShown());
+    EXPECT_FALSE(roulette->isShown());
     EXPECT_FALSE(store_->HasKey("MOREAD4"));
     // The next day starts afresh with a free spin.
     SetClock("2026-12-24T08:00:00");
@@ -133,7 +133,7 @@ TEST_F(RouletteTest, CloseDuringASpinOnlyClicks) {
     // The button is hidden during the spin; a press that still arrives is ignored.
     roulette->_ButtonClose->onClick.Invoke();
     roulette->_ButtonLuck->onClick.Invoke();
-    EXPECT_TRUE(roulette->IsShown());
+    EXPECT_TRUE(roulette->isShown());
     EXPECT_EQ(closes, 0);
     Seconds(5.5);
     EXPECT_EQ(prizes.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(RouletteTest, AngleTableAtItsEdges) {
         roulette->SetRewardIndex(c.before);
         roulette->SetAngleZ(c.angle);
         roulette->UpdateAngle();
-        EXPECT_EQ(roulette->RewardIndex(), c.expect) << c.angle;
+        EXPECT_EQ(roulette->rewardIndex(), c.expect) << c.angle;
     }
 }
 

@@ -38,7 +38,7 @@ TEST_F(UIEnterExtendTest, RefusingContinuesOnceAndALateVideoPaysNothing) {
     EXPECT_EQ(offer->_RawImage->texture, picture);
     offer->_ButtonVideo->onClick.Invoke();
     offer->_ButtonBack->onClick.Invoke();
-    EXPECT_FALSE(offer->IsShown());
+    EXPECT_FALSE(offer->isShown());
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(Stored("MOREAD5"), 1);
     Reward();
@@ -51,13 +51,13 @@ TEST_F(UIEnterExtendTest, VideoSuccessClosesAndFailureLeavesBothButtonsUsable) {
     offer->_ButtonBack->interactable = false;
     offer->_ButtonVideo->interactable = false;
     Fail();
-    EXPECT_TRUE(offer->IsShown());
+    EXPECT_TRUE(offer->isShown());
     EXPECT_TRUE(offer->_ButtonBack->interactable);
     EXPECT_TRUE(offer->_ButtonVideo->interactable);
     EXPECT_EQ(watched + refused, 0);
     offer->_ButtonVideo->onClick.Invoke();
     Reward();
-    EXPECT_FALSE(offer->IsShown());
+    EXPECT_FALSE(offer->isShown());
     EXPECT_EQ(watched, 1);
     EXPECT_EQ(refused, 0);
 }
