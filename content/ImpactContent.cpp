@@ -15,6 +15,7 @@
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
 #include "game/snake/PlayerController.hpp"
+#include "game/snake/SkinController.hpp"
 #include "game/snake/SnakeBodyTiling.hpp"
 #include "game/snake/SnakeFracture.hpp"
 
@@ -273,14 +274,14 @@ void CutShow::OnCut(int pieceId) {
     Vector3 cutAt = transform()->position();
     if (pieceId >= 0 && pieceId < count)
         if (Transform* t = pc->wayPoints()[static_cast<size_t>(pieceId)].Trans.get()) cutAt = t->position();
-    Scatter(points, cutAt + Vector3(0.f, kBodyRadius, 0.f));
+    Scatter(points, cutAt + Vector3(0.f, kBodyRadius, 0.f), 1.2f);
     cutThisFrame_ = true;
 }
 
-void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt) {
+void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, float flash) {
     const uint32_t serial = ++g_burstSerial;
     ++bursts_;
-    PlayFlash(cutAt, 1.f);
+    if (flash > 0.f) PlayFlash(cutAt, flash);
     GameObject* go = GameObject::Create("CutDebris");
     auto* debris = go->AddComponent<Debris>();
     debris->deckHalfWidth = kTrackHalfWidth;
@@ -302,20 +303,55 @@ void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt) 
         debris->Add(PieceMesh, material, p, v, spin, kBodyRadius * (0.85f + 0.25f * Hash01(serial, id + 303)));
     }
     // Chips at the cut itself, so even a hit on the head throws something.
-    for (uint32_t c = 0; c < 8; ++c) {
-        const float a = (float(c) / 8.f + Hash01(serial, c + 404) * 0.1f) * 2.f * Mathf::PI;
-        const Vector3 v(std::cos(a) * 4.f, 4.f + 2.f * Hash01(serial, c + 505), std::sin(a) * 3.f);
+    for (uint32_t c = 0; c < 12; ++c) {
+        const float a = (float(c) / 12.f + Hash01(serial, c + 404) * 0.1f) * 2.f * Mathf::PI;
+        const Vector3 v(std::cos(a) * 5.f, 4.5f + 2.5f * Hash01(serial, c + 505), std::sin(a) * 4.f);
         debris->Add(PieceMesh, material, cutAt, v, Vector3(500.f, 200.f, 0.f), kBodyRadius * 0.45f);
     }
 }
 
 void CutShow::LateUpdate() {
     const int state = static_cast<int>(GameManager::GameState);
-    // A hit on the head (or a climb that ran out of length) fails without a body cut.
-    if (state == static_cast<int>(EnumGameState::Fail) && lastState_ != state && !cutThisFrame_)
-        Scatter({}, transform()->position() + Vector3(0.f, kBodyRadius + 0.2f, 0.f));
+    const int fail = static_cast<int>(EnumGameState::Fail);
+    // Death, by a cut into the first segments, a hit on the head or a climb that ran out of
+    // length: what is left of the body bursts into pieces and the snake is gone from view until
+    // a revive or the next level.
+    if (state == fail && lastState_ != fail) {
+        std::vector<Vector3> points;
+        if (auto* pc = GetComponent<PlayerController>())
+            for (const NodePoint& n : pc->wayPoints())
+                if (Transform* t = n.Trans.get()) points.push_back(t->position());
+        Scatter(points, transform()->position() + Vector3(0.f, kBodyRadius + 0.2f, 0.f), cutThisFrame_ ? 0.f : 1.8f);
+        SetSnakeShown(false);
+    } else if (state != fail && lastState_ == fail) {
+        SetSnakeShown(true);
+    }
     lastState_ = state;
     cutThisFrame_ = false;
+}
+
+void CutShow::SetSnakeShown(bool shown) {
+    if (shown) {
+        for (auto& r : hidden_)
+            if (MeshRenderer* m = r.get()) m->SetEnabled(true);
+        hidden_.clear();
+        return;
+    }
+    std::vector<Transform*> roots;
+    auto* pc = GetComponent<PlayerController>();
+    if (pc && pc->Spline) roots.push_back(pc->Spline->transform());
+    if (auto* skin = GetComponent<SkinController>()) {
+        roots.push_back(skin->HeadModelTrans.get());
+        roots.push_back(skin->TarilModelTrans.get());
+    }
+    for (Transform* root : roots) {
+        if (!root) continue;
+        for (MeshRenderer* m : root->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+            if (m->enabled()) {
+                m->SetEnabled(false);
+                hidden_.push_back(Ref<MeshRenderer>(m));
+            }
+    }
 }
 
 // ---- PadHighlight ----

@@ -9,6 +9,9 @@
 #include "engine/mesh/Mesh.hpp"
 #include "engine/render/Material.hpp"
 
+namespace Engine {
+class MeshRenderer;
+}
 namespace Wyrmpath {
 class SnakeFracture;
 }
@@ -94,7 +97,8 @@ private:
 };
 
 // On the snake's head: a blade or hammer cutting the body throws the cut pieces off in the
-// skin's colours with a flash at the cut; a hit on the head flashes there and sheds a few chips.
+// skin's colours with a flash at the cut; a death bursts the whole snake the same way and hides
+// it until the state leaves Fail.
 class CutShow : public Engine::Component {
 public:
     std::shared_ptr<Engine::Mesh> PieceMesh;  // a unit sphere
@@ -104,7 +108,9 @@ public:
 
 private:
     void OnCut(int pieceId);
-    void Scatter(const std::vector<Engine::Vector3>& points, const Engine::Vector3& cutAt);
+    void Scatter(const std::vector<Engine::Vector3>& points, const Engine::Vector3& cutAt, float flash);
+    void SetSnakeShown(bool shown);
+    std::vector<Engine::Ref<Engine::MeshRenderer>> hidden_;
     std::shared_ptr<Engine::Material> BodyMaterial() const;
     Engine::Subscription subscription_;
     int lastState_ = -1;

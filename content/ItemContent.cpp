@@ -492,7 +492,7 @@ void WallLook::LateUpdate() {
     }
     if (wall->_isTrigger && !acted_) {
         acted_ = true;
-        PlayActed(frame);
+        PlayActed(Color::Hex(0x1B1B3A));
     }
     c.a = 0.88f;
     Pane->color = c;
@@ -513,15 +513,17 @@ void WallLook::PlayActed(const Color& colour) {
     auto* wall = GetComponent<NumWallItem>();
     if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
     GameObject* go = GameObject::Create("WallPop");
-    go->transform()->SetPosition(transform()->position() + Vector3(0.f, 3.7f, -0.3f));
+    go->transform()->SetPosition(transform()->position() + Vector3(0.f, 3.4f, -0.3f));
     auto* label = go->AddComponent<TextMesh3D>();
     label->text = wall->NumTextPro->text;
-    label->characterSize = 1.6f;
+    label->characterSize = 1.3f;
     label->color = Color::White();
     label->outlineColor = colour;
-    label->outlineWidth = 0.16f;
+    label->outlineWidth = 0.12f;
     label->faceCamera = true;
-    go->AddComponent<FloatingPop>();
+    auto* pop = go->AddComponent<FloatingPop>();
+    pop->duration = 0.75f;
+    pop->rise = 1.8f;
 }
 
 void RegisterItemContent(Runtime& rt) {
