@@ -399,9 +399,9 @@ void PadHighlight::Light(GameObject* pad) {
     std::string text;
     if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) text = label->text;
     if (text.empty()) return;
-    // Beside the snake on the open side of the shaft, towards the finish camera.
+    // Under the resting head, in the empty shaft below it, a little towards the finish camera.
     GameObject* go = GameObject::Create("PadScore");
-    go->transform()->SetPosition(pad->transform()->position() + Vector3(-1.2f, 1.3f, -2.2f));
+    go->transform()->SetPosition(pad->transform()->position() + Vector3(0.f, -1.6f, -1.2f));
     auto* label = go->AddComponent<TextMesh3D>();
     label->text = text;
     label->characterSize = 1.9f;
