@@ -44,35 +44,76 @@ float Smooth01(float t) {
 float DeltaTime(const Component& c) { return c.runtime().time().deltaTime; }
 
 // A broken tower's piece. It leaves the break meeting nothing (the pieces start packed together,
-// around the snake's body still on the tower), turns solid once clear of them, lands on the deck,
-// and after `delay` stops meeting anything again and sinks away shrinking, so the pile never lies
-// in the snake's way.
+// around the snake's body still on the tower), turns solid once clear of them and lands on the
+// deck. Near the snake's head it holds still and meets nothing: the head is driven, and a knock
+// from a piece would send it off its course. After `delay` it sinks away shrinking.
 class FragmentSink : public Component {
 public:
-    float solidAfter = 0.4f, delay = 1.8f, shrink = 0.45f;
-    void Awake() override {
-        for (Collider* c : gameObject()->GetComponents<Collider>()) c->SetEnabled(false);
-    }
+    float solidAfter = 0.15f, delay = 3.5f, shrink = 0.5f;
+    static constexpr float kClearOfHead = 2.f;  // beyond the piece's own reach
+    void Awake() override { SetSolid(false); }
     void Update() override {
-        const float before = age_;
         age_ += DeltaTime(*this);
-        if (before < solidAfter && age_ >= solidAfter && !sinking_)
-            for (Collider* c : gameObject()->GetComponents<Collider>()) c->SetEnabled(true);
-        if (age_ < delay) return;
+        if (age_ >= delay) Sink();
+    }
+    // Before every physics step: the head may close in by several units within one frame.
+    void FixedUpdate() override {
+        if (sinking_) return;
+        // Solid from the top of its flight: clear of the deck it started on and of its neighbours.
+        if (!solid_ && !held_ && (age_ < solidAfter || Rising())) return;
+        const bool nearHead = NearHead();
+        if (nearHead && !held_) {
+            held_ = true;
+            SetSolid(false);
+            if (auto* rb = GetComponent<Rigidbody>()) rb->SetIsKinematic(true);
+        } else if (!nearHead && (held_ || !solid_)) {
+            if (held_)
+                if (auto* rb = GetComponent<Rigidbody>()) rb->SetIsKinematic(false);
+            held_ = false;
+            SetSolid(true);
+        }
+    }
+
+private:
+    bool Rising() const {
+        auto* rb = GetComponent<Rigidbody>();
+        return rb && rb->velocity().y > 0.f;
+    }
+    bool NearHead() {
+        if (!head_) {
+            auto* pc = runtime().scene().FindObjectOfType<PlayerController>();
+            if (!pc) return false;
+            head_ = pc->transform();
+        }
+        const Transform* h = head_.get();
+        if (!h) return false;
+        if (reach_ < 0.f) {
+            reach_ = kClearOfHead;
+            if (auto* r = GetComponent<MeshRenderer>()) reach_ += glm::length(r->worldBounds().extents);
+        }
+        const Vector3 d = transform()->position() - h->position();
+        return d.x * d.x + d.y * d.y + d.z * d.z < reach_ * reach_;
+    }
+    void SetSolid(bool solid) {
+        solid_ = solid;
+        for (Collider* c : gameObject()->GetComponents<Collider>()) c->SetEnabled(solid);
+    }
+    void Sink() {
         if (!sinking_) {
             sinking_ = true;
             base_ = transform()->localScale();
-            for (Collider* c : gameObject()->GetComponents<Collider>()) c->SetEnabled(false);
+            SetSolid(false);
+            if (held_)
+                if (auto* rb = GetComponent<Rigidbody>()) rb->SetIsKinematic(false);
         }
         const float k = 1.f - Smooth01((age_ - delay) / shrink);
         transform()->SetLocalScale(base_ * std::max(k, 0.001f));
         if (age_ >= delay + shrink) Destroy(gameObject());
     }
-
-private:
-    float age_ = 0.f;
-    bool sinking_ = false;
+    float age_ = 0.f, reach_ = -1.f;
+    bool solid_ = false, held_ = false, sinking_ = false;
     Vector3 base_{1.f};
+    Ref<Transform> head_;
 };
 
 uint32_t g_burstSerial = 0;
@@ -493,14 +534,15 @@ void BurstTowerFragments(SnakeFracture& fracture) {
         if (std::fabs(nx) < 0.08f) side = (i % 2) ? -1.f : 1.f;
         // Forward, past the snake's way and out over the sides: the chase camera sees them fly
         // off ahead instead of into its face, and none comes to rest in the middle of the track.
-        // Faster than the snake runs: the pieces pull away from the chase camera.
-        body->SetVelocity({side * (4.f + 4.f * std::fabs(nx) + Hash01(21u, id)), 2.5f + 2.f * up + Hash01(22u, id),
-                           8.f + 3.f * up + 2.f * Hash01(23u, id)});
+        // A fan forward: the upper pieces faster than the snake runs, pulling away from the chase
+        // camera, the foot tumbling a little way on along the deck.
+        body->SetVelocity({side * (0.8f + (1.5f + 3.f * std::fabs(nx)) * up + 0.8f * Hash01(21u, id)), 3.5f + 2.f * up + Hash01(22u, id),
+                           1.f + 10.f * up * up + 1.5f * Hash01(23u, id)});
         // Degrees per second.
         body->SetAngularVelocity({200.f + 250.f * Hash01(24u, id), 180.f * (Hash01(25u, id) - 0.5f),
                                   -side * (150.f + 200.f * Hash01(26u, id))});
         auto* sink = piece->gameObject()->AddComponent<FragmentSink>();
-        sink->delay = 1.1f + 0.4f * Hash01(27u, id);
+        sink->delay = 3.5f + Hash01(27u, id);
     }
     if (auto* cm = CameraManager::Instance()) cm->ShakeScreen({0.35f, 1.f}, 0.28f);
 }

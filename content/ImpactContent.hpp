@@ -157,8 +157,8 @@ private:
 
 // A short white-gold flash with sparks at a world point (a cut, a hit).
 void PlayFlash(const Engine::Vector3& at, float scale = 1.f);
-// Throws a broken tower's pieces forward and out past the track's sides, away from the chase
-// camera, shakes the view, and lets the pieces sink away after they have landed.
+// Throws a broken tower's pieces forward and out, away from the chase camera, shakes the view,
+// and lets the pieces sink away a few seconds after they have landed.
 void BurstTowerFragments(SnakeFracture& fracture);
 
 }  // namespace Wyrmpath::Content
