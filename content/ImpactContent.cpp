@@ -46,7 +46,8 @@ float DeltaTime(const Component& c) { return c.runtime().time().deltaTime; }
 // A broken tower's piece. It leaves the break meeting nothing (the pieces start packed together,
 // around the snake's body still on the tower), turns solid once clear of them and lands on the
 // deck. Near the snake's head it holds still and meets nothing: the head is driven, and a knock
-// from a piece would send it off its course. After `delay` it sinks away shrinking.
+// from a piece would send it off its course. After `delay`, or once the snake is past it, it
+// sinks away shrinking.
 class FragmentSink : public Component {
 public:
     float solidAfter = 0.15f, delay = 3.5f, shrink = 0.5f;
@@ -54,6 +55,11 @@ public:
     void Awake() override { SetSolid(false); }
     void Update() override {
         age_ += DeltaTime(*this);
+        // Once the snake has run past it, a piece lies between the chase camera and the snake:
+        // it goes at once.
+        if (!sinking_ && age_ > 0.8f && head_)
+            if (const Transform* h = head_.get(); h && transform()->position().z < h->position().z - 1.f)
+                delay = std::min(delay, age_);
         if (age_ >= delay) Sink();
     }
     // Before every physics step: the head may close in by several units within one frame.
