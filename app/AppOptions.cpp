@@ -22,8 +22,8 @@ Usage: wyrmpath [options]
                         its frames advance by it too, so a windowed run repeats a headless one)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of unscaled time (a paused game still ends)
-  --until STATE         stop when the game state becomes STATE (e.g. Win); exit 3 if a
-                        limit comes first
+  --until STATE         stop when the game state becomes STATE (e.g. Win, or Win,Fail for
+                        either); exit 3 if a limit comes first
   --script FILE         run the steps of a JSON script (see below)
   --dump FILE           write the state dump as JSON at the end
   --trace FILE          write one JSON line per frame: frame, time, state, camera mode,
@@ -41,6 +41,8 @@ Usage: wyrmpath [options]
                         it a headless run gets the stand-in too)
   --level N             set the player's level to N (1 = the first) before the start
   --autoplay            a bot starts the run and steers through the levels
+  --strategy NAME       autoplay with a simple strategy instead of the bot: straight, left,
+                        right or weave:SEED (random weaving); bot is the default
   --size WxH            window size (default 540x960; headless: the screen size)
   --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
@@ -149,6 +151,10 @@ AppOptions ParseOptions(int argc, char** argv) {
             if (n < 1 || n > 1000000) throw std::invalid_argument("--level takes a level number from 1 up");
             o.level = static_cast<int>(n);
         } else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--strategy") {
+            o.strategy = next();
+            o.autoplay = true;
+        }
         else if (a == "--debug") o.debug = true;
         else if (a == "--size") {
             std::string v = next();

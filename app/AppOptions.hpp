@@ -32,6 +32,7 @@ struct AppOptions {
     std::optional<std::string> hostPolicy;  // reward | fail | silent | ask
     std::optional<int> level;  // 1-based level number to start at
     bool autoplay = false;
+    std::optional<std::string> strategy;  // how the autoplay steers (bot when none)
 };
 
 // Parses argv; throws std::invalid_argument with a one-line reason.

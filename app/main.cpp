@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +10,7 @@
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
+#include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Automation.hpp"
@@ -18,7 +21,7 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
-#include "game/ads/HostStandIn.hpp"
+#include "content/HostStandInContent.hpp"
 #include "game/ads/PlanSettings.hpp"
 #include "game/data/DataManager.hpp"
 #include "engine/platform/Input.hpp"
@@ -57,173 +60,251 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
     throw Failure{1, "cannot find the assets folder (config/game.json); name it with --assets"};
 }
 
-int Run(const WyrmApp::AppOptions& o, const char* argv0) {
-    // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
-    AudioSystem::SetDefaultBackend(o.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
-    // Outlives the runtime, whose renderer still needs the window's GL context when it ends.
-    std::unique_ptr<Window> window;
-    Runtime rt;
+// One run of the game, in named steps; Run calls them in order.
+class AppRun {
+public:
+    AppRun(const WyrmApp::AppOptions& options, const char* argv0)
+        : o(options), argv0_(argv0), started_(std::chrono::steady_clock::now()) {}
 
-    rt.random().Seed(o.seed ? *o.seed : (o.headless ? 1u : static_cast<uint64_t>(std::time(nullptr))));
-
-    TimeZone tz = TimeZone::System();
-    if (o.tz) {
-        auto parsed = TimeZone::Parse(*o.tz);
-        if (!parsed) throw Failure{2, "--tz: unknown time zone '" + *o.tz + "'"};
-        tz = *parsed;
-    }
-    rt.SetTimeZone(tz);
-    if (o.now) {
-        auto local = ParseIsoLocal(*o.now);
-        if (!local) throw Failure{2, "--now takes a local time such as 2026-12-23T10:00:00, got '" + *o.now + "'"};
-        rt.SetClock(std::make_unique<ManualClock>(tz.ToUtc(*local) * 1000000000LL), true);
-    } else if (o.headless) {
-        // A headless run's clock advances with its frames, so a run is repeatable from its start.
-        rt.SetClock(std::make_unique<ManualClock>(SystemClock().NowUtcNanos()), true);
-    }
-    if (o.audioOut && !AudioSystem::Get(rt).RecordTo(*o.audioOut))
-        throw Failure{1, "--audio-out: cannot record to '" + *o.audioOut + "'"};
-    if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
-
-    std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
-    try {
-        rt.AddSystem(std::make_unique<SettingsStore>(storePath));
-    } catch (const std::exception& e) {
-        throw Failure{1, e.what()};
+    int Run() {
+        SetUpTime();
+        SetUpServices();
+        LoadData();
+        ReadRunOptions();
+        OpenBackends();
+        StartGame();
+        const bool reached = Loop();
+        return Finish(reached);
     }
 
-    auto* automation = rt.AddSystem(std::make_unique<Automation>());
-    Wyrmpath::Content::RegisterGameAutomation(*automation);
-    Wyrmpath::Content::RegisterRewardAutomation(*automation);
-    RegisterHostAutomation(rt, *automation);
-    // In the window the player answers videos on the stand-in; headless runs keep the host's default.
-    bool standIn = !o.headless;
-    if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) {
-        if (o.hostPolicy) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
-        else if (!o.headless) host->SetVideoPolicy(VideoPolicy::Ask);
-        standIn = standIn || host->videoPolicy() == VideoPolicy::Ask;
-    }
-    if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
-    UiAutomation::Register(rt);
-    automation->RegisterAction("screenshot", [&rt](const Json& step) {
-        if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())
-            throw ScriptError("'screenshot' takes the path of the PNG file to write");
-        Wyrmpath::Content::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
-    });
-
-    std::string assets = ResolveAssets(o, argv0);
-    Wyrmpath::GameConfigs configs;
-    PopupTables popupTables;
-    try {
-        configs = Wyrmpath::LoadGameConfigs(assets);
-        popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
-    } catch (const ConfigError& e) {
-        throw Failure{1, e.what()};
-    }
-    Wyrmpath::PlanSettings plan;
-    try {
-        fs::path planFile = fs::path(assets) / "config" / "plan.json";
-        if (fs::exists(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile.string());
-        if (o.planHost) plan.server = Wyrmpath::NormalisePlanServer(*o.planHost);
-        if (o.planId) {
-            Wyrmpath::CheckPlanId(*o.planId);
-            plan.planId = *o.planId;
+private:
+    // Seed, time zone and clock.
+    void SetUpTime() {
+        rt.random().Seed(o.seed ? *o.seed : (o.headless ? 1u : static_cast<uint64_t>(std::time(nullptr))));
+        TimeZone tz = TimeZone::System();
+        if (o.tz) {
+            auto parsed = TimeZone::Parse(*o.tz);
+            if (!parsed) throw Failure{2, "--tz: unknown time zone '" + *o.tz + "'"};
+            tz = *parsed;
         }
-    } catch (const ConfigError& e) {
-        throw Failure{1, e.what()};
-    } catch (const std::invalid_argument& e) {
-        throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
+        rt.SetTimeZone(tz);
+        if (o.now) {
+            auto local = ParseIsoLocal(*o.now);
+            if (!local) throw Failure{2, "--now takes a local time such as 2026-12-23T10:00:00, got '" + *o.now + "'"};
+            rt.SetClock(std::make_unique<ManualClock>(tz.ToUtc(*local) * 1000000000LL), true);
+        } else if (o.headless) {
+            // A headless run's clock advances with its frames, so a run is repeatable from its start.
+            rt.SetClock(std::make_unique<ManualClock>(SystemClock().NowUtcNanos()), true);
+        }
     }
-    Wyrmpath::Content::RegisterContent(rt, assets);
-    Wyrmpath::Content::RegisterRewardContent(rt);
-    try {
-        Wyrmpath::Content::CheckLevelTemplates(*configs.game, rt.resources());
-    } catch (const ConfigError& e) {
-        throw Failure{1, e.what()};
-    }
-    if (o.script) {
+
+    // Audio recording, language, the settings store, automation and the host.
+    void SetUpServices() {
+        if (o.audioOut && !AudioSystem::Get(rt).RecordTo(*o.audioOut))
+            throw Failure{1, "--audio-out: cannot record to '" + *o.audioOut + "'"};
+        if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
+
+        std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
         try {
-            automation->LoadScriptFile(*o.script);
-        } catch (const ScriptError& e) {
-            throw Failure{2, e.what()};
-        }
-    }
-    std::optional<Wyrmpath::EnumGameState> until;
-    if (o.until) {
-        until = Wyrmpath::ParseGameState(*o.until);
-        if (!until) throw Failure{2, "--until: unknown state '" + *o.until + "'"};
-    }
-    // The window draws with the GL renderer; a headless run keeps the null one, so screenshots
-    // are blank frames of the screen's size and every run of the same input is the same.
-    if (!o.headless) {
-        WindowOptions wo;
-        wo.width = o.width;
-        wo.height = o.height;
-        window = Window::Create(wo);
-        if (!window) throw Failure{1, "cannot open a window (use --headless where there is no display)"};
-        rt.AddSystem(std::make_unique<InputSystem>(window.get(), window->drawableWidth(), window->drawableHeight()));
-        auto render = RenderSystem::CreateGl(*window);
-        if (!render) throw Failure{1, "cannot draw with OpenGL 3.3 in this window"};
-        rt.AddSystem(std::move(render));
-    } else {
-        rt.AddSystem(std::make_unique<InputSystem>(nullptr, o.width, o.height));
-        rt.AddSystem(RenderSystem::CreateNull(o.width, o.height));
-    }
-    auto* render = rt.GetSystem<RenderSystem>();
-    UiSystem& ui = UiSystem::Get(rt);
-    ui.SetScreenSize(render->width(), render->height());
-    // A headless frame draws nothing, so it builds no UI geometry either.
-    if (window)
-        for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
-    auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
-    if (window) ui.events().SetPointerSource(windowInput);
-
-    Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
-    if (standIn) Wyrmpath::HostStandIn::Install(rt);
-    // The player record is loaded by now; the first level load reads the level in the next frame.
-    if (o.level)
-        if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
-    if (o.autoplay) Wyrmpath::Content::SpawnWired("AutoPlayer", [](GameObject& go) { go.AddComponent<Wyrmpath::Content::AutoPlayer>(); });
-    if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
-    if (o.trace) {
-        try {
-            rt.AddSystem(std::make_unique<Wyrmpath::Content::FrameTrace>(*o.trace));
-        } catch (const std::runtime_error& e) {
-            throw Failure{1, e.what()};
-        }
-    }
-
-    bool reached = false;
-    auto lastFrame = std::chrono::steady_clock::now();
-    while (!rt.quitRequested() && !automation->failure()) {
-        if (o.frames && rt.time().frameCount >= *o.frames) break;
-        if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
-        if (window && !o.frameTimeGiven) {
-            // Real frame time in the window (the renderer presents at the target frame rate).
-            auto now = std::chrono::steady_clock::now();
-            float dt = std::chrono::duration<float>(now - lastFrame).count();
-            lastFrame = now;
-            rt.Step(dt);
-        } else {
-            rt.Step(o.frameTime);
-        }
-        if (until && Wyrmpath::GameManager::GameState == *until) {
-            reached = true;
-            break;
-        }
-    }
-    if (o.audioOut) AudioSystem::Get(rt).StopRecording();
-    if (o.dump) {
-        try {
-            automation->WriteDump(*o.dump);
+            rt.AddSystem(std::make_unique<SettingsStore>(storePath));
         } catch (const std::exception& e) {
             throw Failure{1, e.what()};
         }
+
+        automation = rt.AddSystem(std::make_unique<Automation>());
+        Wyrmpath::Content::RegisterGameAutomation(*automation);
+        Wyrmpath::Content::RegisterRewardAutomation(*automation);
+        RegisterHostAutomation(rt, *automation);
+        // In the window the player answers videos on the stand-in; headless runs keep the host's default.
+        standIn = !o.headless;
+        if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) {
+            if (o.hostPolicy) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
+            else if (!o.headless) host->SetVideoPolicy(VideoPolicy::Ask);
+            standIn = standIn || host->videoPolicy() == VideoPolicy::Ask;
+        }
+        if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
+        UiAutomation::Register(rt);
+        automation->RegisterAction("screenshot", [this](const Json& step) {
+            if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())
+                throw ScriptError("'screenshot' takes the path of the PNG file to write");
+            Wyrmpath::Content::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
+        });
     }
-    if (const auto& failed = automation->failure()) throw Failure{Automation::kStepFailedExitCode, failed->Describe()};
-    if (until && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
-    return rt.quitCode();
-}
+
+    // Configuration records, the plan, the content and its level check.
+    void LoadData() {
+        std::string assets = ResolveAssets(o, argv0_);
+        try {
+            configs = Wyrmpath::LoadGameConfigs(assets);
+            popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
+        } catch (const ConfigError& e) {
+            throw Failure{1, e.what()};
+        }
+        try {
+            fs::path planFile = fs::path(assets) / "config" / "plan.json";
+            if (fs::exists(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile.string());
+            if (o.planHost) plan.server = Wyrmpath::NormalisePlanServer(*o.planHost);
+            if (o.planId) {
+                Wyrmpath::CheckPlanId(*o.planId);
+                plan.planId = *o.planId;
+            }
+        } catch (const ConfigError& e) {
+            throw Failure{1, e.what()};
+        } catch (const std::invalid_argument& e) {
+            throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
+        }
+        Wyrmpath::Content::RegisterContent(rt, assets);
+        Wyrmpath::Content::RegisterRewardContent(rt);
+        try {
+            Wyrmpath::Content::CheckLevels(*configs.game, rt.resources());
+        } catch (const ConfigError& e) {
+            throw Failure{1, e.what()};
+        }
+    }
+
+    // The script and the stop state, checked before anything opens.
+    void ReadRunOptions() {
+        if (o.script) {
+            try {
+                automation->LoadScriptFile(*o.script);
+            } catch (const ScriptError& e) {
+                throw Failure{2, e.what()};
+            }
+        }
+        if (o.until) {
+            for (size_t from = 0; from <= o.until->size();) {
+                size_t comma = std::min(o.until->find(',', from), o.until->size());
+                const std::string name = o.until->substr(from, comma - from);
+                auto state = Wyrmpath::ParseGameState(name);
+                if (!state) throw Failure{2, "--until: unknown state '" + name + "'"};
+                until.push_back(*state);
+                from = comma + 1;
+            }
+        }
+        if (o.strategy) {
+            strategy = Wyrmpath::Content::AutoPlayer::ParseStrategy(*o.strategy);
+            if (!strategy) throw Failure{2, "--strategy takes bot, straight, left, right or weave:SEED, got '" + *o.strategy + "'"};
+        }
+    }
+
+    // Window, input, renderer and UI. The window draws with the GL renderer; a headless run keeps
+    // the null one, so screenshots are blank frames of the screen's size and every run of the same
+    // input is the same.
+    void OpenBackends() {
+        if (!o.headless) {
+            WindowOptions wo;
+            wo.width = o.width;
+            wo.height = o.height;
+            window = Window::Create(wo);
+            if (!window) throw Failure{1, "cannot open a window (use --headless where there is no display)"};
+            rt.AddSystem(std::make_unique<InputSystem>(window.get(), window->drawableWidth(), window->drawableHeight()));
+            auto render = RenderSystem::CreateGl(*window);
+            if (!render) throw Failure{1, "cannot draw with OpenGL 3.3 in this window"};
+            rt.AddSystem(std::move(render));
+        } else {
+            rt.AddSystem(std::make_unique<InputSystem>(nullptr, o.width, o.height));
+            // Nothing is drawn and screenshots are blank frames: no draw list is built either.
+            rt.AddSystem(RenderSystem::CreateNull(o.width, o.height))->SetSkipDrawList(true);
+        }
+        auto* render = rt.GetSystem<RenderSystem>();
+        UiSystem& ui = UiSystem::Get(rt);
+        ui.SetScreenSize(render->width(), render->height());
+        // A headless frame draws nothing, so it builds no UI geometry either.
+        if (window)
+            for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
+        auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
+        if (window) ui.events().SetPointerSource(windowInput);
+    }
+
+    // The main scene, the host's stand-in, the starting level, the bot, the popups and the trace.
+    void StartGame() {
+        Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
+        if (standIn) Wyrmpath::Content::InstallHostStandIn(rt);
+        // The player record is loaded by now; the first level load reads the level in the next frame.
+        if (o.level)
+            if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
+        if (o.autoplay) {
+            GameObject* bot = Wyrmpath::Content::SpawnWired("AutoPlayer", [&](GameObject& go) {
+                auto* player = go.AddComponent<Wyrmpath::Content::AutoPlayer>();
+                if (strategy) std::tie(player->strategy, player->weaveSeed) = *strategy;
+            });
+            automation->RegisterSection("autoplay", [ref = Ref<Wyrmpath::Content::AutoPlayer>(
+                                                         bot->GetComponent<Wyrmpath::Content::AutoPlayer>())] {
+                const Wyrmpath::Content::AutoPlayer* p = ref.get();
+                if (!p) return Json(nullptr);
+                Json out = Json::object();
+                out["strategy"] = p->strategyName();
+                out["closestHazard"] = p->closestHazard() ? Json(*p->closestHazard()) : Json(nullptr);
+                out["lowestMargin"] = p->lowestMargin() ? Json(*p->lowestMargin()) : Json(nullptr);
+                return out;
+            });
+        }
+        if (PlanManager* pm = PlanManager::Instance()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
+        if (o.trace) {
+            try {
+                rt.AddSystem(std::make_unique<Wyrmpath::Content::FrameTrace>(*o.trace));
+            } catch (const std::runtime_error& e) {
+                throw Failure{1, e.what()};
+            }
+        }
+    }
+
+    // Frames until a quit, a limit or the stop state; true when the stop state was reached.
+    bool Loop() {
+        auto lastFrame = std::chrono::steady_clock::now();
+        while (!rt.quitRequested() && !automation->failure()) {
+            if (o.frames && rt.time().frameCount >= *o.frames) break;
+            if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
+            if (window && !o.frameTimeGiven) {
+                // Real frame time in the window (the renderer presents at the target frame rate).
+                auto now = std::chrono::steady_clock::now();
+                float dt = std::chrono::duration<float>(now - lastFrame).count();
+                lastFrame = now;
+                rt.Step(dt);
+            } else {
+                rt.Step(o.frameTime);
+            }
+            if (window && rt.time().frameCount == 1) {
+                char line[64];
+                std::snprintf(line, sizeof line, "Start-up: first frame shown after %.3f s",
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+                Log::Message(line);
+            }
+            if (std::find(until.begin(), until.end(), Wyrmpath::GameManager::GameState) != until.end()) return true;
+        }
+        return false;
+    }
+
+    // The recording, the dump and the exit code.
+    int Finish(bool reached) {
+        if (o.audioOut) AudioSystem::Get(rt).StopRecording();
+        if (o.dump) {
+            try {
+                automation->WriteDump(*o.dump);
+            } catch (const std::exception& e) {
+                throw Failure{1, e.what()};
+            }
+        }
+        if (const auto& failed = automation->failure())
+            throw Failure{Automation::kStepFailedExitCode, failed->Describe()};
+        if (!until.empty() && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};
+        return rt.quitCode();
+    }
+
+    const WyrmApp::AppOptions& o;
+    const char* argv0_;
+    std::chrono::steady_clock::time_point started_;
+    // Outlives the runtime, whose renderer still needs the window's GL context when it ends.
+    std::unique_ptr<Window> window;
+    Runtime rt;
+    Automation* automation = nullptr;
+    bool standIn = false;
+    Wyrmpath::GameConfigs configs;
+    PopupTables popupTables;
+    Wyrmpath::PlanSettings plan;
+    std::vector<Wyrmpath::EnumGameState> until;
+    std::optional<std::pair<Wyrmpath::Content::AutoPlayer::Strategy, uint32_t>> strategy;
+};
 
 }  // namespace
 
@@ -240,7 +321,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return Run(opts, argv[0]);
+        // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
+        // Chosen before the run's runtime exists.
+        AudioSystem::SetDefaultBackend(opts.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
+        return AppRun(opts, argv[0]).Run();
     } catch (const Failure& f) {
         std::fprintf(stderr, "wyrmpath: %s\n", f.reason.c_str());
         return f.code;

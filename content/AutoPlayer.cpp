@@ -67,6 +67,67 @@ long long AutoPlayer::LengthAfter(int op, int num, long long length) {
     return length;
 }
 
+std::optional<std::pair<AutoPlayer::Strategy, uint32_t>> AutoPlayer::ParseStrategy(const std::string& text) {
+    if (text == "bot") return std::pair{Strategy::Bot, 0u};
+    if (text == "straight") return std::pair{Strategy::Straight, 0u};
+    if (text == "left") return std::pair{Strategy::Left, 0u};
+    if (text == "right") return std::pair{Strategy::Right, 0u};
+    if (text.rfind("weave:", 0) == 0 && text.size() > 6 && text.size() <= 15) {
+        uint32_t seed = 0;
+        for (char c : text.substr(6)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            seed = seed * 10 + static_cast<uint32_t>(c - '0');
+        }
+        return std::pair{Strategy::Weave, seed};
+    }
+    return std::nullopt;
+}
+
+std::string AutoPlayer::strategyName() const {
+    switch (strategy) {
+        case Strategy::Bot: return "bot";
+        case Strategy::Straight: return "straight";
+        case Strategy::Left: return "left";
+        case Strategy::Right: return "right";
+        case Strategy::Weave: return "weave:" + std::to_string(weaveSeed);
+    }
+    return "bot";
+}
+
+float AutoPlayer::Weave(float headZ) {
+    if (!weaveReady_) {
+        weave_.seed(weaveSeed);
+        weaveReady_ = true;
+    }
+    // Each stretch of 3 to 10 units holds one stick value, like a player who drifts and corrects.
+    while (headZ >= weaveUntilZ_) {
+        const float start = std::max(weaveUntilZ_, headZ);
+        weaveUntilZ_ = start + std::uniform_real_distribution<float>(3.f, 10.f)(weave_);
+        weaveValue_ = std::uniform_real_distribution<float>(-1.f, 1.f)(weave_);
+    }
+    return weaveValue_;
+}
+
+void AutoPlayer::Watch(const Vector3& head, long long length) {
+    // Only a loss of length (a tower, a wall, a cut) comes closer to the floor than the start.
+    const long long margin = length - 4;
+    if (lastLength_ >= 0 && length < lastLength_ && (!lowestMargin_ || margin < *lowestMargin_)) lowestMargin_ = margin;
+    lastLength_ = length;
+    LevelManager* lm = LevelManager::Instance();
+    Transform* items = lm && lm->LevelController ? lm->LevelController->transform()->Find("Items") : nullptr;
+    if (!items) return;
+    constexpr float kHeadRadius = 0.45f;
+    for (LevelItem* item : items->gameObject()->GetComponentsInChildren<LevelItem>()) {
+        auto* zone = item->GetComponent<DangerZone>();
+        if (!zone) continue;
+        const Vector3 p = item->transform()->position();
+        if (head.z < p.z + zone->MinZ - kHeadRadius || head.z > p.z + zone->MaxZ + kHeadRadius) continue;
+        const float lo = p.x + zone->MinX, hi = p.x + zone->MaxX;
+        const float gap = (head.x < lo ? lo - head.x : head.x > hi ? head.x - hi : -std::min(head.x - lo, hi - head.x)) - kHeadRadius;
+        if (!closestHazard_ || gap < *closestHazard_) closestHazard_ = gap;
+    }
+}
+
 void AutoPlayer::Update() {
     SnakeJoystick& stick = SnakeJoystick::Shared();
     const EnumGameState state = GameManager::GameState;
@@ -83,6 +144,14 @@ void AutoPlayer::Update() {
     }
     const Vector3 head = pc->transform()->position();
     const long long length = pc->GetLength();
+    Watch(head, length);
+    switch (strategy) {
+        case Strategy::Bot: break;
+        case Strategy::Straight: stick.Set(0.f, 0.6f); return;
+        case Strategy::Left: stick.Set(-1.f, 0.6f); return;
+        case Strategy::Right: stick.Set(1.f, 0.6f); return;
+        case Strategy::Weave: stick.Set(Weave(head.z), 0.6f); return;
+    }
     Transform* items = lm->LevelController->transform()->Find("Items");
 
     // The nearest group of walls ahead that can still act, and the best wall in it.

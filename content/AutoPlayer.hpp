@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <random>
+#include <string>
 #include "engine/core/Core.hpp"
 
 namespace Wyrmpath::Content {
@@ -9,6 +12,22 @@ namespace Wyrmpath::Content {
 // only through the snake's joystick value.
 class AutoPlayer : public Engine::Component {
 public:
+    // How the run is steered: the bot above, or a simple strategy that ignores the level
+    // (the stick held in the middle, fully left or fully right, or weaving at random, with the
+    // stick changed at seeded distances along the track so any frame rate weaves the same).
+    enum class Strategy { Bot, Straight, Left, Right, Weave };
+    Strategy strategy = Strategy::Bot;
+    uint32_t weaveSeed = 0;
+    // "bot", "straight", "left", "right" or "weave:SEED"; none for anything else.
+    static std::optional<std::pair<Strategy, uint32_t>> ParseStrategy(const std::string& text);
+    std::string strategyName() const;
+
+    // Closest calls of the run so far while playing: the smallest gap between the head and a
+    // hazard's marked zone it passed beside (negative: it ran inside one), and the least length
+    // above the four-segment floor right after losing some.
+    std::optional<float> closestHazard() const { return closestHazard_; }
+    std::optional<long long> lowestMargin() const { return lowestMargin_; }
+
     // How far ahead walls and hazards are considered.
     float WallLookAhead = 22.f;
     float HazardLookAhead = 5.f;
@@ -20,7 +39,15 @@ public:
     float targetX() const { return targetX_; }
 
 private:
+    void Watch(const Engine::Vector3& head, long long length);
+    float Weave(float headZ);
     float targetX_ = 0.f;
+    std::optional<float> closestHazard_;
+    std::optional<long long> lowestMargin_;
+    long long lastLength_ = -1;
+    std::mt19937 weave_;
+    bool weaveReady_ = false;
+    float weaveUntilZ_ = -1e9f, weaveValue_ = 0.f;
 };
 
 }  // namespace Wyrmpath::Content

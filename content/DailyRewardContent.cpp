@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "content/MainScene.hpp"
+#include "content/PopupArt.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
@@ -23,25 +24,7 @@ using Kind = SpriteFactory::IconKind;
 namespace {
 using namespace UiKit;
 
-// The panels' palette.
-namespace Pal {
-constexpr Color Ink = Color::Hex(0x2B2350);
-constexpr Color InkSoft = Color::Hex(0x6E6790);
-constexpr Color Primary = Color::Hex(0xE2600A);
-constexpr Color PrimaryEdge = Color::Hex(0xB04800);
-constexpr Color Green = Color::Hex(0x1C9A47);
-constexpr Color GreenEdge = Color::Hex(0x127634);
-constexpr Color Blue = Color::Hex(0x2F7FE0);
-constexpr Color Pink = Color::Hex(0xE8407F);
-constexpr Color Purple = Color::Hex(0x7A5CFF);
-constexpr Color PurpleEdge = Color::Hex(0x5A3FD6);
-constexpr Color Lilac = Color::Hex(0xEFEAFF);
-constexpr Color Track = Color::Hex(0xDCD5F5);
-constexpr Color White = Color::Hex(0xFFFFFF);
-constexpr Color Gold = Color::Hex(0xFFC83A);
-constexpr Color GoldEdge = Color::Hex(0xE89B00);
-constexpr Color Red = Color::Hex(0xFF4D5E);
-}  // namespace Pal
+using Pal = UiKit::Ui;
 
 
 // ---- painted pictures: layers of signed-distance shapes composited front over back.
@@ -62,50 +45,58 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float r)
     float h = std::fmin(std::fmax((px * dx + py * dy) / (dx * dx + dy * dy), 0.f), 1.f);
     return std::hypot(px - dx * h, py - dy * h) - r;
 }
-float Star(float x, float y, float cx, float cy, float R, float rin) {
-    // Distance to a five-pointed star as the distance to its outline polygon, signed by inside.
-    float px = x - cx, py = y - cy;
-    float best = 1e9f;
-    bool inside = false;
-    const float pi = 3.14159265f;
+// Distance to a five-pointed star as the distance to its outline polygon, signed by inside.
+struct StarShape {
+    float cx, cy;
     float vx[10], vy[10];
-    for (int i = 0; i < 10; ++i) {
-        float a = pi / 2 + i * pi / 5;
-        float r = i % 2 ? rin : R;
-        vx[i] = std::cos(a) * r;
-        vy[i] = std::sin(a) * r;
+    StarShape(float cx, float cy, float R, float rin) : cx(cx), cy(cy) {
+        const float pi = 3.14159265f;
+        for (int i = 0; i < 10; ++i) {
+            float a = pi / 2 + i * pi / 5;
+            float r = i % 2 ? rin : R;
+            vx[i] = std::cos(a) * r;
+            vy[i] = std::sin(a) * r;
+        }
     }
-    for (int i = 0, j = 9; i < 10; j = i++) {
-        float d = Segment(px, py, vx[j], vy[j], vx[i], vy[i], 0.f);
-        best = std::fmin(best, d);
-        if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
-            inside = !inside;
+    float operator()(float x, float y) const {
+        float px = x - cx, py = y - cy;
+        float best = 1e9f;
+        bool inside = false;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            float d = Segment(px, py, vx[j], vy[j], vx[i], vy[i], 0.f);
+            best = std::fmin(best, d);
+            if (((vy[i] > py) != (vy[j] > py)) && (px < (vx[j] - vx[i]) * (py - vy[i]) / (vy[j] - vy[i]) + vx[i]))
+                inside = !inside;
+        }
+        return inside ? -best : best;
     }
-    return inside ? -best : best;
-}
+};
 
-// Pictures are painted once per process: a name stands for one picture.
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers,
-                              float border = 0.f) {
+// Pictures are made once per process (a name stands for one picture) and painted when first drawn.
+std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers, float border = 0.f) {
     static std::map<std::string, std::shared_ptr<Sprite>> painted;
     if (auto it = painted.find(name); it != painted.end()) return it->second;
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float fx = x + 0.5f, fy = h - (y + 0.5f);
-            Color out(0, 0, 0, 0);
-            for (const Layer& l : layers) {
-                float a = l.color.a * Coverage(l.sdf(fx, fy));
-                if (a <= 0.f) continue;
-                float oa = a + out.a * (1.f - a);
-                out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
-                out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
-                out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
-                out.a = oa;
-            }
-            tex->SetPixel(x, y, out);
-        }
-    tex->MarkChanged();
+    tex->SetPainter([layers = std::move(layers)](Texture& t) {
+        const int w = t.width(), h = t.height();
+        PopupArt::PaintRowsInParallel(h, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float fx = x + 0.5f, fy = h - (y + 0.5f);
+                    Color out(0, 0, 0, 0);
+                    for (const Layer& l : layers) {
+                        float a = l.color.a * Coverage(l.sdf(fx, fy));
+                        if (a <= 0.f) continue;
+                        float oa = a + out.a * (1.f - a);
+                        out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
+                        out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
+                        out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
+                        out.a = oa;
+                    }
+                    t.SetPixel(x, y, out);
+                }
+        });
+    });
     auto s = Sprite::Whole(tex, name);
     s->borderL = s->borderR = s->borderT = s->borderB = border;
     painted[name] = s;
@@ -122,7 +113,7 @@ void AddCoin(std::vector<Layer>& l, float cx, float cy, float r) {
     l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy - 6.f, r); }, Pal::GoldEdge});
     l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, r); }, Pal::Gold});
     l.push_back({[=](float x, float y) { return std::fabs(Disc(x, y, cx, cy, r * 0.68f)) - 4.f; }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, r * 0.42f, r * 0.2f); }, Pal::GoldEdge});
+    l.push_back({StarShape(cx, cy, r * 0.42f, r * 0.2f), Pal::GoldEdge});
 }
 
 std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& name) {
@@ -142,8 +133,8 @@ std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& nam
 std::shared_ptr<Sprite> SkinCard(int w, int h) {
     auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::Pink);  // painted as "Day7SkinCard"
     float cx = w * 0.5f, cy = h * 0.55f;
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy - 5.f, 78.f, 36.f); }, Color::Hex(0xD83C7A)});
-    l.push_back({[=](float x, float y) { return Star(x, y, cx, cy, 78.f, 36.f); }, Pal::Pink});
+    l.push_back({StarShape(cx, cy - 5.f, 78.f, 36.f), Color::Hex(0xD83C7A)});
+    l.push_back({StarShape(cx, cy, 78.f, 36.f), Pal::Pink});
     return Paint("Day7SkinCard", w, h, l);
 }
 
@@ -279,7 +270,7 @@ void BuildDay7(GameObject& root) {
                               {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
     day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {220.f, 50.f},
                                  {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f}, {0.f, 50.f},
+    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Pal::BlueEdge, {0.5f, 0.f}, {0.f, 50.f},
                                 {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
 }
 
@@ -321,7 +312,7 @@ std::shared_ptr<Sprite> WheelSprite(int size) {
         l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 9.f); }, Pal::White});
     }
     l.push_back({[=](float x, float y) { return Disc(x, y, R, R, 96.f); }, Pal::White});
-    l.push_back({[=](float x, float y) { return Star(x, y, R, R, 64.f, 28.f); }, Pal::Gold});
+    l.push_back({StarShape(R, R, 64.f, 28.f), Pal::Gold});
     return Paint("RouletteWheel", size, size, l);
 }
 
@@ -341,14 +332,36 @@ std::shared_ptr<Sprite> PointerSprite() {
     return Paint("RoulettePointer", w, h, l);
 }
 
+// Keeps every prize label upright while the wheel turns and where it comes to rest: a label whose
+// top would point down turns half a turn about its own centre.
+class UprightPrizes : public Component {
+public:
+    void LateUpdate() override {
+        const float wheel = transform()->localEulerAngles().z;
+        for (int i = 0; i < 8; ++i) {
+            Transform* prize = transform()->Find("Prize" + std::to_string(i));
+            if (!prize) continue;
+            float total = std::fmod(wheel - SectorBearing(i), 360.f);
+            if (total < 0.f) total += 360.f;
+            const bool flip = total > 90.f && total < 270.f;
+            prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (flip ? 180.f : 0.f)});
+        }
+    }
+};
+
 void BuildRoulette(GameObject& root) {
     Popup(root);
     auto* roulette = root.AddComponent<Roulette>();
     Transform* t = root.transform();
 
+    // The subtitle sits on its own plate, tucked under the header: the popup has no card, and the
+    // dimmed result page's header would show through the bare backdrop.
+    Image* plate = UiBuilder::CreateImage("SubtitlePlate", t, Rounded(40.f), Pal::PurpleEdge);
+    plate->raycastTarget = false;
+    Place(plate, {0.5f, 1.f}, {0.f, -290.f}, {700.f, 170.f});
     Header(t, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
-    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 46.f, Pal::White);
-    Place(sub, {0.5f, 1.f}, {0.f, -360.f}, {900.f, 70.f});
+    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
+    Place(sub, {0.5f, 1.f}, {0.f, -370.f}, {640.f, 70.f});
 
     const float size = 900.f;
     Image* wheel = UiBuilder::CreateImage("_PanBg", t, WheelSprite(900));
@@ -382,6 +395,7 @@ void BuildRoulette(GameObject& root) {
         Place(v, {0.5f, 0.f}, {0.f, 40.f}, {200.f, 80.f});
         Outline(v, Pal::Ink, 4.f);
     }
+    wheel->gameObject()->AddComponent<UprightPrizes>();
     Image* pointer = UiBuilder::CreateImage("Pointer", t, PointerSprite());
     pointer->raycastTarget = false;
     Place(pointer, {0.5f, 0.5f}, {0.f, -40.f + size * 0.5f - 10.f}, {120.f, 150.f});
@@ -390,7 +404,7 @@ void BuildRoulette(GameObject& root) {
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
     roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
                                     {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Color::Hex(0x2162B8), {0.5f, 0.f},
+    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Pal::BlueEdge, {0.5f, 0.f},
                                        {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
     roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
 }
@@ -502,7 +516,7 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             if (auto* v = prize->Find("Value")) v->gameObject()->GetComponent<Text>()->text =
                 skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
             if (auto* icon = prize->Find("Icon"))
-                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Star : Kind::Coin, 128);
+                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Snake : Kind::Coin, 128);
         }
     }
 }

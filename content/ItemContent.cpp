@@ -53,7 +53,7 @@ struct ItemLooks {
     std::shared_ptr<Material> warn = PaletteMaterial("WarnYellow", Color::Hex(0xFFD23A));
     std::shared_ptr<Material> wood = PaletteMaterial("HammerWood", Color::Hex(0xB5773C));
     std::shared_ptr<Material> gate = PaletteMaterial("Gate", Color::Hex(0x8E7BFF));
-    std::shared_ptr<Material> pad = PaletteMaterial("Pad", Palette::Pad);
+    std::shared_ptr<Material> pad = SharedThemeMaterials().pad;
     std::shared_ptr<Material> inside = PaletteMaterial("TowerInside", Color::Hex(0xFFF1D6));
     std::shared_ptr<Material> spark = PaletteMaterial("Spark", Palette::Confetti);
     std::vector<std::shared_ptr<Material>> towerColours = {
@@ -66,7 +66,7 @@ struct ItemLooks {
         PaletteMaterial("TowerOrangeInside", Color::Hex(0xC94B08))};
     std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::Finish);
     std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::FinishDark);
-    std::shared_ptr<Material> shaft = PaletteMaterial("Shaft", Palette::Shaft);
+    std::shared_ptr<Material> shaft = SharedThemeMaterials().shaft;
 };
 
 void MarkItem(GameObject& root, const std::string& name) {

@@ -2,9 +2,13 @@
 #include <string>
 #include <vector>
 #include "engine/core/Core.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/mesh/Mesh.hpp"
 #include "game/flow/ConfigRecords.hpp"
 
 namespace Wyrmpath::Content {
+
+struct WorldTheme;
 
 inline constexpr const char* kFinishAreaPath = "Wyrmpath/Prefab/FinishArea";
 // The head's centre stops short of the configured side limit (3.5); the track reaches a head's
@@ -14,12 +18,29 @@ inline constexpr float kTrackHalfWidth = 3.5f + kHeadHalfWidth;
 // Lengths of the straight ground pieces ("Ground_Straight_" + length).
 inline const std::vector<int> kStraightLengths = {10, 20, 30, 50};
 inline constexpr float kStartRunLength = 15.f;  // "Ground_Start", laid before z = 0
+inline constexpr float kPadInterval = 1.5f;      // between two pads of the shaft
+inline constexpr int kAuthoredPads = 40;         // the finish's pads before a level asks for more
 
-// Ground pieces and the finish area.
+// The materials a world recolours: shared by every piece that draws with them, so a new theme
+// repaints the track, the finish and the scenery at once.
+struct ThemeMaterials {
+    std::shared_ptr<Engine::Material> track, stripe, lane, edge, shaft, pad, ground, propMain, propAccent, propTrunk;
+    std::shared_ptr<Engine::Mesh> box, rounded, cylinder, sphere, cone;
+};
+// Those of the content registered last.
+ThemeMaterials& SharedThemeMaterials();
+
+// Ground pieces, the finish area, and the level root that dresses each level.
 void RegisterLevelContent(Engine::Runtime& rt);
 
-// Throws Engine::ConfigError naming the level file and the first piece whose template is not
-// registered.
-void CheckLevelTemplates(const GameDataConfig& game, const Engine::ResourceRegistry& resources);
+// Sky, fog, light and the shared materials take the theme's colours.
+void ApplyWorldTheme(const WorldTheme& theme);
+
+// Dresses a level about to be built: its world's look, the land and props beside the road, and
+// a finish whose pads and shaft reach the longest length the level allows.
+void DressLevel(Engine::Transform& levelRoot, const LevelCfgData& level, int levelIndex);
+
+// Pads needed for a snake of `length` to end its dive on a labelled one.
+int PadsFor(long long length);
 
 }  // namespace Wyrmpath::Content

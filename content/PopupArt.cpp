@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Wyrmpath::Content::PopupArt {
@@ -46,10 +47,10 @@ float Play(V2 p, V2 centre, float half) {
     return d;
 }
 
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers) {
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    auto& px = tex->pixels();
-    for (int row = 0; row < h; ++row) {
+void PaintRows(Texture& tex, const std::vector<Layer>& layers, int rowBegin, int rowEnd) {
+    const int w = tex.width(), h = tex.height();
+    uint8_t* px = tex.pixels().data();
+    for (int row = rowBegin; row < rowEnd; ++row) {
         for (int x = 0; x < w; ++x) {
             V2 p(x + 0.5f, h - row - 0.5f);
             float r = 0, g = 0, b = 0, a = 0;  // premultiplied
@@ -69,7 +70,15 @@ std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::
             o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
         }
     }
-    tex->MarkChanged();
+}
+
+// The picture is painted when it is first drawn (or read), never in runs that draw nothing; the
+// rows are shared out over the cores, each thread writing rows of its own.
+std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers) {
+    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
+    tex->SetPainter([layers = std::move(layers)](Texture& t) {
+        PaintRowsInParallel(t.height(), [&](int begin, int end) { PaintRows(t, layers, begin, end); });
+    });
     return Sprite::Whole(tex, name);
 }
 
@@ -85,6 +94,16 @@ constexpr Color kGoldDeep = Color::Hex(0xE89A00);
 constexpr Color kWhite = Color::Hex(0xFFFFFF);
 
 }  // namespace
+
+void PaintRowsInParallel(int rows, const std::function<void(int, int)>& paintRows) {
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    const int chunk = std::max(16, (rows + threads - 1) / threads);
+    std::vector<std::thread> pool;
+    for (int begin = chunk; begin < rows; begin += chunk)
+        pool.emplace_back(paintRows, begin, std::min(rows, begin + chunk));
+    paintRows(0, std::min(rows, chunk));
+    for (auto& th : pool) th.join();
+}
 
 std::shared_ptr<Sprite> CardBack() {
     return Cached("CardBack", [] {

@@ -29,6 +29,11 @@ struct Ui {
     static constexpr Engine::Color Track = Engine::Color::Hex(0xDCD5F5);
     static constexpr Engine::Color White = Engine::Color::Hex(0xFFFFFF);
     static constexpr Engine::Color Gold = Engine::Color::Hex(0xFFC83A);
+    static constexpr Engine::Color GoldEdge = Engine::Color::Hex(0xE89B00);
+    static constexpr Engine::Color Night = Engine::Color::Hex(0x1B1433);  // the advert strip
+    static constexpr Engine::Color Waiting = Engine::Color::Hex(0x8E88A8);  // a control not ready yet
+    static constexpr Engine::Color WaitingEdge = Engine::Color::Hex(0x6A6486);
+    static constexpr Engine::Color Dim = Engine::Color(0.1f, 0.07f, 0.2f, 0.66f);  // behind popups
 };
 
 

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS="${JOBS:-$(nproc)}"
+# Mesa gives OpenGL 3.3 and OpenGL ES 3.0 contexts without a display: the renderer's tests run.
+export WYRM_REQUIRE_GL=1
 
 scripts/setup.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests (RelWithDebInfo)"

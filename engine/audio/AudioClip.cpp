@@ -62,6 +62,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       samples_(std::move(samples)),
       id_(g_nextClipId++) {
     samples_.resize(samples_.size() - samples_.size() % size_t(channels_));
+    frames_ = int64_t(samples_.size()) / channels_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, int channels, int frequency,
@@ -123,6 +124,26 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, std::span<cons
     return std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(pcm));
 }
 
+namespace {
+
+// The whole stream as 16-bit PCM; false when it is damaged.
+bool DecodeVorbis(OggVorbis_File& vf, int channels, int64_t expectFrames, std::vector<int16_t>& pcm) {
+    if (expectFrames > 0) pcm.reserve(size_t(expectFrames) * size_t(channels));
+    char buffer[8192];
+    int section = 0;
+    for (;;) {
+        long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (n == 0) return true;
+        if (n == OV_HOLE) continue;  // a gap in the stream: keep going
+        if (n < 0) return false;
+        size_t old = pcm.size();
+        pcm.resize(old + size_t(n) / 2);
+        std::memcpy(pcm.data() + old, buffer, size_t(n) / 2 * 2);
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string name, std::span<const uint8_t> bytes) {
     MemoryReader reader{bytes};
     OggVorbis_File vf;
@@ -144,32 +165,46 @@ std::shared_ptr<AudioClip> AudioClip::DecodeOgg(std::string name, std::span<cons
         }
     int channels = info ? info->channels : 0;
     int rate = info ? int(info->rate) : 0;
-    std::vector<int16_t> pcm;
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0 && channels > 0) pcm.reserve(size_t(total) * size_t(channels));
-    char buffer[8192];
-    int section = 0;
-    bool ok = channels > 0 && rate > 0;
-    while (ok) {
-        long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
-        if (n == 0) break;
-        if (n == OV_HOLE) continue;  // a gap in the stream: keep going
-        if (n < 0) {
-            ok = false;
-            break;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    std::shared_ptr<AudioClip> clip;
+    if (channels > 0 && rate > 0 && total > 0) {
+        // Measured by its header; decoded when first played.
+        clip = std::make_shared<AudioClip>(std::move(name), channels, rate, std::vector<int16_t>{});
+        clip->frames_ = int64_t(total);
+        clip->encoded_.assign(bytes.begin(), bytes.end());
+    } else {
+        std::vector<int16_t> pcm;
+        if (channels <= 0 || rate <= 0 || !DecodeVorbis(vf, channels, 0, pcm)) {
+            ov_clear(&vf);
+            Log::Error("Audio clip '" + name + "': damaged Ogg Vorbis stream");
+            return nullptr;
         }
-        size_t old = pcm.size();
-        pcm.resize(old + size_t(n) / 2);
-        std::memcpy(pcm.data() + old, buffer, size_t(n) / 2 * 2);
+        clip = std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(pcm));
     }
     ov_clear(&vf);
-    if (!ok) {
-        Log::Error("Audio clip '" + name + "': damaged Ogg Vorbis stream");
-        return nullptr;
-    }
-    auto clip = std::make_shared<AudioClip>(std::move(name), channels, rate, std::move(pcm));
     clip->SetPitchVariation(pitchVariation);
     return clip;
+}
+
+void AudioClip::DecodeNow() const {
+    std::vector<uint8_t> bytes = std::move(encoded_);
+    encoded_.clear();
+    MemoryReader reader{bytes};
+    OggVorbis_File vf;
+    ov_callbacks callbacks{OvRead, OvSeek, nullptr, OvTell};
+    std::vector<int16_t> pcm;
+    bool ok = ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) == 0;
+    if (ok) {
+        ok = DecodeVorbis(vf, channels_, frames_, pcm);
+        ov_clear(&vf);
+    }
+    const size_t want = size_t(frames_) * size_t(channels_);
+    if (!ok || pcm.size() != want)
+        Log::Error("Audio clip '" + name_ + "': damaged Ogg Vorbis stream; " +
+                   (ok ? "its length kept as measured" : "it plays as silence"));
+    if (!ok) pcm.clear();
+    pcm.resize(want, 0);
+    samples_ = std::move(pcm);
 }
 
 void AudioClip::SetPitchVariation(float semitones) {

@@ -7,7 +7,7 @@ namespace Engine {
 Mesh* MeshCollider::ResolvedMesh() const {
     if (sharedMesh_) return sharedMesh_.get();
     if (!filter_) filter_ = GetComponent<MeshFilter>();
-    return filter_ ? filter_->mesh.get() : nullptr;
+    return filter_ ? filter_->Read().get() : nullptr;
 }
 
 }  // namespace Engine

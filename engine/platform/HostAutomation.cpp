@@ -17,6 +17,8 @@ Json ArgsJson(const HostArgs& args) {
     for (const auto& a : args) {
         if (const auto* n = std::get_if<int32_t>(&a))
             out.push_back(*n);
+        else if (const auto* b = std::get_if<bool>(&a))
+            out.push_back(*b);
         else
             out.push_back(std::get<std::string>(a));
     }

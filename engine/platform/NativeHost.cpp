@@ -1,5 +1,9 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
+#ifdef __ANDROID__
+#include <SDL.h>
+#include "engine/platform/NativeHostJni.hpp"
+#endif
 
 namespace Engine {
 
@@ -9,6 +13,8 @@ std::string FormatHostCall(const std::string& method, const HostArgs& args) {
         if (i) out += ", ";
         if (const auto* n = std::get_if<int32_t>(&args[i])) {
             out += std::to_string(*n);
+        } else if (const auto* b = std::get_if<bool>(&args[i])) {
+            out += *b ? "true" : "false";
         } else {
             out += '"';
             for (char c : std::get<std::string>(args[i])) {
@@ -23,7 +29,15 @@ std::string FormatHostCall(const std::string& method, const HostArgs& args) {
 
 NativeHostBridge& NativeHostBridge::Get(Runtime& rt) {
     if (auto* b = rt.GetSystem<NativeHostBridge>()) return *b;
-    return *rt.AddSystem(std::make_unique<NativeHostBridge>(std::make_unique<SubstituteHost>(rt)));
+    auto& bridge = *rt.AddSystem(std::make_unique<NativeHostBridge>(std::make_unique<SubstituteHost>(rt)));
+#ifdef __ANDROID__
+    // The activity's Java VM; the substitute stays only when the host class is missing.
+    if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv())) {
+        JavaVM* vm = nullptr;
+        if (env->GetJavaVM(&vm) == JNI_OK) InstallJniHost(rt, vm);
+    }
+#endif
+    return bridge;
 }
 
 }  // namespace Engine

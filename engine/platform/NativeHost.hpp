@@ -1,6 +1,6 @@
 #pragma once
 // The bridge to the platform host that embeds the game. The game calls named host methods with
-// integer and string arguments; the host answers later with named messages posted to an object
+// integer, boolean and string arguments; the host answers later with named messages posted to an object
 // by name (Runtime::PostMessage), delivered on the main thread between frames.
 //
 //   NativeHostBridge::Get(runtime).Call("ShowBanner", {0});
@@ -14,13 +14,13 @@
 
 namespace Engine {
 
-using HostArg = std::variant<int32_t, std::string>;
+using HostArg = std::variant<int32_t, bool, std::string>;
 using HostArgs = std::vector<HostArg>;
 
 // The object the host's answers are addressed to.
 inline constexpr const char* kHostReceiver = "PeloraAdsManager";
 
-// "ShowBanner(100)", "Open(\"text\", 2)": the form in which calls are logged.
+// "ShowBanner(100)", "Open(\"text\", 2, true)": the form in which calls are logged.
 std::string FormatHostCall(const std::string& method, const HostArgs& args);
 
 class NativeHost {
@@ -34,7 +34,7 @@ public:
 
 class NativeHostBridge final : public EngineSystem {
 public:
-    // Installs the bridge on first use, with a SubstituteHost.
+    // Installs the bridge on first use: with a JniHost in an Android build, else a SubstituteHost.
     static NativeHostBridge& Get(Runtime& runtime);
     explicit NativeHostBridge(std::unique_ptr<NativeHost> host) : host_(std::move(host)) {}
 

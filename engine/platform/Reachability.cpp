@@ -91,15 +91,29 @@ NetworkReachability Reachability::InternetReachability() { return Get(Runtime::C
 void Reachability::SetProbe(Probe probe) {
     probe_ = std::move(probe);
     readFrame_ = -1;
+    systemReadAt_ = -1.0;
+}
+
+void Reachability::SetHostSource(HostSource source) {
+    hostSource_ = std::move(source);
+    readFrame_ = -1;
 }
 
 NetworkReachability Reachability::Read() {
     if (forced_) return *forced_;
     int64_t frame = runtime_.time().frameCount;
-    if (frame != readFrame_) {
-        cached_ = Classify(probe_ ? probe_() : SystemInterfaces());
-        readFrame_ = frame;
+    if (frame == readFrame_) return cached_;
+    if (std::optional<NetworkReachability> fromHost = hostSource_ ? hostSource_() : std::nullopt) {
+        cached_ = *fromHost;
+    } else if (probe_) {
+        cached_ = Classify(probe_());
+    } else {
+        const double now = runtime_.time().unscaledTime;
+        if (systemReadAt_ >= 0.0 && now >= systemReadAt_ && now - systemReadAt_ < kSystemReadPeriod) return cached_;
+        cached_ = Classify(SystemInterfaces());
+        systemReadAt_ = now;
     }
+    readFrame_ = frame;
     return cached_;
 }
 

@@ -18,8 +18,12 @@ struct WindowOptions {
     bool vsync = true;
     // Not shown: for offscreen rendering. Without a display the offscreen video driver is used.
     bool hidden = false;
-    // An OpenGL ES 3.0 context instead of desktop 3.3 core (what a phone has).
+    // An OpenGL ES 3.0 context instead of desktop 3.3 core (what a phone has, and all it has).
+#ifdef __ANDROID__
+    bool gles = true;
+#else
     bool gles = false;
+#endif
 };
 
 // An SDL2 window with an OpenGL context (functions loaded through libepoxy).

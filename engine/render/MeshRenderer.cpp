@@ -15,16 +15,31 @@ const Material* MeshRenderer::materialFor(int submesh) const {
     return materials[i].get();
 }
 
+MeshFilter* MeshRenderer::filter() const {
+    if (MeshFilter* f = filter_.get()) return f;
+    filter_ = GetComponent<MeshFilter>();
+    return filter_.get();
+}
+
 Bounds MeshRenderer::worldBounds() const {
-    auto* f = GetComponent<MeshFilter>();
+    auto* f = filter();
+    if (f) f->Prepare();
     if (!f || !f->mesh) return Bounds{transform()->position(), Vector3(0.f)};
-    const Bounds& b = f->mesh->bounds();
+    const Mesh* mesh = f->mesh.get();
+    const uint64_t world = transform()->worldVersion();
+    const bool sameMesh = !boundsMesh_.owner_before(f->mesh) && !f->mesh.owner_before(boundsMesh_);
+    if (sameMesh && mesh->version() == boundsMeshVersion_ && world == boundsWorldVersion_) return worldBounds_;
+    const Bounds& b = mesh->bounds();
     const Matrix4x4& m = transform()->localToWorldMatrix();
     Vector3 c = Vector3(m * Vector4(b.center, 1.f));
     Vector3 e(0.f);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * b.extents[j];
-    return {c, e};
+    worldBounds_ = {c, e};
+    boundsMesh_ = f->mesh;
+    boundsMeshVersion_ = mesh->version();
+    boundsWorldVersion_ = world;
+    return worldBounds_;
 }
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/mesh/Mesh.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 
 namespace Engine {
 
@@ -20,12 +21,21 @@ public:
         materials.clear();
         materials.push_back(std::move(m));
     }
+    // The MeshFilter on this object (looked up once, again only after it is gone), or null.
+    MeshFilter* filter() const;
     // The material drawn on the given sub-mesh (null when there is none).
     const Material* materialFor(int submesh) const;
 
     void OnEnable() override;
     void OnDisable() override;
     ~MeshRenderer() override;
+
+private:
+    mutable Ref<MeshFilter> filter_;
+    // worldBounds as last measured, for the mesh, its version and the transform's world version.
+    mutable Bounds worldBounds_;
+    mutable std::weak_ptr<Mesh> boundsMesh_;
+    mutable uint64_t boundsMeshVersion_ = 0, boundsWorldVersion_ = 0;
 };
 
 }  // namespace Engine

@@ -51,6 +51,11 @@ public:
     // The last rendered frame as an RGB8 texture of the screen's size, rows top to bottom.
     std::shared_ptr<Texture> CaptureScreen() { return backend_->Capture(); }
 
+    // A run that draws nothing and captures blank frames (the null backend) can skip building
+    // the draw list each frame; stats then stay at zero. Off by default.
+    void SetSkipDrawList(bool skip) { skipDrawList_ = skip; }
+    bool skipDrawList() const { return skipDrawList_; }
+
     // What the last Render() drew.
     const RenderStats& stats() const { return stats_; }
     // The frame as it would be drawn now, without drawing it.
@@ -66,6 +71,7 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
+    bool skipDrawList_ = false;
 };
 
 }  // namespace Engine

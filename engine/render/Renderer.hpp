@@ -7,6 +7,7 @@
 #include "engine/math/Math.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/mesh/CurveDeformation.hpp"
 #include "engine/mesh/Mesh.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Texture.hpp"
@@ -23,7 +24,12 @@ struct DrawItem {
     const Material* material = nullptr;  // never null (the default material stands in)
     Matrix4x4 model{1.f};
     float depth = 0.f;  // along the camera's forward, for sorting
+    // Set: mesh is bend->source, to be bent along the curve in the vertex shader.
+    std::shared_ptr<const CurveDeformation> bend;
 };
+
+// Curve frames a backend bends with on the GPU; longer curves are bent on the CPU.
+inline constexpr int kMaxGpuBendFrames = 16;
 
 struct ParticleDraw {
     const ParticleSystem* system = nullptr;
@@ -50,6 +56,12 @@ struct CameraPass {
     std::vector<DrawItem> transparent;  // back to front
     std::vector<ParticleDraw> particles;  // back to front
     std::vector<ShadowDraw> shadows;
+    // The main light's shadow map for this pass (the main camera's only): what casts into it and
+    // the world-to-map transform (clip space of the light's orthographic view).
+    bool shadowMap = false;
+    Matrix4x4 shadowViewProj{1.f};
+    float shadowTexelWorld = 0.f;  // world size of one map texel
+    std::vector<DrawItem> shadowCasters;
 };
 
 struct LightData {
@@ -74,6 +86,9 @@ public:
     virtual int height() const = 0;
     virtual void Resize(int width, int height) = 0;  // offscreen and null; a window follows its size
     virtual void DrawFrame(const FrameData& frame) = 0;
+    // Whether DrawFrame takes bent items as their source and curve (DrawItem::bend): the GL backend
+    // bends them in its vertex shader, the null one draws nothing. Otherwise they come bent.
+    virtual bool takesCurveBends() const { return false; }
     // The last drawn frame as RGB8, rows top to bottom.
     virtual std::shared_ptr<Texture> Capture() = 0;
 };
@@ -87,5 +102,13 @@ std::unique_ptr<RendererBackend> CreateGlWindowBackend(Window& window, const GlR
 std::unique_ptr<RendererBackend> CreateGlOffscreenBackend(int width, int height, bool gles = false,
                                                           const GlRendererOptions& options = {});
 std::unique_ptr<RendererBackend> CreateNullBackend(int width, int height);
+
+struct GlShaderSource {
+    std::string stage;   // "vert", "frag"
+    std::string source;  // as handed to the driver, version line first
+};
+// Every distinct shader the OpenGL backends of this process have compiled so far, GL and GLES
+// alike, in the order first compiled; for checks by other compilers.
+std::vector<GlShaderSource> GlCompiledShaders();
 
 }  // namespace Engine

@@ -16,6 +16,7 @@ public:
         height_ = std::max(1, h);
     }
     void DrawFrame(const FrameData&) override {}
+    bool takesCurveBends() const override { return true; }  // nothing is drawn, so nothing is bent
     std::shared_ptr<Texture> Capture() override {
         return std::make_shared<Texture>(width_, height_, TextureFormat::RGB8, "Screen");
     }

@@ -17,7 +17,22 @@ int Texture::bytesPerPixel() const {
     return 4;
 }
 
+void Texture::SetPainter(std::function<void(Texture&)> painter) {
+    painter_ = std::move(painter);
+    if (painter_) std::vector<uint8_t>().swap(pixels_);
+    MarkChanged();
+}
+
+void Texture::RunPainter() const {
+    // Taken first: the painter reads and writes the pixels through the public accessors.
+    auto painter = std::move(painter_);
+    painter_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+    painter(const_cast<Texture&>(*this));
+}
+
 void Texture::Resize(int w, int h) {
+    painter_ = nullptr;
     width_ = std::max(0, w);
     height_ = std::max(0, h);
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
@@ -28,6 +43,7 @@ static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Paint();
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
     switch (format_) {
         case TextureFormat::RGBA8: p[3] = ToByte(c.a); [[fallthrough]];
@@ -42,6 +58,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    Paint();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * bytesPerPixel()];
     switch (format_) {
         case TextureFormat::RGBA8: return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ enum class FilterMode { Point, Bilinear };
 
 // A texture: CPU pixels (rows top to bottom) plus a slot for the GPU copy. Whoever edits the
 // pixels calls MarkChanged so the renderer re-uploads. A render-target texture has no pixels of
-// its own; the renderer writes it.
+// its own; the renderer writes it. A painted texture makes its pixels on first read (the renderer's
+// upload, a pixel query, a save), so pictures that are never shown cost nothing.
 class Texture {
 public:
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8, std::string name = {});
@@ -22,8 +24,18 @@ public:
     int bytesPerPixel() const;
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
-    std::vector<uint8_t>& pixels() { return pixels_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& pixels() {
+        Paint();
+        return pixels_;
+    }
+    const std::vector<uint8_t>& pixels() const {
+        Paint();
+        return pixels_;
+    }
+    // The painter fills the (zeroed) pixels once, at the first read; until then they take no memory.
+    // Resize drops a painter that has not run yet.
+    void SetPainter(std::function<void(Texture&)> painter);
+    bool painted() const { return !painter_; }
     void Resize(int width, int height);  // clears the pixels
     void Fill(const Color& c);
     void SetPixel(int x, int y, const Color& c);
@@ -32,6 +44,13 @@ public:
     uint64_t version() const { return version_; }
     FilterMode filter = FilterMode::Bilinear;
     bool isRenderTarget = false;
+    // Above 0: an R8 signed distance field (0.5 on the outline, higher inside) reaching this many
+    // texels to each side, rather than coverage: drawn as coverage, it is cut at an edge value and
+    // antialiased over one screen pixel.
+    float distanceRange = 0.f;
+    bool distanceField() const { return distanceRange > 0.f; }
+    // Fills pixels that are produced on demand; a renderer calls it before each upload check.
+    std::function<void()> beforeUpload;
 
     // Backend slot: the renderer keeps its GPU object id and the version it uploaded.
     uint32_t gpuHandle = 0;
@@ -42,10 +61,16 @@ public:
     static std::shared_ptr<Texture> LoadPng(const std::string& path);  // null + log line on failure
 
 private:
+    void Paint() const {
+        if (painter_) RunPainter();
+    }
+    void RunPainter() const;
+
     int width_, height_;
     TextureFormat format_;
     std::string name_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<void(Texture&)> painter_;
     uint64_t version_ = 1;
 };
 

@@ -16,7 +16,7 @@ bool Texture::SavePng(const std::string& path) const {
         return false;
     }
     int channels = bytesPerPixel();
-    if (!stbi_write_png(path.c_str(), width_, height_, channels, pixels_.data(), width_ * channels)) {
+    if (!stbi_write_png(path.c_str(), width_, height_, channels, pixels().data(), width_ * channels)) {
         Log::Error("SavePng " + path + ": cannot write the file");
         return false;
     }

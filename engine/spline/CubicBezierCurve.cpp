@@ -23,7 +23,16 @@ void CubicBezierCurve::ConnectEnd(std::shared_ptr<SplineNode> n) {
     OnNodeChanged();
 }
 
+// Nodes raise Changed on every set, same value or not (the smoother sets every node each frame):
+// the curve passes it on only when its shape did change, so benders and hulls of still parts
+// keep what they built.
 void CubicBezierCurve::OnNodeChanged() {
+    const std::array<Vector3, 4> points = ControlPoints();
+    const std::array<Vector3, 2> ups{n1_ ? n1_->up() : Vec3::up, n2_ ? n2_->up() : Vec3::up};
+    if (announced_ && points == announcedPoints_ && ups == announcedUps_) return;
+    announced_ = true;
+    announcedPoints_ = points;
+    announcedUps_ = ups;
     dirty_ = true;
     Changed.Invoke();
 }

@@ -21,7 +21,8 @@ struct CurveSample {
 
 // The cubic Bezier curve between two neighbouring nodes: n1.position, n1.direction, the mirror of
 // n2.direction through n2.position, n2.position. Its length and distance table are measured
-// again after either node raises Changed, on first use; then the curve raises its own Changed.
+// again after either node raises Changed with a new position, direction or up, on first use; the
+// curve then raises its own Changed (a node event that leaves the curve as it was raises none).
 class CubicBezierCurve {
 public:
     static constexpr int kStepCount = 30;  // straight pieces of the distance table
@@ -59,6 +60,10 @@ private:
     mutable float length_ = 0.f;
     mutable std::array<float, kStepCount + 1> distances_{};
     mutable int measureCount_ = 0;
+    // The shape last announced through Changed.
+    bool announced_ = false;
+    std::array<Vector3, 4> announcedPoints_{};
+    std::array<Vector3, 2> announcedUps_{};
     // Samples by distance, valid for the measure and the points they were taken with.
     static constexpr int kCacheSize = 8;
     struct CachedSample {

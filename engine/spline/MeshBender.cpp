@@ -30,9 +30,43 @@ void NormalScales(float* x, size_t n) {
 
 }  // namespace
 
-MeshBender::~MeshBender() { Unsubscribe(); }
+MeshBender::~MeshBender() {
+    Unsubscribe();
+    if (deformation_) deformation_->makeVertices = deformation_->describe = nullptr;
+}
 
-void MeshBender::OnDestroy() { Unsubscribe(); }
+void MeshBender::OnDestroy() {
+    Unsubscribe();
+    if (deformation_) deformation_->makeVertices = deformation_->describe = nullptr;
+}
+
+void MeshBender::SetDeferVertices(bool defer) {
+    if (defer == deferVertices_) return;
+    deferVertices_ = defer;
+    if (defer && !deformation_) {
+        deformation_ = std::make_shared<CurveDeformation>();
+        deformation_->makeVertices = [this] { MakeVertices(); };
+        deformation_->describe = [this] { Prepare(); };
+    }
+    if (auto* filter = gameObject() ? GetComponent<MeshFilter>() : nullptr)
+        if (filter->mesh == result_) filter->deformation = defer ? deformation_ : nullptr;
+    if (!defer) MakeVertices();
+    describePending_ = false;
+    MarkDirty();
+}
+
+void MeshBender::Prepare() {
+    if (!describePending_) return;
+    describePending_ = false;
+    Bend();
+}
+
+void MeshBender::MakeVertices() {
+    Prepare();
+    if (!verticesPending_) return;
+    verticesPending_ = false;
+    BendVertices(pendingLength_, pendingCopies_);
+}
 
 void MeshBender::Unsubscribe() {
     curveSub_.Reset();
@@ -140,6 +174,23 @@ MeshBender::Frame MeshBender::FrameAt(float d, float length) const {
 }
 
 void MeshBender::Compute() {
+    if (!deferVertices_) {
+        Bend();
+        return;
+    }
+    // Deferred: sampled when first asked for (a renderer, a reader), so a run that draws
+    // nothing samples nothing.
+    dirty_ = false;
+    if (!source_.mesh()) return;
+    ++computeCount_;
+    describePending_ = true;
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    if (filter->mesh != result_) filter->mesh = result_;
+    filter->deformation = deformation_;
+}
+
+void MeshBender::Bend() {
     const Mesh* src = source_.mesh().get();
     float length = 0.f;
     if (!src || !BuildFrames(length)) {
@@ -147,7 +198,7 @@ void MeshBender::Compute() {
         return;
     }
     dirty_ = false;
-    ++computeCount_;
+    if (!deferVertices_) ++computeCount_;
     const float srcLength = source_.length();
     int copies = 1;
     if (mode_ == FillingMode::Repeat) copies = srcLength > 0.f ? int(std::floor(length / srcLength + 1e-4f)) : 0;
@@ -172,6 +223,68 @@ void MeshBender::Compute() {
         builtFrom_ = src;
     }
 
+    if (deferVertices_) {
+        Describe(length, copies);
+        pendingLength_ = length;
+        pendingCopies_ = copies;
+        verticesPending_ = true;
+        if (out.vertices.empty())
+            out.MarkChanged();
+        else
+            out.MarkChanged(deformation_->bounds);
+    } else {
+        verticesPending_ = false;
+        BendVertices(length, copies);
+    }
+
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    if (filter->mesh != result_) filter->mesh = result_;
+    filter->deformation = deferVertices_ ? deformation_ : nullptr;
+}
+
+// The frames and the bounds of the bend, without its vertices: every bent vertex lies between its
+// bends by the two frames around it, and a bend by one frame maps the source's y-z box onto a
+// parallelogram, so the corners bent by every frame (and by the frames past the ends) hold them all.
+void MeshBender::Describe(float length, int copies) {
+    CurveDeformation& d = *deformation_;
+    d.source = source_.placed();
+    d.frames = frames_;
+    d.length = length;
+    d.sourceMinX = source_.minX();
+    d.sourceLength = source_.length();
+    d.stretch = mode_ == FillingMode::StretchToInterval;
+    d.copies = copies;
+    if (source_.vertices().empty() || frames_.empty()) {
+        d.bounds = Bounds{};
+        return;
+    }
+    const float y0 = source_.yzMin().x, y1 = source_.yzMax().x, z0 = source_.yzMin().y, z1 = source_.yzMax().y;
+    Vector3 mn(0.f), mx(0.f);
+    bool first = true;
+    auto add = [&](const CurveFrame& f) {
+        for (float y : {y0, y1})
+            for (float z : {z0, z1}) {
+                const Vector3 p = f.location + f.up * y - f.right * z;
+                if (first) mn = mx = p;
+                first = false;
+                mn = glm::min(mn, p);
+                mx = glm::max(mx, p);
+            }
+    };
+    for (const CurveFrame& f : frames_) add(f);
+    const float dMax = d.stretch ? length : float(copies) * d.sourceLength;
+    if (dMax > length || length <= 0.f) add(d.FrameAt(dMax));
+    d.bounds = Bounds::FromMinMax(mn, mx);
+}
+
+void MeshBender::BendVertices(float length, int copies) {
+    const Mesh* src = source_.mesh().get();
+    if (!src) return;
+    const size_t nv = src->vertices.size();
+    const bool hasNormals = source_.normals().size() == nv;
+    Mesh& out = *result_;
+    const float srcLength = source_.length();
     const auto& verts = source_.vertices();
     const auto& norms = source_.normals();
     const auto& offsets = source_.xOffsets();
@@ -236,10 +349,6 @@ void MeshBender::Compute() {
         out.MarkChanged();
     else
         out.MarkChanged(Bounds::FromMinMax(mn, mx));
-
-    auto* filter = GetComponent<MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
-    if (filter->mesh != result_) filter->mesh = result_;
 }
 
 // ---- system ----

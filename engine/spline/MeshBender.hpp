@@ -4,6 +4,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/mesh/CurveDeformation.hpp"
 #include "engine/mesh/Mesh.hpp"
 #include "engine/spline/SourceMesh.hpp"
 
@@ -25,6 +26,11 @@ enum class FillingMode {
 // It re-bends by itself: a change of its curve (or of any curve of its spline, or of the spline's
 // node list) marks it dirty, and dirty benders are bent once per frame after LateUpdate, before
 // rendering. Compute() bends at once.
+//
+// With deferred vertices a bend only notes that the curve changed: the curve's frames and the
+// bounds are sampled when first asked for (MeshFilter::Prepare: a renderer), the vertices when
+// something reads them (result(), MeshFilter::Read: a collider, a renderer without GPU bending),
+// and a renderer that bends on the GPU draws the source with those frames.
 class MeshBender : public Component {
 public:
     ~MeshBender() override;
@@ -39,18 +45,31 @@ public:
     // Frames sampled per curve of the interval; vertices are interpolated between them.
     void SetSamplesPerCurve(int samples);
 
+    void SetDeferVertices(bool defer);
+    bool deferVertices() const { return deferVertices_; }
+
     void Compute();
     bool dirty() const { return dirty_; }
-    const std::shared_ptr<Mesh>& result() const { return result_; }
+    // The bent mesh, its vertices up to date.
+    const std::shared_ptr<Mesh>& result() {
+        MakeVertices();
+        return result_;
+    }
+    // Whether the vertices wait for a reader (deferred vertices only).
+    bool verticesPending() const { return verticesPending_ || describePending_; }
+    const std::shared_ptr<CurveDeformation>& deformation() const { return deformation_; }
     int computeCount() const { return computeCount_; }
 
     void OnDestroy() override;
 
 private:
-    struct Frame {
-        Vector3 location, right, up, forward;
-    };
+    using Frame = CurveFrame;
     void MarkDirty();
+    void MakeVertices();
+    void Prepare();
+    void Bend();
+    void BendVertices(float length, int copies);
+    void Describe(float length, int copies);
     void Unsubscribe();
     bool BuildFrames(float& intervalLength);
     Frame FrameAt(float distance, float intervalLength) const;
@@ -70,6 +89,10 @@ private:
     int builtCopies_ = -1;  // copies whose topology result_ holds
     const Mesh* builtFrom_ = nullptr;
     int computeCount_ = 0;
+    bool deferVertices_ = false, verticesPending_ = false, describePending_ = false;
+    float pendingLength_ = 0.f;
+    int pendingCopies_ = 0;
+    std::shared_ptr<CurveDeformation> deformation_;
 };
 
 // Bends the dirty benders of a runtime, after LateUpdate and before the renderer draws.

@@ -25,6 +25,11 @@ SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translat
         }
         minX_ = mn;
         length_ = mx - mn;
+        yzMin_ = yzMax_ = Vector2(vertices_[0].y, vertices_[0].z);
+        for (const Vector3& v : vertices_) {
+            yzMin_ = glm::min(yzMin_, Vector2(v.y, v.z));
+            yzMax_ = glm::max(yzMax_, Vector2(v.y, v.z));
+        }
     }
     xOffsets_.reserve(vertices_.size());
     xFractions_.reserve(vertices_.size());
@@ -32,6 +37,13 @@ SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translat
         xOffsets_.push_back(v.x - minX_);
         xFractions_.push_back(length_ > 0.f ? (v.x - minX_) / length_ : 0.f);
     }
+    placed_ = std::make_shared<Mesh>(mesh_->name() + " placed");
+    placed_->vertices = vertices_;
+    placed_->normals = normals_;
+    placed_->uv = mesh_->uv;
+    placed_->colors = mesh_->colors;
+    placed_->submeshes = mesh_->submeshes;
+    placed_->MarkChanged();
     // Grouped by the offset's bits: equal bits give the very same frame, whatever the mode.
     const size_t n = xOffsets_.size();
     std::vector<uint32_t> order(n);

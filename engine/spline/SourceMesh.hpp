@@ -30,16 +30,24 @@ public:
     // stationVertices() gives one vertex of each station.
     const std::vector<uint32_t>& stationOf() const { return stationOf_; }
     const std::vector<uint32_t>& stationVertices() const { return stationVertices_; }
+    // The placed vertices and normals with the mesh's UVs, colours and triangles: what a renderer
+    // that bends on the GPU draws. Copies of this SourceMesh share it.
+    const std::shared_ptr<Mesh>& placed() const { return placed_; }
     float minX() const { return minX_; }
+    // The placed vertices' extent across the curve: y from yzMin().x to yzMax().x, z likewise.
+    const Vector2& yzMin() const { return yzMin_; }
+    const Vector2& yzMax() const { return yzMax_; }
     float length() const { return length_; }  // extent along x
 
 private:
     std::shared_ptr<const Mesh> mesh_;
     Vector3 translation_{0.f}, rotation_{0.f}, scale_{1.f};
     std::vector<Vector3> vertices_, normals_;
+    std::shared_ptr<Mesh> placed_;
     std::vector<float> xOffsets_, xFractions_;
     std::vector<uint32_t> stationOf_, stationVertices_;
     float minX_ = 0.f, length_ = 0.f;
+    Vector2 yzMin_{0.f}, yzMax_{0.f};
 };
 
 }  // namespace Engine

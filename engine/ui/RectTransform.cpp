@@ -8,21 +8,25 @@ UiRect RectTransform::ParentRect() const {
     return {};
 }
 
-UiRect RectTransform::rect() const {
-    UiRect pr = ParentRect();
+UiRect RectTransform::RectIn(const UiRect& pr) const {
     Vector2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    UiRect pr = ParentRect();
+UiRect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Vector2 RectTransform::AnchorReferenceIn(const UiRect& pr) const {
     return pr.min() + pr.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 
-void RectTransform::Sync() {
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+
+void RectTransform::Sync() { SyncIn(ParentRect()); }
+
+void RectTransform::SyncIn(const UiRect& parentRect) {
     Transform* p = parent();
     uint64_t pid = p ? p->instanceId() : 0;
-    Vector2 ref = AnchorReference();
+    Vector2 ref = AnchorReferenceIn(parentRect);
     Vector3 lp = localPosition();
     Vector2 local(lp.x, lp.y);
     if (!synced_) {
@@ -42,20 +46,23 @@ void RectTransform::Sync() {
     synced_ = true;
 }
 
-static void SyncBelow(GameObject* g) {
+// Rects below a plain transform measure against an empty parent rectangle, as ParentRect says.
+void SyncBelow(GameObject* g, const UiRect& parentRect) {
     for (auto& ch : g->children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(ch->transform()))
-            rt->SyncSubtree();
+            rt->SyncSubtreeIn(parentRect);
         else
-            SyncBelow(ch.get());
+            SyncBelow(ch.get(), UiRect{});
     }
 }
 
-void RectTransform::SyncChildren() { SyncBelow(gameObject()); }
+void RectTransform::SyncChildren() { SyncBelow(gameObject(), rect()); }
 
-void RectTransform::SyncSubtree() {
-    Sync();
-    SyncChildren();
+void RectTransform::SyncSubtree() { SyncSubtreeIn(ParentRect()); }
+
+void RectTransform::SyncSubtreeIn(const UiRect& parentRect) {
+    SyncIn(parentRect);
+    SyncBelow(gameObject(), RectIn(parentRect));
 }
 
 static void SyncChain(RectTransform* rt) {

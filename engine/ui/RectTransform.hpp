@@ -71,8 +71,14 @@ public:
 private:
     Vector2 AnchorReference() const;  // in the parent's local coordinates
     UiRect ParentRect() const;
+    // The same, given the parent's rectangle: a layout pass hands each level's down once.
+    UiRect RectIn(const UiRect& parentRect) const;
+    Vector2 AnchorReferenceIn(const UiRect& parentRect) const;
     void Sync();
+    void SyncIn(const UiRect& parentRect);
+    void SyncSubtreeIn(const UiRect& parentRect);
     void SyncChildren();
+    friend void SyncBelow(GameObject* g, const UiRect& parentRect);
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.f, 100.f};
     Vector2 anchored_{0.f, 0.f};

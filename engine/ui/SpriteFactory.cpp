@@ -83,6 +83,37 @@ float IconDistance(SpriteFactory::IconKind kind, V2 p) {
         case K::Arrow:
             return std::min({Segment(p, {-0.72f, 0.f}, {0.62f, 0.f}, 0.13f), Segment(p, {0.68f, 0.f}, {0.18f, 0.5f}, 0.13f),
                              Segment(p, {0.68f, 0.f}, {0.18f, -0.5f}, 0.13f)});
+        case K::Wheel: {
+            float len = glm::length(p - V2(0.f, -0.08f));
+            V2 q = p - V2(0.f, -0.08f);
+            float a = std::atan2(q.y, q.x) + 3.14159265f / 8.f;
+            // Every other sector filled; len * sin(4a) / 4 is the distance to the sector's sides.
+            float sectors = std::max(len - 0.62f, -len * std::sin(4.f * a) * 0.25f);
+            float rim = std::fabs(len - 0.8f) - 0.09f;
+            float hub = len - 0.17f;
+            float pointer = Triangle(p, {-0.2f, 0.98f}, {0.2f, 0.98f}, {0.f, 0.6f}) - 0.04f;
+            return std::min({sectors, rim, hub, pointer});
+        }
+        case K::Calendar: {
+            float page = RoundBox(p - V2(0.f, -0.1f), {0.82f, 0.76f}, 0.18f);
+            float inside = RoundBox(p - V2(0.f, -0.24f), {0.64f, 0.5f}, 0.08f);
+            float rings = std::min(Segment(p, {-0.42f, 0.62f}, {-0.42f, 0.94f}, 0.1f),
+                                   Segment(p, {0.42f, 0.62f}, {0.42f, 0.94f}, 0.1f));
+            float check = std::min(Segment(p, {-0.36f, -0.22f}, {-0.1f, -0.46f}, 0.1f),
+                                   Segment(p, {-0.1f, -0.46f}, {0.38f, 0.04f}, 0.1f));
+            return std::min({std::max(page, -inside), rings, check});
+        }
+        case K::Snake: {
+            // A body coiled in an S, tail at the lower left, the head raised at the upper right.
+            float lower = std::fabs(glm::length(p - V2(-0.1f, -0.38f)) - 0.34f) - 0.13f;
+            if (p.y > -0.38f && p.x < -0.1f) lower = 1.f;  // open the lower loop's upper left
+            float upper = std::fabs(glm::length(p - V2(-0.1f, 0.3f)) - 0.34f) - 0.13f;
+            if (p.y < 0.3f && p.x > -0.1f) upper = 1.f;
+            float tail = Segment(p, {-0.44f, -0.38f}, {-0.7f, -0.3f}, 0.08f);
+            float head = RoundBox(p - V2(0.34f, 0.56f), {0.3f, 0.22f}, 0.2f);
+            float eye = glm::length(p - V2(0.42f, 0.62f)) - 0.07f;
+            return std::max(std::min({lower, upper, tail, head}), -eye);
+        }
     }
     return 1.f;
 }
@@ -106,25 +137,27 @@ std::string Key(const char* kind, std::initializer_list<float> v) {
     return k;
 }
 
-std::shared_ptr<Sprite> Render(const std::string& name, int w, int h,
-                               const std::function<void(float x, float y, Color& out)>& shade) {
+// Painted when first drawn or read: pictures built with a panel that never opens cost nothing.
+std::shared_ptr<Sprite> Render(const std::string& name, int w, int h, std::function<void(float x, float y, Color& out)> shade) {
     w = std::max(1, w);
     h = std::max(1, h);
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c;
-            shade(x + 0.5f, h - (y + 0.5f), c);  // rows run top to bottom; shapes are drawn y up
-            tex->SetPixel(x, y, c);
-        }
-    tex->MarkChanged();
+    tex->SetPainter([shade = std::move(shade)](Texture& t) {
+        const int w = t.width(), h = t.height();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color c;
+                shade(x + 0.5f, h - (y + 0.5f), c);  // rows run top to bottom; shapes are drawn y up
+                t.SetPixel(x, y, c);
+            }
+    });
     return Sprite::Whole(tex, name);
 }
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteFactory::FromDistance(const std::string& name, int w, int h,
                                                     const std::function<float(float, float)>& sdf, Color color) {
-    return Render(name, w, h, [&](float x, float y, Color& out) {
+    return Render(name, w, h, [=](float x, float y, Color& out) {
         out = color;
         out.a = color.a * Coverage(sdf(x, y));
     });
@@ -135,7 +168,7 @@ std::shared_ptr<Sprite> SpriteFactory::RoundedRect(int w, int h, float radius, f
                                           borderColor.a, fill.r, fill.g, fill.b, fill.a});
     return Cached(key, [=] {
         V2 half(w * 0.5f, h * 0.5f);
-        auto s = Render("RoundedRect", w, h, [&](float x, float y, Color& out) {
+        auto s = Render("RoundedRect", w, h, [=](float x, float y, Color& out) {
             float d = RoundBox(V2(x, y) - half, half, radius);
             float inner = Mathf::Clamp01(-d - border + 0.5f);  // 1 inside the border band
             Color c = border > 0.f ? Color{borderColor.r + (fill.r - borderColor.r) * inner,
@@ -172,7 +205,7 @@ std::shared_ptr<Sprite> SpriteFactory::SoftShadow(int w, int h, float radius, fl
     return Cached(Key("SoftShadow", {float(w), float(h), radius, blur}), [=] {
         int tw = w + int(std::ceil(blur * 2.f)), th = h + int(std::ceil(blur * 2.f));
         V2 centre(tw * 0.5f, th * 0.5f), half(w * 0.5f, h * 0.5f);
-        auto s = Render("SoftShadow", tw, th, [&](float x, float y, Color& out) {
+        auto s = Render("SoftShadow", tw, th, [=](float x, float y, Color& out) {
             float d = RoundBox(V2(x, y) - centre, half, radius);
             float t = blur > 0.f ? Mathf::Clamp01(d / (2.f * blur) + 0.5f) : (d < 0.f ? 0.f : 1.f);
             out = {0.f, 0.f, 0.f, 1.f - t * t * (3.f - 2.f * t)};
@@ -184,14 +217,14 @@ std::shared_ptr<Sprite> SpriteFactory::SoftShadow(int w, int h, float radius, fl
 }
 
 const char* SpriteFactory::IconName(IconKind kind) {
-    static const char* names[] = {"IconGear", "IconCoin", "IconStar", "IconLock", "IconClose", "IconPlay", "IconCheck", "IconArrow"};
+    static const char* names[] = {"IconGear", "IconCoin", "IconStar", "IconLock", "IconClose", "IconPlay", "IconCheck", "IconArrow", "IconWheel", "IconCalendar", "IconSnake"};
     return names[int(kind)];
 }
 
 std::shared_ptr<Sprite> SpriteFactory::Icon(IconKind kind, int size) {
     return Cached(Key(IconName(kind), {float(size)}), [=] {
         float half = size * 0.5f;
-        return FromDistance(IconName(kind), size, size, [&](float x, float y) {
+        return FromDistance(IconName(kind), size, size, [=](float x, float y) {
             V2 p((x - half) / half, (y - half) / half);
             return IconDistance(kind, p) * half;
         });

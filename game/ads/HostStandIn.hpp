@@ -6,7 +6,8 @@
 // it ("VideoRewardFail"). Under the host's "ask" policy these buttons are the only answer a
 // video gets. Keys answer by hand: R reward, F fail, C channel info.
 //
-// It mirrors the host's state every frame and never asks the host for anything itself.
+// It mirrors the host's state every frame and never asks the host for anything itself. Its look
+// is built by the content (Content::InstallHostStandIn).
 #include <string>
 #include "engine/core/Core.hpp"
 
@@ -26,9 +27,6 @@ public:
     // Real seconds a video runs before its reward can be taken.
     static constexpr double kVideoSeconds = 3.0;
     static constexpr const char* kChannel = "desktop";
-
-    // Builds the stand-in's canvas once per run (kept across scene loads) and returns it.
-    static HostStandIn* Install(Engine::Runtime& rt);
 
     bool bannerShown() const;
     bool interstitialShown() const;
@@ -59,6 +57,8 @@ private:
     double videoEndsAt_ = 0;  // unscaled time its reward becomes takeable
     double videoLength_ = kVideoSeconds;
     int shownSeconds_ = -1;
+    // What the countdown switches between; set with the rest of the look when it is built.
+    Engine::Color readyColor_, readyEdge_, waitingColor_, waitingEdge_, ringColor_;
 };
 
 }  // namespace Wyrmpath

@@ -48,7 +48,7 @@ public:
     Engine::IEnumerator ShowFailPanel();
     Engine::IEnumerator ShowWinPanel();
 
-    // Times the state has been entered (for dumps and tests).
+    // Times the result panel has been opened, after a win or a failure (for dumps and tests).
     int showPanelCount() const { return showPanelCount_; }
 
 private:

@@ -23,6 +23,7 @@ public:
 
     static constexpr const char* kGroundPath = "Wyrmpath/Prefab/LevelGround/";
     static constexpr const char* kItemPath = "Wyrmpath/Prefab/LevelItem/";
+    static constexpr const char* kLevelRootPath = "Wyrmpath/Prefab/LevelRoot";
 
     // Runs when the component is created: publishes the instance.
     void Awake() override;

@@ -21,4 +21,30 @@ IEnumerator FinishNumList::IEInit() {
     }
 }
 
+void FinishNumList::Extend(int count) {
+    if (count <= Count) return;
+    Count = count;
+    if (!started_ || !gameObject()->activeInHierarchy()) return;
+    // A column still being built carries on from the pads it has.
+    StopAllCoroutines();
+    StartCoroutine(IEExtend());
+}
+
+IEnumerator FinishNumList::IEExtend() {
+    // Unlike the first build, which starts over at the last authored pad's index, this one
+    // carries on after the last pad so the labels keep matching their depth.
+    const int n = transform()->childCount();
+    if (n >= Count || !PfbGO) co_return;
+    Vector3 pos = n > 0 ? transform()->GetChild(n - 1)->localPosition() : Vec3::zero;
+    for (int i = std::max(n, 2); i <= Count - 1; ++i) {
+        GameObject* pad = Instantiate(PfbGO, transform());
+        pad->SetName("NumNode" + std::to_string(i + 1));
+        pos.y -= IntervalLength;
+        pad->transform()->SetLocalPosition(pos);
+        if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) label->text = std::to_string((i + 1) * 5);
+        pad->SetActive(true);
+        co_await WaitForEndOfFrame();
+    }
+}
+
 }  // namespace Wyrmpath

@@ -12,10 +12,19 @@ public:
     int Count = 40;
     Engine::Prefab PfbGO;
 
-    void Start() override { StartCoroutine(IEInit()); }
+    void Start() override {
+        started_ = true;
+        StartCoroutine(IEInit());
+    }
     // The number on the lowest pad once the column is complete.
     int LastPadNumber() const { return std::max(Count, transform()->childCount()) * 5; }
     Engine::IEnumerator IEInit();
+    // Raises Count; once the column has been built, builds the new pads the same way.
+    void Extend(int count);
+    Engine::IEnumerator IEExtend();
+
+private:
+    bool started_ = false;
 };
 
 }  // namespace Wyrmpath

@@ -99,7 +99,8 @@ public:
     int listIndex() const { return _listIndex; }
     const Engine::Vector3& moveDirection() const { return _moveDirction; }
     Engine::Rigidbody* body() const { return _rigidbody.get(); }
-    // The joystick read by the snake; the shared one until the game panel provides its own.
+    // Replaces the joystick the snake reads, the shared one from Awake on; nothing in the game
+    // replaces it (a test or tool may).
     void SetJoystick(SnakeJoystick* joystick) { _joystick = joystick; }
 
 private:

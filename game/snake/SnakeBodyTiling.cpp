@@ -42,11 +42,14 @@ std::vector<GameObject*> SnakeBodyTiling::LiveChildren(const GameObject& parent)
 
 // A new source makes the bender rebuild its topology: growing a long body by one piece must not
 // do that for every piece.
-void SnakeBodyTiling::SetSourceIfChanged(MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh) const {
-    const SourceMesh& cur = bender.source();
-    if (cur.mesh() == mesh && cur.translation() == translation && cur.rotation() == rotation && cur.scale() == scale)
-        return;
-    bender.SetSource(SourceMesh(mesh, translation, rotation, scale));
+void SnakeBodyTiling::SetSourceIfChanged(MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh,
+                                         SourceMesh& shared) const {
+    auto same = [&](const SourceMesh& s) {
+        return s.mesh() == mesh && s.translation() == translation && s.rotation() == rotation && s.scale() == scale;
+    };
+    if (same(bender.source())) return;
+    if (!same(shared)) shared = SourceMesh(mesh, translation, rotation, scale);
+    bender.SetSource(shared);
 }
 
 void SnakeBodyTiling::OnEnable() {
@@ -110,7 +113,10 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
         piece = GameObject::Create(name, container->transform());
         piece->AddComponent<MeshFilter>();
         piece->AddComponent<MeshRenderer>();
-        piece->AddComponent<MeshBender>()->SetSamplesPerCurve(SamplesPerCurve);
+        // The visible body is bent where it is drawn (on the GPU); its vertices only when read.
+        auto* bender = piece->AddComponent<MeshBender>();
+        bender->SetSamplesPerCurve(SamplesPerCurve);
+        bender->SetDeferVertices(true);
         piece->AddComponent<MeshCollider>();
         piece->AddComponent<SnakeBody>();
         piece->AddComponent<Rigidbody>();
@@ -122,7 +128,7 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
     collider->SetMaterial(physicMaterial);
 
     auto* bender = piece->GetComponent<MeshBender>();
-    SetSourceIfChanged(*bender, Mesh);
+    SetSourceIfChanged(*bender, Mesh, bodySource_);
     if (bender->mode() != mode) bender->SetMode(mode);
 
     GameObject* hull = FindLiveChild(*piece, kHullName);
@@ -134,7 +140,7 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
             hullBender = hull->AddComponent<MeshBender>();
             hullBender->SetSamplesPerCurve(HullSamplesPerCurve);
         }
-        SetSourceIfChanged(*hullBender, HullMesh);
+        SetSourceIfChanged(*hullBender, HullMesh, hullSource_);
         if (hullBender->mode() != mode) hullBender->SetMode(mode);
         if (collider->sharedMesh() != hullBender->result()) collider->SetSharedMesh(hullBender->result());
     } else {

@@ -58,7 +58,8 @@ private:
     Engine::GameObject* FindOrCreate(const std::string& name);
     void SetPieceInterval(Engine::GameObject* piece, const std::shared_ptr<Engine::CubicBezierCurve>& curve);
     void Unsubscribe();
-    void SetSourceIfChanged(Engine::MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh) const;
+    void SetSourceIfChanged(Engine::MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh,
+                            Engine::SourceMesh& shared) const;
 
     void Retire(Engine::GameObject* obj);
     bool IsRetired(const Engine::GameObject* obj) const;
@@ -66,6 +67,8 @@ private:
     std::vector<Engine::GameObject*> LiveChildren(const Engine::GameObject& parent) const;
 
     std::vector<Engine::Ref<Engine::GameObject>> retired_;  // destroyed, gone at the frame's end
+    // One placed source for all pieces: one GPU copy, and a new piece places nothing.
+    Engine::SourceMesh bodySource_, hullSource_;
     Engine::Subscription subscription_;
 };
 

@@ -1,6 +1,8 @@
 // Every authored level, played by the bot from a fresh store, is won with the snake's head well
 // inside the picture all the way; a run steered straight into the first blade is lost.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,13 +42,13 @@ int LevelCount() {
 }
 
 // The levels to play: all of them, except in a sanitizer build (ten times slower), which plays
-// the first three and the last so its run stays short.
+// the first three, the first of every world and the last, so its run stays short.
 std::vector<int> LevelsToPlay() {
     std::vector<int> out;
     const int count = LevelCount();
     for (int n = 1; n <= count; ++n)
 #ifdef WYRM_SANITIZE
-        if (n <= 3 || n == count)
+        if (n <= 3 || n % 10 == 1 || n == count)
 #endif
             out.push_back(n);
     return out;
@@ -54,7 +56,7 @@ std::vector<int> LevelsToPlay() {
 
 class AutoplayEachLevelTest : public AutoplayLevelsTest, public ::testing::WithParamInterface<int> {};
 
-TEST(AutoplayLevelSetTest, AtLeastTwentyLevelsAreAuthored) { EXPECT_GE(LevelCount(), 20); }
+TEST(AutoplayLevelSetTest, FortyLevelsAreAuthored) { EXPECT_EQ(LevelCount(), 40); }
 
 // Frames of a trace, from the first in Playing to the first in Win, where the head is not in
 // front of the camera inside the central 80% of the picture (at most `limit` of them, described).
@@ -119,12 +121,49 @@ TEST(FramingCheckTest, FindsEveryFrameOffCentreOrBehindTheCameraFromPlayingToWin
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayEachLevelTest, ::testing::ValuesIn(LevelsToPlay()),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
+// The first level whose first obstacle on the track's centre line is a blade, and that blade's z.
+std::pair<int, double> FirstCentreBlade() {
+    for (int n = 1; n <= LevelCount(); ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%03d.json", n);
+        std::ifstream in(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels" / name);
+        const auto level = nlohmann::json::parse(in);
+        for (const auto& it : level["LevelItemCfgs"]) {
+            const std::string kind = it["ItemName"];
+            if (kind.rfind("Wall_", 0) == 0 || kind == "ClampGate" || std::fabs(it["Position"][0].get<double>()) > 1.0) continue;
+            if (kind == "Blade") return {n, it["Position"][2].get<double>()};
+            break;
+        }
+    }
+    return {0, 0.0};
+}
+
 TEST_F(AutoplayLevelsTest, SteeringIntoTheBladeLosesTheLevel) {
-    // Level 2 has a blade across the middle of the track; holding straight meets it.
+    const auto [level, bladeZ] = FirstCentreBlade();
+    ASSERT_GT(level, 0) << "no level puts a blade first on the centre line";
     std::ofstream(dir / "blade.json") << R"([{"at": 1.5, "state": "Playing"}, {"at": 1.5, "joystick": [0, 0.6]}])";
-    auto d = Play("blade", "--level 2 --script " + (dir / "blade.json").string() + " --until Fail");
+    auto d = Play("blade", "--level " + std::to_string(level) + " --script " + (dir / "blade.json").string() + " --until Fail");
     EXPECT_EQ(d["gameState"], "Fail");
     const double z = d["snake"]["head"][2].get<double>();
-    EXPECT_GT(z, 42.0);
-    EXPECT_LT(z, 47.0);
+    EXPECT_GT(z, bladeZ - 3.0);
+    EXPECT_LT(z, bladeZ + 2.0);
+}
+
+// A new player holding the stick straight wins the first three levels: every wall sign shows up
+// on the way and nothing cuts a straight run.
+TEST_F(AutoplayLevelsTest, TheTeachingLevelsAreWonStraightAhead) {
+    for (int n : {1, 2, 3}) {
+        auto d = Play("straight" + std::to_string(n), "--level " + std::to_string(n) + " --strategy straight --until Win,Fail");
+        EXPECT_EQ(d["gameState"], "Win") << "level " << n;
+        EXPECT_EQ(d["autoplay"]["strategy"], "straight");
+    }
+}
+
+// The simple strategies the difficulty report plays end in a win or a loss, never a stall.
+TEST_F(AutoplayLevelsTest, SimpleStrategiesEndTheirRun) {
+    for (const char* s : {"left", "right", "weave:7"}) {
+        auto d = Play(std::string("s") + s[0], std::string("--level 4 --strategy ") + s + " --until Win,Fail");
+        EXPECT_TRUE(d["gameState"] == "Win" || d["gameState"] == "Fail") << s;
+        EXPECT_EQ(d["autoplay"]["strategy"], s);
+    }
 }

@@ -56,7 +56,7 @@ TEST_F(CoreRunTest, SnakeDrivesFromTheStartLineThroughTheFirstLevelToTheFinish) 
     EXPECT_EQ(start["gameState"], "LoadedLevel");
     EXPECT_EQ(start["level"]["index"], 0);
     EXPECT_EQ(start["level"]["root"], "Level_1");
-    EXPECT_EQ(start["level"]["configured"], 20);
+    EXPECT_EQ(start["level"]["configured"], 40);
     EXPECT_EQ(start["level"]["finishType"], "Down");
     const double finishZ = start["level"]["finish"][2].get<double>();
     EXPECT_GE(finishZ, 80.0);

@@ -52,13 +52,14 @@ protected:
 
 TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     std::string err;
-    // The first level, won by the bot; the result page opens a second after the win.
+    // Level 27, won by the bot; the result page opens a second after the win. (The next level
+    // is the first whose straight run meets a blade; the teaching levels have none in the way.)
     ASSERT_EQ(Run(R"([
-        {"at": 26.0, "dump": ")" + P("win.json") + R"("},
-        {"at": 26.2, "click": "BtnEvent_AdsNextLevel"},
-        {"at": 27.5, "dump": ")" + P("flight.json") + R"("},
-        {"at": 29.5, "dump": ")" + P("paid.json") + R"("}
-    ])", "--level 1 --autoplay --seconds 30", &err), 0) << err;
+        {"at": 42.9, "dump": ")" + P("win.json") + R"("},
+        {"at": 43.1, "click": "BtnEvent_AdsNextLevel"},
+        {"at": 44.4, "dump": ")" + P("flight.json") + R"("},
+        {"at": 46.4, "dump": ")" + P("paid.json") + R"("}
+    ])", "--level 27 --autoplay --seconds 47", &err), 0) << err;
 
     auto win = Dump("win.json");
     ASSERT_EQ(win["gameState"], "Win");
@@ -78,11 +79,11 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
 
     auto paid = Dump("paid.json");
     EXPECT_EQ(paid["player"]["Gold"], 3 * length);
-    EXPECT_EQ(paid["player"]["Level"], 1);
+    EXPECT_EQ(paid["player"]["Level"], 27);
     EXPECT_FALSE(Open(paid, "ResultPanel"));
     const int gold = 3 * length;
 
-    // The second level without the bot: the shop, then straight into its blade.
+    // The next level without the bot: the shop, then straight into its blade.
     ASSERT_EQ(Run(R"([
         {"at": 2.0, "click": "Canvas/MainPanel/BtnEvent_OpenShopPanel"},
         {"at": 2.5, "dump": ")" + P("shop.json") + R"("},
@@ -123,13 +124,13 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     ASSERT_TRUE(Open(fail, "ResultPanel"));
     EXPECT_TRUE(Shows(fail, "Canvas/ResultPanel/FailPanelGO/Card/BtnEvent_Resurgence"));
     EXPECT_FALSE(Shows(fail, "Canvas/ResultPanel/WinPanelGO/Card"));
-    EXPECT_EQ(fail["level"]["index"], 1);
+    EXPECT_EQ(fail["level"]["index"], 27);
 
     auto revived = Dump("revived.json");
     EXPECT_EQ(revived["gameState"], "Playing");
     EXPECT_FALSE(Open(revived, "ResultPanel"));
-    EXPECT_EQ(revived["level"]["index"], 1);
-    EXPECT_EQ(revived["player"]["Level"], 1);
+    EXPECT_EQ(revived["level"]["index"], 27);
+    EXPECT_EQ(revived["player"]["Level"], 27);
     EXPECT_GE(revived["snake"]["segments"].get<int>(), 5);
     EXPECT_GT(revived["snake"]["head"][2].get<double>(), fail["snake"]["head"][2].get<double>());
     EXPECT_EQ(revived["snake"]["skin"], skin);

@@ -1,43 +1,286 @@
 #!/usr/bin/env python3
-"""Writes assets/levels/level_NNN.json from the layouts below and checks that the sensible
-choice of walls leaves enough length for every tower."""
-import json, os, sys
+"""Writes assets/levels/level_NNN.json and the level list of config/game.json, then checks every
+level file: known templates, numbers each item accepts, and a finish deep enough for the longest
+snake the walls allow.
 
+    make_levels.py            regenerate and check
+    make_levels.py --check    only check the files as they are (hand edits included)
+
+Forty levels in four worlds of ten. Levels 1-5 are written out by hand and teach the walls one
+sign at a time; the rest are laid out from a list of what each level brings, with a seeded
+random source, so a rerun writes the same files. Every fifth level is a breather."""
+import json, os, random, sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "..", "assets")
 OPS = {"+": "Add", "-": "Sub", "x": "Mult", "/": "Div"}
+SIGN = {v: k for k, v in OPS.items()}
+
+# The snake's length at the start, and what the main panel's video offer can add before the run.
 START_LENGTH = 12
+START_OFFER = 20
+# The deepest pad the finish builds (labelled with this length); the shaft is sized to it.
+FINISH_MAX_LENGTH = 600
+WORLDS = ["Meadow", "Canyon", "Frost", "Ember"]
+
+# What each item template takes in WallNumList: walls (with their count) or a tower's number.
+ITEMS = {
+    "Wall_Single": {"walls": 1}, "Wall_Two": {"walls": 2}, "Wall_Three": {"walls": 3}, "Wall_Slider": {"walls": 1},
+    "Tower": {"tower": True}, "Tower_Tall": {"tower": True},
+    "Blade": {}, "Blade_Big": {}, "Blade_Slider": {}, "Hammer": {}, "Spikes": {}, "Spikes_Wide": {}, "ClampGate": {},
+}
+GROUNDS = {"Ground_Start", "Ground_Straight_10", "Ground_Straight_20", "Ground_Straight_30", "Ground_Straight_50"}
+# Accepted numbers by operation: adding or taking away at least 1; multiplying or dividing by
+# 2 to 9 (1 would change nothing, 0 would cut the whole snake).
+NUM_RANGE = {"Add": (1, 999), "Sub": (1, 999), "Mult": (2, 9), "Div": (2, 9)}
+TOWER_RANGE = (1, 999)
+TOWER_FLOOR = 6  # the length the best path must keep after paying a tower
+
+
+class LevelError(Exception):
+    pass
+
+
+def after(op, n, L):
+    return {"Add": L + n, "Sub": L - n, "Mult": L * n, "Div": L // n if n else 0}[op]
+
+
+def best_path(level, start):
+    """Longest length the walls allow, and the lowest length left after a tower on that path.
+    Every operation keeps a longer snake at least as long, so the best wall of each group in turn
+    is the best path; a lone wall is passed by when it would not lengthen the snake."""
+    L, low = start, None
+    for it in sorted(level["LevelItemCfgs"], key=lambda c: c["Position"][2]):
+        rule = ITEMS.get(it["ItemName"], {})
+        nums = it.get("WallNumList", [])
+        if rule.get("walls"):
+            ops = it.get("WallCalTypeList", [])
+            opts = [after(ops[i] if i < len(ops) else "Add", n, L) for i, n in enumerate(nums)]
+            if opts:
+                L = max(opts) if len(opts) > 1 else max(L, opts[0])
+        elif rule.get("tower") and nums:
+            L -= nums[0]
+            low = L if low is None else min(low, L)
+    return L, low
+
+
+def check_level(name, level):
+    def fail(field, why):
+        raise LevelError("%s: field '%s': %s" % (name, field, why))
+    for i, g in enumerate(level.get("LevelGroundCfgs", [])):
+        if g.get("ItemName") not in GROUNDS:
+            fail("LevelGroundCfgs[%d].ItemName" % i, "unknown ground template '%s'" % g.get("ItemName"))
+    for i, it in enumerate(level.get("LevelItemCfgs", [])):
+        item = "LevelItemCfgs[%d]" % i
+        kind = it.get("ItemName")
+        if kind not in ITEMS:
+            fail(item + ".ItemName", "unknown item template '%s'" % kind)
+        rule, nums, ops = ITEMS[kind], it.get("WallNumList", []), it.get("WallCalTypeList", [])
+        if rule.get("walls"):
+            if len(nums) > rule["walls"]:
+                fail(item + ".WallNumList", "%s has %d walls, %d numbers given" % (kind, rule["walls"], len(nums)))
+            for k, n in enumerate(nums):
+                op = ops[k] if k < len(ops) else "Add"
+                if op not in NUM_RANGE:
+                    fail("%s.WallCalTypeList[%d]" % (item, k), "unknown operation '%s'" % op)
+                lo, hi = NUM_RANGE[op]
+                if not lo <= n <= hi:
+                    fail("%s.WallNumList[%d]" % (item, k), "%s %s %d is outside %d..%d" % (kind, op, n, lo, hi))
+        elif rule.get("tower"):
+            if len(nums) != 1:
+                fail(item + ".WallNumList", "%s takes one number, %d given" % (kind, len(nums)))
+            if not TOWER_RANGE[0] <= nums[0] <= TOWER_RANGE[1]:
+                fail(item + ".WallNumList[0]", "tower number %d is outside %d..%d" % (nums[0], *TOWER_RANGE))
+        elif nums or ops:
+            fail(item + ".WallNumList", "%s takes no numbers" % kind)
+    best, low = best_path(level, START_LENGTH)
+    if low is not None and low < TOWER_FLOOR:
+        fail("LevelItemCfgs", "the best path is left with length %d after a tower (at least %d)" % (low, TOWER_FLOOR))
+    longest, _ = best_path(level, START_LENGTH + START_OFFER)
+    if longest > FINISH_MAX_LENGTH:
+        fail("FinishPos", "the best path reaches length %d; the finish holds up to %d" % (longest, FINISH_MAX_LENGTH))
+    return best, longest
+
+
+# ---- authoring helpers: z is along the track, x across it (lanes at about -2.3, 0, 2.3)
 
 def W(z, *walls, kind=None, x=0.0):
     kind = kind or {1: "Wall_Single", 2: "Wall_Two", 3: "Wall_Three"}[len(walls)]
     return {"ItemName": kind, "z": z, "x": x, "walls": walls}
 
+
 def H(kind, z, x=0.0):
     return {"ItemName": kind, "z": z, "x": x}
+
 
 def T(z, price, tall=False):
     return {"ItemName": "Tower_Tall" if tall else "Tower", "z": z, "x": 0.0, "price": price}
 
-LEVELS = [
-    (80, [W(15, "+5", "-3"), W(30, "x2", "+2"), W(45, "-4", "+6"), W(60, "+10", "/2")]),
-    (90, [W(15, "+6", "-2"), W(28, "+3", "x2"), H("Blade", 45, 0.0), W(60, "-5", "+8"), W(74, "x2", "-6")]),
-    (100, [W(15, "+8", "-4"), W(28, "x2", "+3"), W(42, "+6", "/2"), T(58, 10), W(72, "+5", "-5"), W(86, "x2", "+4")]),
-    (100, [W(15, "+5", "-5", "x2"), H("Blade", 30, 1.8), W(42, "+10", "-3"), T(58, 12), H("Blade", 70, -1.8), W(82, "x2", "+6", "-8")]),
-    (110, [W(15, "x2", "+4"), H("Spikes", 27, -1.4), W(38, "+8", "-6", "+2"), H("Hammer", 52, 1.6), W(64, "x3", "+5"), T(80, 20), W(95, "+6", "-2")]),
-    (110, [W(14, "+6", "-4"), H("Blade_Slider", 26, 1.6), W(38, "x2", "+5", "-5"), T(52, 14), W(64, "+7", "/2"), H("Blade_Big", 76, 0.0), W(90, "x2", "+10")]),
-    (120, [W(14, "+10", "-5"), H("ClampGate", 28), W(40, "x2", "+6"), H("Spikes_Wide", 52, -1.3), W(64, "+8", "x2", "-10"), T(80, 25), W(94, "+5", "-5"), W(106, "x2", "+3")]),
-    (120, [W(14, "x2", "-3"), W(26, "+5", kind="Wall_Slider"), H("Hammer", 38, -1.5), W(50, "+8", "-8", "x2"), T(66, 20), H("Blade", 78, 1.5), W(90, "x3", "-6"), W(104, "+6", "/2")]),
-    (130, [W(14, "+8", "-2"), H("Blade", 24, -1.6), W(34, "x2", "+5"), H("Spikes", 46, 1.4), W(56, "+12", "-9", "/2"), T(72, 28), H("ClampGate", 86), W(98, "x2", "+8"), W(112, "+5", "-5")]),
-    (130, [W(14, "+6", "x2"), H("Blade_Slider", 26, -1.6), W(36, "x2", "-5"), T(50, 18), W(62, "+10", "-4", "x2"), H("Hammer", 74, 0.0), W(86, "x3", "+8"), H("Spikes_Wide", 98, 1.3), W(110, "+5", "-5")]),
-    (140, [W(14, "x2", "+5"), H("Blade", 24, 1.6), H("Blade", 30, -1.6), W(40, "+10", "-5", "/2"), W(52, "x2", "+4"), T(66, 30), H("Blade_Big", 78, 1.9), W(90, "x3", "-10"), H("ClampGate", 104), W(116, "+8", "/2")]),
-    (140, [W(14, "+8", "-4"), W(24, "x2", kind="Wall_Slider"), H("Spikes", 36, -1.4), W(46, "x2", "+6", "-6"), H("Hammer", 58, 1.6), T(72, 32, tall=True), W(86, "+12", "/2"), H("Blade_Slider", 98, 1.6), W(110, "x2", "+8"), W(124, "+6", "-8")]),
-    (140, [W(12, "+10", "-5"), H("Blade", 22, 0.0), W(32, "x2", "+8"), H("Spikes_Wide", 44, 1.3), W(54, "-6", "x3"), T(68, 40), W(80, "+10", "-10"), H("Hammer", 92, -1.6), W(104, "x2", "/2", "+15"), H("Blade", 116, 1.6), W(126, "+5", "-5")]),
-    (150, [W(12, "x2", "-6"), H("Blade_Slider", 22, 1.6), W(32, "+8", "x2", "-8"), T(46, 20), H("ClampGate", 58), W(68, "x3", "+10"), H("Blade_Big", 80, -1.9), W(90, "+12", "/3"), T(104, 40, tall=True), W(116, "x2", "-10"), H("Spikes", 128, 0.0), W(138, "+6", "-6")]),
-    (150, [W(12, "+6", "-4"), H("Hammer", 22, 1.6), W(32, "x2", "+8"), W(42, "x2", kind="Wall_Slider"), H("Blade", 52, -1.6), W(62, "+10", "-8", "/2"), T(76, 36), H("Spikes_Wide", 88, -1.3), W(98, "x3", "-12"), H("Blade_Slider", 110, -1.6), W(120, "+10", "/2"), W(132, "x2", "+6")]),
-    (150, [W(12, "x2", "+4"), H("Blade", 21, 1.6), H("Spikes", 27, -1.4), W(36, "+10", "-6", "x2"), T(50, 24), W(62, "x3", "/2"), H("Hammer", 72, 0.0), W(82, "+15", "-10"), H("Blade_Big", 94, 1.9), W(104, "x2", "-8", "+6"), T(118, 45, tall=True), W(130, "+8", "-4")]),
-    (160, [W(12, "+8", "-4"), H("Blade_Slider", 21, 1.6), W(30, "x2", "+6"), H("ClampGate", 40), W(50, "x3", "-8", "+10"), H("Spikes_Wide", 62, 1.3), T(74, 40), W(86, "x2", kind="Wall_Slider"), H("Hammer", 96, -1.6), W(106, "+12", "/2"), H("Blade", 116, 0.0), W(126, "x2", "-15", "+5"), W(140, "+10", "-10")]),
-    (160, [W(12, "x2", "-5"), H("Blade", 21, -1.6), W(30, "+10", "x2"), H("Hammer", 40, 1.6), W(50, "-8", "x3", "+6"), T(64, 35), H("Blade_Slider", 76, -1.6), W(86, "x2", "/2"), H("Spikes", 96, 1.4), W(106, "+15", "-10", "x2"), T(120, 60, tall=True), H("Blade_Big", 132, 1.9), W(142, "+8", "-8")]),
-    (160, [W(12, "+10", "-6"), H("Spikes_Wide", 21, -1.3), W(30, "x2", "+8", "-4"), H("Blade_Slider", 40, 1.6), W(50, "x2", kind="Wall_Slider"), T(62, 30), H("ClampGate", 74), W(84, "x3", "-12"), H("Hammer", 94, 0.0), W(104, "+12", "/2", "-6"), H("Blade", 114, -1.6), W(124, "x2", "+10"), T(138, 50), W(150, "+10", "-10")]),
-    (160, [W(12, "x2", "+6"), H("Blade", 20, 1.6), H("Blade", 26, -1.6), W(35, "+12", "-8", "x2"), H("Spikes_Wide", 46, 1.3), W(56, "x3", "/2"), T(68, 45, tall=True), H("Hammer", 80, -1.6), W(90, "x2", "-10"), H("Blade_Slider", 100, 1.6), W(110, "+15", "-5", "/3"), H("ClampGate", 120), W(130, "x2", "+8"), T(142, 60), W(152, "+10", "-10")]),
-]
+
+# The teaching start: a straight-ahead run passes every sign before anything can cut it.
+HAND = {
+    # Only adding walls; one easy choice (both gain, one gains more).
+    1: (82, [W(14, "+4"), W(28, "+6"), W(44, "+3", "+10"), W(60, "+8")]),
+    # Subtracting walls: one across the middle, then choices with a loss on one side.
+    2: (92, [W(14, "+6"), W(28, "+8", "-4"), W(42, "-3"), W(56, "+5", "+10", "-2"), W(72, "+6", x=-2.3)]),
+    # The first multiply, and a blade on the lane of a bonus wall: the middle stays safe.
+    3: (104, [W(14, "+5"), W(28, "x2", "+4"), W(42, "+8", x=-2.3), H("Blade", 52, -2.3), W(64, "+6", "x2", "-5"),
+              W(80, "+10", "-6"), W(90, "+4", x=2.3)]),
+    # The first tower: the walls before it pay for it.
+    4: (112, [W(14, "+6", "-4"), W(28, "x2", "+5"), H("Blade", 38, 2.3), W(48, "+8", "-5", "x2"), T(64, 12),
+              W(78, "+10", "-3"), H("Blade", 88, -2.3), W(98, "x2", "+6")]),
+    # Breather.
+    5: (86, [W(14, "+8", "+3"), W(28, "x2", "-2"), W(42, "+10", x=-2.3), T(56, 8), W(68, "+6", "x2")]),
+}
+
+# What each later level brings: a new thing, or two known ones together. Breathers bring nothing.
+BRINGS = {
+    6: ["div"], 7: ["spikes"], 8: ["hammer"], 9: ["three", "tower"], 10: [],
+    11: ["slider"], 12: ["wall_slider"], 13: ["gate"], 14: ["spikes_wide"], 15: [],
+    16: ["slider", "tower"], 17: ["tower_tall"], 18: ["blade_big"], 19: ["hammer", "spikes_wide"], 20: [],
+    21: ["pair"], 22: ["three", "div"], 23: ["gate", "tower"], 24: ["tower_pair"], 25: [],
+    26: ["slider", "pair"], 27: ["row"], 28: ["div", "tower_tall"], 29: ["blade_big", "hammer"], 30: [],
+    31: ["single_trap"], 32: ["row", "tower"], 33: ["pair", "spikes_wide"], 34: ["tower_pair", "slider"], 35: [],
+    36: ["row", "div"], 37: ["blade_big", "pair"], 38: ["tower_tall", "row"], 39: ["row", "tower_pair"], 40: [],
+}
+HAZARD_OF = {"blade": "Blade", "spikes": "Spikes", "hammer": "Hammer", "slider": "Blade_Slider",
+             "spikes_wide": "Spikes_Wide", "blade_big": "Blade_Big"}
+LANES = [-2.3, 0.0, 2.3]
+
+
+def known_before(n):
+    k = {"add", "sub", "mult", "blade", "tower", "single"}
+    for m in range(6, n):
+        k.update(BRINGS[m])
+    return k
+
+
+def difficulty(n):
+    """0..1: rises through the forty levels and within each five, and drops at every fifth."""
+    t = (n - 1) / 39.0
+    if n % 5 == 0:
+        return 0.12 + 0.45 * t
+    return 0.2 + 0.5 * t + 0.07 * ((n - 1) % 5)
+
+
+def choice(rng, L, d, known, three, mults):
+    """One wall group: the best option first, then the worse ones. `mults` counts the multiplying
+    walls so far: doubling a snake that took the start offer soon outgrows any shaft."""
+    if "mult" in known and mults < 3 and L < 60 + 40 * d and rng.random() < 0.55:
+        best = "x%d" % (3 if L < 20 and mults == 0 and rng.random() < 0.5 else 2)
+    else:
+        best = "+%d" % rng.choice([6, 8, 10, 12, 15, 20] if L > 40 else [5, 6, 8, 10])
+    bad = []
+    cut = max(2, int(L * (0.15 + 0.35 * d)))
+    pool = ["-%d" % cut, "+%d" % rng.choice([1, 2, 3])]
+    if "div" in known and L >= 16:
+        pool.append("/2")
+        if d > 0.55:
+            pool.append("/3" if L >= 24 else "/2")
+    rng.shuffle(pool)
+    bad = pool[: 2 if three else 1]
+    opts = [best] + bad
+    rng.shuffle(opts)
+    return opts
+
+
+def hazard_row(rng, n, z, d, known, focus, feature):
+    """Hazards in one gap between wall rows, starting at z; there is always a lane left free.
+    Returns the items and how far along the track they reach."""
+    kinds = [HAZARD_OF[k] for k in HAZARD_OF if k in known and not (k == "blade_big" and d < 0.3)]
+    kind = HAZARD_OF[feature] if feature in HAZARD_OF else rng.choice(kinds)
+    if kind == "Blade_Slider":
+        return [H(kind, z, 0.0)], 0
+    if kind == "Spikes_Wide":
+        return [H(kind, z, rng.choice([-1.3, 1.3]))], 0
+    # Now and then right in the lane the best wall pulled the snake into: steer on after a gain.
+    # Early hazards sit in the middle (in the way of a straight run); later ones more often on the
+    # sides, now and then right in the lane the best wall pulled the snake into.
+    t = (n - 1) / 39.0
+    lane = focus if rng.random() < 0.15 + 0.3 * d else (rng.choice([-2.3, 2.3]) if rng.random() < 0.3 + 0.5 * t else 0.0)
+    if kind == "Blade_Big":
+        return [H(kind, z, max(-1.9, min(1.9, lane)))], 0
+    out = [H(kind, z, lane)]
+    if feature == "pair" or ("pair" in known and rng.random() < 0.2 + 0.4 * d):
+        other = rng.choice([l for l in LANES if l != lane])
+        out.append(H("Blade", z + 6, other))
+        return out, 6
+    return out, 0
+
+
+# Levels laid out again with another draw because the first one left the bot no way through.
+RESEED = {27: 1, 31: 1, 33: 1, 37: 2, 38: 1, 39: 1}
+
+
+def generate(n):
+    """Rows of walls 14 units apart; the gap after each row holds at most one thing: hazards, a
+    tower, or a lone wall, so the snake always has room to pick its lane."""
+    rng = random.Random(1000 + n + 100 * RESEED.get(n, 0))
+    d = difficulty(n)
+    brings = BRINGS[n]
+    known = known_before(n) | set(brings)
+    breather = n % 5 == 0
+    rows = 5 + int(round(4 * d)) + (0 if breather else 1)
+    items, L, z = [], START_LENGTH, 14
+    towers_left = 1 + (d > 0.45) + ("tower_pair" in brings or ("tower_pair" in known and d > 0.6))
+    tower_rows = set(rng.sample(range(1, rows - 1), min(towers_left, rows - 2)))
+    focus, mults = 0.0, 0
+    # The hazard budget grows through the forty levels and within each five.
+    t, pos = (n - 1) / 39.0, (n - 1) % 5
+    budget = int(round(0.5 + 1.5 * t)) if breather else int(round(1 + 2.5 * t + 0.4 * pos))
+    featured = list(brings)
+    for r in range(rows):
+        three = ("three" in known and rng.random() < 0.5) or ("three" in brings and r % 2 == 0)
+        opts = choice(rng, L, d, known, three, mults)
+        mults += any(o[0] == "x" for o in opts)
+        items.append(W(z, *opts))
+        lane_of = (lambda i: LANES[i]) if three else (lambda i: (-1.75, 1.75)[i])
+        bi = max(range(len(opts)), key=lambda i: after(OPS[opts[i][0]], int(opts[i][1:]), L))
+        L = after(OPS[opts[bi][0]], int(opts[bi][1:]), L)
+        focus = max(-2.3, min(2.3, lane_of(bi)))
+        gap = 14
+        if r == rows - 1:
+            z += gap
+            break
+        zh = z + 7.5
+        if r in tower_rows:
+            tall = "tower_tall" in brings or ("tower_tall" in known and rng.random() < 0.5)
+            k = 0.25 if breather else 0.2 + 0.45 * d
+            price = max(4, min(L - 8, int(L * k)))
+            if "gate" in brings or ("gate" in known and rng.random() < 0.2):
+                items.append(H("ClampGate", zh - 2))
+            items.append(T(zh + 2, price, tall))
+            L -= price
+            z += gap + 6
+            continue
+        if "wall_slider" in known and mults < 3 and (("wall_slider" in brings and r == 0) or rng.random() < 0.08):
+            items.append(W(zh, "x2", kind="Wall_Slider"))
+            L, mults = L * 2, mults + 1
+        elif "single_trap" in known and rng.random() < 0.3:
+            items.append(W(zh, "-%d" % max(3, L // 4), x=rng.choice([0.0, -focus])))
+        elif (budget > 0 and rng.random() < 0.5 + 0.1 * r) or (featured and r >= 1):
+            feature = featured.pop(0) if featured else (rng.choice(brings) if brings else None)
+            if feature == "gate":
+                items.append(H("ClampGate", zh))
+            elif feature == "row" or ("row" in known and rng.random() < 0.3 * d):
+                # Two hazards a lane apart, one after the other.
+                lanes = LANES[:]
+                rng.shuffle(lanes)
+                for k, lane in enumerate(lanes[:2]):
+                    items.append(H(rng.choice(["Blade", "Hammer", "Spikes"]), zh - 1 + 6 * k, lane))
+                budget -= 2
+                z += 5
+            else:
+                hz, extra = hazard_row(rng, n, zh, d, known, focus, feature)
+                budget -= len(hz)
+                items += hz
+                z += extra
+        elif "single" in known and rng.random() < 0.25:
+            items.append(W(zh, "+%d" % rng.choice([4, 6, 8]), x=rng.choice([-2.3, 2.3])))
+            L += int(items[-1]["walls"][0][1:])
+        z += gap
+    return z + 4, items
+
 
 def grounds(length):
     out = [{"ItemName": "Ground_Start", "Position": [0, 0, -15], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}]
@@ -49,41 +292,64 @@ def grounds(length):
         z += piece
     return out
 
-def after(op, n, L):
-    return {"+": L + n, "-": L - n, "x": L * n, "/": L // n if n else 0}[op]
 
-def check(num, items):
-    L = START_LENGTH
-    for it in items:
+def record(length, items):
+    cfgs = []
+    for it in sorted(items, key=lambda i: i["z"]):
+        c = {"ItemName": it["ItemName"], "Position": [it["x"], 0, it["z"]], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}
         if "walls" in it:
-            opts = [after(w[0], int(w[1:]), L) for w in it["walls"]]
-            best = max(opts)
-            if len(opts) == 1 and best <= L:
-                continue
-            L = best
-        elif "price" in it:
-            if L - it["price"] < 6:
-                sys.exit("level %d: length %d is too short for the tower of %d at z=%d" % (num, L, it["price"], it["z"]))
-            L -= it["price"]
-    return L
+            c["WallNumList"] = [int(w[1:]) for w in it["walls"]]
+            c["WallCalTypeList"] = [OPS[w[0]] for w in it["walls"]]
+        if "price" in it:
+            c["WallNumList"] = [it["price"]]
+        cfgs.append(c)
+    return {"FinishPos": [0, 0, length], "LevelGroundCfgs": grounds(length), "LevelItemCfgs": cfgs}
 
-def main(out_dir):
-    for i, (length, items) in enumerate(LEVELS, start=1):
-        final = check(i, items)
-        cfgs = []
-        for it in items:
-            c = {"ItemName": it["ItemName"], "Position": [it["x"], 0, it["z"]], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}
-            if "walls" in it:
-                c["WallNumList"] = [int(w[1:]) for w in it["walls"]]
-                c["WallCalTypeList"] = [OPS[w[0]] for w in it["walls"]]
-            if "price" in it:
-                c["WallNumList"] = [it["price"]]
-            cfgs.append(c)
-        level = {"FinishPos": [0, 0, length], "LevelGroundCfgs": grounds(length), "LevelItemCfgs": cfgs}
-        with open(os.path.join(out_dir, "level_%03d.json" % i), "w") as f:
-            json.dump(level, f, indent=2)
+
+def level_files():
+    with open(os.path.join(ASSETS, "config", "game.json")) as f:
+        return json.load(f)["LevelCfgDatas"]
+
+
+def check_all():
+    rows = []
+    for rel in level_files():
+        with open(os.path.join(ASSETS, rel)) as f:
+            rows.append((rel,) + check_level(rel, json.load(f)))
+    return rows
+
+
+def write_all():
+    names = []
+    for n in range(1, 41):
+        length, items = HAND[n] if n in HAND else generate(n)
+        rel = "levels/level_%03d.json" % n
+        with open(os.path.join(ASSETS, rel), "w") as f:
+            json.dump(record(length, items), f, indent=2)
             f.write("\n")
-        print("level %2d: %3d units, %2d items, sensible end length %d" % (i, length, len(items), final))
+        names.append(rel)
+    for stale in sorted(os.listdir(os.path.join(ASSETS, "levels"))):
+        if "levels/" + stale not in names and stale.endswith(".json"):
+            os.remove(os.path.join(ASSETS, "levels", stale))
+    game_path = os.path.join(ASSETS, "config", "game.json")
+    with open(game_path) as f:
+        game = json.load(f)
+    game["LevelCfgDatas"] = names
+    with open(game_path, "w") as f:
+        json.dump(game, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def main(argv):
+    if "--check" not in argv:
+        write_all()
+    try:
+        rows = check_all()
+    except LevelError as e:
+        sys.exit("make_levels: %s" % e)
+    for i, (rel, best, longest) in enumerate(rows):
+        print("%s  %-6s  best length %3d (%3d with the start offer)" % (rel, WORLDS[min(i // 10, 3)], best, longest))
+
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets", "levels"))
+    main(sys.argv[1:])

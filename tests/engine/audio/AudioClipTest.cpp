@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -113,4 +115,43 @@ TEST(AudioClipDecode, TheGamesSoundsDecodeAndRegisterByName) {
         EXPECT_LT(peak, 32700);     // not clipping
     }
     EXPECT_GT(registry.Load<AudioClip>("Sounds/BG")->length(), 20.f);
+}
+
+namespace {
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+// An Ogg clip is measured from its header and decoded at its first samples(), once; the measure
+// is the decoded length, for an intact stream and for one whose second half is garbage (its
+// readable pages are kept, as when decoded at once).
+TEST(AudioClipDecode, OggIsMeasuredAtOnceAndDecodedWhenFirstPlayed) {
+    const std::string folder = std::string(WYRM_SOURCE_DIR) + "/assets/sounds";
+    const std::vector<uint8_t> intact = ReadBytes(folder + "/BG.ogg");  // the longest: headers end early
+    ASSERT_GT(intact.size(), 100000u);
+    std::vector<uint8_t> damaged = intact;
+    for (size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = uint8_t(i * 131u);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+    };
+    const Case cases[] = {{"intact", intact}, {"second half garbage", damaged}};
+    std::vector<int64_t> measures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto clip = AudioClip::DecodeOgg("BG", c.bytes);
+        ASSERT_TRUE(clip);
+        const int64_t measured = clip->frames();
+        const auto& pcm = clip->samples();
+        EXPECT_EQ(int64_t(pcm.size()), measured * clip->channels());
+        EXPECT_EQ(clip->frames(), measured);
+        EXPECT_EQ(&clip->samples(), &pcm);
+        EXPECT_NE(std::count_if(pcm.begin(), pcm.end(), [](int16_t v) { return v != 0; }), 0);
+        EXPECT_FALSE(log.HasErrors());
+        measures.push_back(measured);
+    }
+    EXPECT_GT(measures[0], measures[1]);
 }

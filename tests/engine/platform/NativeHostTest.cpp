@@ -45,6 +45,17 @@ protected:
     SubstituteHost* host = nullptr;
 };
 
+TEST(FormatHostCall, WritesEachArgumentKindAsTheLogShowsIt) {
+    const std::pair<HostArgs, const char*> cases[] = {
+        {{}, "f()"},
+        {{-3}, "f(-3)"},
+        {{true, false}, "f(true, false)"},
+        {{"say \"hi\" \\"}, "f(\"say \\\"hi\\\" \\\\\")"},  // a literal stays text, never a boolean
+        {{"x", 2, true}, "f(\"x\", 2, true)"},
+    };
+    for (const auto& [args, text] : cases) EXPECT_EQ(FormatHostCall("f", args), text);
+}
+
 TEST_F(NativeHostTest, DesktopAndHeadlessRunsGetTheSubstituteHost) {
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->videoPolicy(), VideoPolicy::Reward);

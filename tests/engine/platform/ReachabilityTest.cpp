@@ -77,4 +77,26 @@ TEST_F(ReachabilityTest, InterfaceChangesAreSeenByTheNextFrame) {
     EXPECT_EQ(Reachability::InternetReachability(), R::ReachableViaCarrierDataNetwork);
 }
 
+TEST_F(ReachabilityTest, HostAnswerStandsInForTheInterfacesButNotForAForcedValue) {
+    auto& r = Reachability::Get(rt());
+    std::optional<R> host = R::ReachableViaCarrierDataNetwork;
+    int asked = 0;
+    r.SetHostSource([&] {
+        ++asked;
+        return host;
+    });
+    EXPECT_EQ(Reachability::InternetReachability(), R::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(Reachability::InternetReachability(), R::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(asked, 1) << "asked once per frame";
+    host.reset();  // the host has no answer: the interfaces decide
+    Frames(1);
+    EXPECT_EQ(Reachability::InternetReachability(), R::ReachableViaLocalAreaNetwork);
+    host = R::NotReachable;
+    r.Force(R::ReachableViaLocalAreaNetwork);
+    Frames(1);
+    EXPECT_EQ(Reachability::InternetReachability(), R::ReachableViaLocalAreaNetwork);
+    r.ClearForced();
+    EXPECT_EQ(Reachability::InternetReachability(), R::NotReachable);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <functional>
 #include "engine/render/Texture.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -31,6 +32,41 @@ TEST_F(TexturePngTest, SaveThenLoadKeepsSizeFormatAndEveryPixel) {
         EXPECT_EQ(back->format(), f);
         EXPECT_EQ(back->pixels(), t.pixels());
     }
+}
+
+// A painted texture paints once, at its first read of any kind, and not before.
+TEST_F(TexturePngTest, PainterRunsOnceAtTheFirstRead) {
+    struct Case {
+        const char* name;
+        std::function<void(Texture&)> read;
+    };
+    const std::string path = (dir_ / "painted.png").string();
+    const Case cases[] = {
+        {"pixels", [](Texture& t) { EXPECT_EQ(t.pixels()[4], 255); }},  // pixel (1, 0): red
+        {"GetPixel", [](Texture& t) { EXPECT_FLOAT_EQ(t.GetPixel(1, 0).r, 1.f); }},
+        {"SetPixel", [](Texture& t) { t.SetPixel(0, 0, Color::Black()); }},
+        {"SavePng", [&](Texture& t) { EXPECT_TRUE(t.SavePng(path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture t(3, 2, TextureFormat::RGBA8);
+        int runs = 0;
+        t.SetPainter([&](Texture& self) {
+            ++runs;
+            self.SetPixel(1, 0, Color(1.f, 0.f, 0.f));  // the painter may read and write through the texture
+        });
+        EXPECT_FALSE(t.painted());
+        EXPECT_EQ(runs, 0);
+        c.read(t);
+        c.read(t);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(t.painted());
+        EXPECT_FLOAT_EQ(t.GetPixel(1, 0).g, 0.f);
+    }
+    Texture resized(3, 2);
+    resized.SetPainter([](Texture&) { FAIL() << "a resize drops the painter"; });
+    resized.Resize(4, 4);
+    EXPECT_EQ(resized.pixels().size(), 64u);
 }
 
 TEST_F(TexturePngTest, FailuresReturnNothingAndSayWhy) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 #include "engine/mesh/MeshFilter.hpp"
 #include "engine/spline/Splines.hpp"
@@ -116,6 +117,37 @@ TEST_F(SplineTest, QuietPositionSetRecomputesNothingUntilTheNextNodeEvent) {
     end->SetUp(Vec3::up);
     EXPECT_EQ(curveEvents, 1);
     EXPECT_LT(c.Length(), 8.f);
+}
+
+// Nodes raise an event on every set; the curve passes on only those that change its shape.
+TEST_F(SplineTest, NodeEventsThatLeaveTheCurveAsItWasRaiseNoCurveEvent) {
+    Straight(2, 4.f);
+    auto& c = *spline->curves()[0];
+    auto end = spline->nodes()[1];
+    int curveEvents = 0, splineEvents = 0;
+    Subscription curveSub = c.Changed.Add([&] { ++curveEvents; });
+    Subscription splineSub = spline->CurveChanged.Add([&] { ++splineEvents; });
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        int events;
+    };
+    const Case cases[] = {
+        {"same position", [&] { end->SetPosition(end->position()); }, 0},
+        {"same direction", [&] { end->SetDirection(end->direction()); }, 0},
+        {"same up", [&] { end->SetUp(end->up()); }, 0},
+        {"new position", [&] { end->SetPosition({0, 0, 5}); }, 1},
+        {"new direction", [&] { end->SetDirection({0, 1, 6}); }, 1},
+        {"new up", [&] { end->SetUp(Normalized(Vector3(0, 1, 1))); }, 1},
+        {"quiet move, then the same up", [&] { end->SetPositionQuiet({0, 0, 7}); end->SetUp(end->up()); }, 1},
+    };
+    for (const Case& k : cases) {
+        curveEvents = splineEvents = 0;
+        k.set();
+        EXPECT_EQ(curveEvents, k.events) << k.name;
+        EXPECT_EQ(splineEvents, k.events) << k.name;
+    }
+    EXPECT_NEAR(c.Length(), 7.f, 0.5f);
 }
 
 TEST_F(SplineTest, SamplesAtOneDistanceFollowTheNodesEvenWhenMovedQuietly) {
@@ -284,6 +316,52 @@ TEST_F(MeshBenderTest, IntervalOfTheSplineSpansCurvesAndFollowsItsChanges) {
     spline->AddNode({0, 0, 8}, {0, 0, 8.5f});
     Frames(1);
     EXPECT_NEAR(MaxZ(*b->result()), 8.f, 1e-3f);
+}
+
+// Deferred vertices: a bend samples frames and bounds only; the vertices, bent when read, are
+// those of an immediate bend, and the frames' description (what a shader bends with) gives them too.
+TEST_F(MeshBenderTest, DeferredVerticesAreBentWhenReadAsAnImmediateBendWouldBe) {
+    spline->AddNode({0, 0, 0}, {0, 1, 2});
+    spline->AddNode({4, 0, 4}, {6, -1, 4});
+    for (FillingMode mode : {FillingMode::Once, FillingMode::Repeat, FillingMode::StretchToInterval}) {
+        SCOPED_TRACE(int(mode));
+        auto* now = Bender(mode);
+        auto* later = Bender(mode);
+        later->SetDeferVertices(true);
+        for (MeshBender* b : {now, later}) {
+            b->SetSamplesPerCurve(3);
+            b->SetInterval(spline->curves()[0]);
+        }
+        Frames(1);
+        auto* filter = later->GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter->deformation);
+        EXPECT_TRUE(later->verticesPending());
+        const Mesh& want = *now->result();
+        filter->Prepare();
+        EXPECT_TRUE(later->verticesPending());
+        const Bounds bounds = filter->mesh->bounds();
+        for (const Vector3& v : want.vertices)
+            for (int a = 0; a < 3; ++a)
+                EXPECT_LE(std::fabs(v[a] - bounds.center[a]), bounds.extents[a] + 1e-4f) << "bounds hold every vertex";
+
+        const CurveDeformation& d = *filter->deformation;
+        const auto& src = d.source->vertices;
+        for (size_t i = 0; i < want.vertexCount(); ++i) {
+            const Vector3& s = src[i % src.size()];
+            const float offset = s.x - d.sourceMinX + float(i / src.size()) * d.sourceLength;
+            const CurveFrame f = d.FrameAt(d.stretch ? offset / d.sourceLength * d.length : offset);
+            EXPECT_TRUE(Approximately(f.location + f.up * s.y - f.right * s.z, want.vertices[i], 1e-4f)) << i;
+        }
+
+        const Mesh& got = *filter->Read();
+        EXPECT_FALSE(later->verticesPending());
+        ASSERT_EQ(got.vertexCount(), want.vertexCount());
+        for (size_t i = 0; i < want.vertexCount(); ++i) {
+            EXPECT_TRUE(Approximately(got.vertices[i], want.vertices[i], 1e-6f)) << i;
+            EXPECT_TRUE(Approximately(got.normals[i], want.normals[i], 1e-6f)) << i;
+        }
+        EXPECT_EQ(got.bounds().center, want.bounds().center);
+    }
 }
 
 TEST_F(MeshBenderTest, RemovedCurveLeavesTheLastMeshAndDestroyedBenderIsForgotten) {

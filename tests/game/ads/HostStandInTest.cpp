@@ -6,6 +6,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/ui/Ui.hpp"
+#include "content/HostStandInContent.hpp"
 #include "game/ads/HostStandIn.hpp"
 #include "game/ads/PeloraAdsManager.hpp"
 #include "support/EngineFixture.hpp"
@@ -27,7 +28,7 @@ protected:
 
     HostStandIn* StandIn() {
         if (!standIn) {
-            standIn = HostStandIn::Install(rt());
+            standIn = Wyrmpath::Content::InstallHostStandIn(rt());
             Frames(1);
         }
         return standIn;

@@ -55,7 +55,7 @@ protected:
         return p ? p->gameObject() : nullptr;
     }
     // Middle of the bent render mesh (spline space = world space here).
-    static Vector3 BentCentre(GameObject* piece) { return piece->GetComponent<MeshFilter>()->mesh->bounds().center; }
+    static Vector3 BentCentre(GameObject* piece) { return piece->GetComponent<MeshFilter>()->Read()->bounds().center; }
 
     GameObject* body_ = nullptr;
     Spline* spline_ = nullptr;
@@ -88,7 +88,7 @@ TEST_F(SnakeBodyTilingTest, WithoutCurveSpaceOnePieceCoversTheWholeSpline) {
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0]->name(), "segment 1 mesh");
     EXPECT_EQ(pieces[0]->GetComponent<SnakeBody>()->Id, 0);
-    const Bounds b = pieces[0]->GetComponent<MeshFilter>()->mesh->bounds();
+    const Bounds b = pieces[0]->GetComponent<MeshFilter>()->Read()->bounds();
     EXPECT_NEAR(b.max().z, 0.f, 0.05f);
     EXPECT_NEAR(b.min().z, -5 * kSpacing, 0.05f);
 }
@@ -188,7 +188,7 @@ TEST_F(SnakeBodyTilingTest, ChangeSkinReplacesEveryPieceInTheSameFrame) {
         EXPECT_EQ(p->GetComponent<MeshBender>()->source().mesh(), mesh);
     }
     Frames(1);
-    for (GameObject* p : Pieces(*t)) EXPECT_EQ(p->GetComponent<MeshFilter>()->mesh->vertexCount(), mesh->vertexCount());
+    for (GameObject* p : Pieces(*t)) EXPECT_EQ(p->GetComponent<MeshFilter>()->Read()->vertexCount(), mesh->vertexCount());
 }
 
 TEST_F(SnakeBodyTilingTest, WithoutUpdateInPlayModeOnlyChangeSkinRebuilds) {

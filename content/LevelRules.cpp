@@ -1,0 +1,106 @@
+#include "content/LevelRules.hpp"
+#include <algorithm>
+#include <map>
+#include "content/AutoPlayer.hpp"
+#include "engine/io/JsonFile.hpp"
+#include "game/flow/LevelManager.hpp"
+
+namespace Wyrmpath::Content {
+using namespace Engine;
+
+std::optional<ItemNumbers> ItemNumbersOf(const std::string& itemName) {
+    static const std::map<std::string, ItemNumbers> items = {
+        {"Wall_Single", {1, false}}, {"Wall_Two", {2, false}},   {"Wall_Three", {3, false}}, {"Wall_Slider", {1, false}},
+        {"Tower", {0, true}},        {"Tower_Tall", {0, true}},  {"Blade", {}},              {"Blade_Big", {}},
+        {"Blade_Slider", {}},        {"Hammer", {}},             {"Spikes", {}},             {"Spikes_Wide", {}},
+        {"ClampGate", {}},
+    };
+    auto it = items.find(itemName);
+    if (it == items.end()) return std::nullopt;
+    return it->second;
+}
+
+BestPath BestPathOf(const LevelCfgData& level, long long start) {
+    std::vector<const LevelItemCfg*> order;
+    for (const auto& it : level.LevelItemCfgs) order.push_back(&it);
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->Position.z < b->Position.z; });
+    BestPath out{start, std::nullopt};
+    for (const LevelItemCfg* it : order) {
+        auto rule = ItemNumbersOf(it->ItemName);
+        if (!rule || it->WallNumList.empty()) continue;
+        if (rule->walls > 0) {
+            std::vector<long long> opts;
+            for (size_t i = 0; i < it->WallNumList.size(); ++i) {
+                const auto op = i < it->WallCalTypeList.size() ? it->WallCalTypeList[i] : EnumDoorNumType::Add;
+                opts.push_back(AutoPlayer::LengthAfter(static_cast<int>(op), it->WallNumList[i], out.length));
+            }
+            const long long best = *std::max_element(opts.begin(), opts.end());
+            out.length = opts.size() > 1 ? best : std::max(out.length, best);
+        } else if (rule->tower) {
+            out.length -= it->WallNumList[0];
+            out.afterTower = out.afterTower ? std::min(*out.afterTower, out.length) : out.length;
+        }
+    }
+    return out;
+}
+
+long long LongestLength(const LevelCfgData& level) { return BestPathOf(level, kStartLength + kStartOffer).length; }
+
+namespace {
+constexpr const char* kOpNames[] = {"Add", "Sub", "Mult", "Div"};
+
+void CheckNumbers(const LevelCfgData& level, size_t index, const LevelItemCfg& it, const ItemNumbers& rule) {
+    const std::string item = "LevelItemCfgs[" + std::to_string(index) + "]";
+    auto fail = [&](const std::string& field, const std::string& why) {
+        throw ConfigError(level.name + ": field '" + field + "': " + why + " (item '" + it.ItemName + "')");
+    };
+    if (rule.walls > 0) {
+        if (static_cast<int>(it.WallNumList.size()) > rule.walls)
+            fail(item + ".WallNumList", std::to_string(it.WallNumList.size()) + " numbers for " + std::to_string(rule.walls) +
+                                            (rule.walls == 1 ? " wall" : " walls"));
+        for (size_t k = 0; k < it.WallNumList.size(); ++k) {
+            const auto op = k < it.WallCalTypeList.size() ? it.WallCalTypeList[k] : EnumDoorNumType::Add;
+            const bool scales = op == EnumDoorNumType::Mult || op == EnumDoorNumType::Div;
+            // Times or divided by 1 changes nothing and by 0 cuts the whole snake.
+            const int lo = scales ? 2 : 1, hi = scales ? 9 : 999;
+            const int n = it.WallNumList[k];
+            if (n < lo || n > hi)
+                fail(item + ".WallNumList[" + std::to_string(k) + "]", std::string(kOpNames[static_cast<int>(op) & 3]) + " " + std::to_string(n) +
+                                                                           " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        }
+    } else if (rule.tower) {
+        if (it.WallNumList.size() != 1)
+            fail(item + ".WallNumList", "a tower takes one number, " + std::to_string(it.WallNumList.size()) + " given");
+        if (it.WallNumList[0] < 1 || it.WallNumList[0] > 999)
+            fail(item + ".WallNumList[0]", "tower number " + std::to_string(it.WallNumList[0]) + " is outside 1..999");
+    } else if (!it.WallNumList.empty() || !it.WallCalTypeList.empty()) {
+        fail(item + ".WallNumList", "this item takes no numbers");
+    }
+}
+}  // namespace
+
+void CheckLevels(const GameDataConfig& game, const ResourceRegistry& resources) {
+    for (const auto& level : game.LevelCfgDatas) {
+        auto check = [&](const std::vector<LevelItemCfg>& list, const char* field, const char* base) {
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string path = base + list[i].ItemName;
+                if (!resources.LoadTemplate(path))
+                    throw ConfigError(level->name + ": field '" + field + "[" + std::to_string(i) + "].ItemName': no template '" +
+                                      path + "'");
+            }
+        };
+        check(level->LevelGroundCfgs, "LevelGroundCfgs", LevelManager::kGroundPath);
+        check(level->LevelItemCfgs, "LevelItemCfgs", LevelManager::kItemPath);
+        for (size_t i = 0; i < level->LevelItemCfgs.size(); ++i)
+            if (auto rule = ItemNumbersOf(level->LevelItemCfgs[i].ItemName)) CheckNumbers(*level, i, level->LevelItemCfgs[i], *rule);
+        const BestPath best = BestPathOf(*level, kStartLength);
+        if (best.afterTower && *best.afterTower < kTowerFloor)
+            throw ConfigError(level->name + ": field 'LevelItemCfgs': the best path is left with length " +
+                              std::to_string(*best.afterTower) + " after a tower (at least " + std::to_string(kTowerFloor) + ")");
+        if (const long long longest = LongestLength(*level); longest > kFinishMaxLength)
+            throw ConfigError(level->name + ": field 'FinishPos': the best path reaches length " + std::to_string(longest) +
+                              "; the finish holds up to " + std::to_string(kFinishMaxLength));
+    }
+}
+
+}  // namespace Wyrmpath::Content

@@ -1,0 +1,154 @@
+// What the level checker refuses, the walls' best path, and the finish sized to it.
+#include <set>
+#include "content/AutoPlayer.hpp"
+#include "content/LevelContent.hpp"
+#include "content/LevelRules.hpp"
+#include "content/MainScene.hpp"
+#include "engine/io/JsonFile.hpp"
+#include "game/flow/LevelManager.hpp"
+#include "game/items/NumWallItem.hpp"
+#include "game/items/TowerItem.hpp"
+#include "support/GameFixture.hpp"
+
+using namespace Wyrmpath;
+using namespace Engine;
+using Op = EnumDoorNumType;
+
+namespace {
+LevelItemCfg Item(const std::string& name, float z, std::vector<int> nums = {}, std::vector<Op> ops = {}) {
+    LevelItemCfg c;
+    c.ItemName = name;
+    c.Position = {0, 0, z};
+    c.Scale = {1, 1, 1};
+    c.WallNumList = std::move(nums);
+    c.WallCalTypeList = std::move(ops);
+    return c;
+}
+
+std::shared_ptr<LevelCfgData> Level(std::vector<LevelItemCfg> items) {
+    auto l = std::make_shared<LevelCfgData>();
+    l->name = "levels/level_007.json";
+    l->FinishPos = {0, 0, 100};
+    l->LevelItemCfgs = std::move(items);
+    return l;
+}
+
+class LevelRulesTest : public WyrmTest::GameFixture {};
+}  // namespace
+
+TEST(LevelBestPath, TakesTheBestWallOfEachGroupAndPassesLoneLosses) {
+    struct Case {
+        const char* what;
+        std::vector<LevelItemCfg> items;
+        long long length;
+        std::optional<long long> afterTower;
+    } cases[] = {
+        {"empty", {}, 12, std::nullopt},
+        {"best of two", {Item("Wall_Two", 10, {5, 2}, {Op::Add, Op::Mult})}, 24, std::nullopt},
+        {"a group takes a loss when all lose", {Item("Wall_Two", 10, {3, 2}, {Op::Sub, Op::Div})}, 9, std::nullopt},
+        {"a lone loss is passed by", {Item("Wall_Single", 10, {5}, {Op::Sub})}, 12, std::nullopt},
+        {"a lone gain is taken", {Item("Wall_Slider", 10, {2}, {Op::Mult})}, 24, std::nullopt},
+        {"in track order, not list order",
+         {Item("Wall_Single", 30, {2}, {Op::Mult}), Item("Wall_Single", 10, {8}, {Op::Add})}, 40, std::nullopt},
+        {"towers take their number",
+         {Item("Wall_Three", 10, {4, 3, 9}, {Op::Add, Op::Mult, Op::Sub}), Item("Tower", 20, {30}), Item("Tower_Tall", 30, {2})},
+         4, 4},
+        {"hazards change nothing", {Item("Blade", 10), Item("ClampGate", 20)}, 12, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Content::BestPath best = Content::BestPathOf(*Level(c.items), Content::kStartLength);
+        EXPECT_EQ(best.length, c.length) << c.what;
+        EXPECT_EQ(best.afterTower, c.afterTower) << c.what;
+    }
+}
+
+TEST_F(LevelRulesTest, RefusesWhatAnItemCannotTakeNamingFileFieldAndItem) {
+    Content::RegisterContent(rt());
+    struct Case {
+        std::vector<LevelItemCfg> items;
+        const char* error;
+    } cases[] = {
+        {{Item("Wall_Two", 10, {5, 5}), Item("Tower_Round", 20, {3})},
+         "levels/level_007.json: field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Tower_Round'"},
+        {{Item("Tower", 20, {0})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': tower number 0 is outside 1..999 (item 'Tower')"},
+        {{Item("Tower_Tall", 20, {})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': a tower takes one number, 0 given (item 'Tower_Tall')"},
+        {{Item("Wall_Two", 10, {5, 1}, {Op::Add, Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[1]': Mult 1 is outside 2..9 (item 'Wall_Two')"},
+        {{Item("Wall_Three", 10, {5, 0, 2}, {Op::Add, Op::Div, Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[1]': Div 0 is outside 2..9 (item 'Wall_Three')"},
+        {{Item("Wall_Single", 10, {-3}, {Op::Sub})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': Sub -3 is outside 1..999 (item 'Wall_Single')"},
+        {{Item("Wall_Two", 10, {5, 5, 5})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': 3 numbers for 2 walls (item 'Wall_Two')"},
+        {{Item("Blade", 10, {5})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': this item takes no numbers (item 'Blade')"},
+        {{Item("Wall_Single", 10, {3}), Item("Tower", 20, {10})},
+         "levels/level_007.json: field 'LevelItemCfgs': the best path is left with length 5 after a tower (at least 6)"},
+        {{Item("Wall_Single", 10, {9}, {Op::Mult}), Item("Wall_Single", 20, {3}, {Op::Mult})},
+         "levels/level_007.json: field 'FinishPos': the best path reaches length 864; the finish holds up to 600"},
+    };
+    for (const Case& c : cases) {
+        GameDataConfig game;
+        game.LevelCfgDatas = {Level({Item("Wall_Two", 5, {1, 1})}), Level(c.items)};
+        try {
+            Content::CheckLevels(game, rt().resources());
+            ADD_FAILURE() << "accepted: " << c.error;
+        } catch (const ConfigError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
+TEST_F(LevelRulesTest, TheNumbersTableMatchesTheTemplates) {
+    Content::RegisterContent(rt());
+    for (const char* name : {"Wall_Single", "Wall_Two", "Wall_Three", "Wall_Slider", "Tower", "Tower_Tall", "Blade", "Blade_Big",
+                             "Blade_Slider", "Hammer", "Spikes", "Spikes_Wide", "ClampGate"}) {
+        auto rule = Content::ItemNumbersOf(name);
+        ASSERT_TRUE(rule) << name;
+        GameObject* item = Instantiate(Resources::LoadTemplate(std::string(LevelManager::kItemPath) + name));
+        EXPECT_EQ(static_cast<int>(item->GetComponentsInChildren<NumWallItem>().size()), rule->walls) << name;
+        EXPECT_EQ(item->GetComponentInChildren<TowerItem>() != nullptr, rule->tower) << name;
+        DestroyImmediate(item);
+    }
+    EXPECT_FALSE(Content::ItemNumbersOf("Ground_Straight_10"));
+}
+
+TEST_F(LevelRulesTest, TheShippedLevelsPassTheChecks) {
+    Content::RegisterContent(rt());
+    const GameConfigs configs = LoadGameConfigs(WYRM_DEFAULT_ASSETS_DIR);
+    EXPECT_EQ(configs.game->LevelCfgDatas.size(), 40u);
+    EXPECT_NO_THROW(Content::CheckLevels(*configs.game, rt().resources()));
+    // Lone walls are in play, and every item kind is used somewhere.
+    std::set<std::string> used;
+    for (const auto& level : configs.game->LevelCfgDatas)
+        for (const auto& it : level->LevelItemCfgs) used.insert(it.ItemName);
+    EXPECT_EQ(used.size(), 13u);
+}
+
+TEST(FinishPads, ADiveEndsOnALabelledPad) {
+    // The dive ends 0.3 lower per unit of length; pads are 1.5 apart, labelled 5, 10, ...
+    for (long long length : {0LL, 4LL, 5LL, 6LL, 199LL, 200LL, 201LL, 600LL}) {
+        const int pads = Content::PadsFor(length);
+        EXPECT_GE(pads * 5, length + 5) << length;
+        EXPECT_LE(pads * 5, length + 15) << length;
+    }
+}
+
+TEST(AutoPlayerStrategy, NamesRoundTripAndBadNamesAreRefused) {
+    using S = Content::AutoPlayer::Strategy;
+    struct Case { const char* text; std::optional<std::pair<S, uint32_t>> parsed; } cases[] = {
+        {"bot", std::pair{S::Bot, 0u}}, {"straight", std::pair{S::Straight, 0u}}, {"left", std::pair{S::Left, 0u}},
+        {"right", std::pair{S::Right, 0u}}, {"weave:0", std::pair{S::Weave, 0u}}, {"weave:123456789", std::pair{S::Weave, 123456789u}},
+        {"weave:", std::nullopt}, {"weave:-1", std::nullopt}, {"weave:1x", std::nullopt}, {"weave:12345678901", std::nullopt},
+        {"Straight", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Content::AutoPlayer::ParseStrategy(c.text), c.parsed) << c.text;
+        if (!c.parsed) continue;
+        Content::AutoPlayer player;
+        std::tie(player.strategy, player.weaveSeed) = *c.parsed;
+        EXPECT_EQ(player.strategyName(), c.text);
+    }
+}
