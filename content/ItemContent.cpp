@@ -1,5 +1,6 @@
 #include "content/ItemContent.hpp"
 #include <cmath>
+#include "content/ImpactContent.hpp"
 #include "content/ItemAnimators.hpp"
 #include "content/ItemLooks.hpp"
 #include "content/LevelContent.hpp"
@@ -23,6 +24,8 @@
 #include "game/items/NumWallItem.hpp"
 #include "game/items/OnOffItem.hpp"
 #include "game/items/TowerItem.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "game/snake/SkinController.hpp"
 #include "game/snake/SnakeFracture.hpp"
 
 namespace Wyrmpath::Content {
@@ -56,6 +59,11 @@ struct ItemLooks {
     std::vector<std::shared_ptr<Material>> towerColours = {
         PaletteMaterial("TowerRed", Palette::Tower), PaletteMaterial("TowerViolet", Color::Hex(0x7B45FF)),
         PaletteMaterial("TowerOrange", Color::Hex(0xFF6F1A))};
+    // The cut faces of each look: a deeper shade of its colour, so the pieces stay coloured
+    // against the light track and sky.
+    std::vector<std::shared_ptr<Material>> towerInsides = {
+        PaletteMaterial("TowerRedInside", Color::Hex(0xC7284A)), PaletteMaterial("TowerVioletInside", Color::Hex(0x5426C4)),
+        PaletteMaterial("TowerOrangeInside", Color::Hex(0xC94B08))};
     std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::Finish);
     std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::FinishDark);
     std::shared_ptr<Material> shaft = SharedThemeMaterials().shaft;
@@ -292,33 +300,15 @@ void BuildWallSlider(GameObject& root, const ItemLooks& l, const std::string& na
     AddShape(root.transform(), "Rail", l.box, l.dark, {0, 0.04f, 0}, {6.6f, 0.08f, 0.3f});
 }
 
-// Throws a broken tower's pieces up and out to the sides, so the break reads as a burst and
-// the pile does not stay on the track behind the snake. Derived from where each piece sits, not
-// drawn at random, so a break leaves the level's random draws alone.
-void BurstFragments(SnakeFracture& fracture) {
-    if (!fracture.fragmentRoot) return;
-    Transform* root = fracture.fragmentRoot->transform();
-    const Vector3 centre = fracture.transform()->position();
-    for (int i = 0; i < root->childCount(); ++i) {
-        Transform* piece = root->GetChild(i);
-        auto* body = piece->gameObject()->GetComponent<Rigidbody>();
-        if (!body) continue;
-        const Vector3 d = piece->position() - centre;
-        const float side = d.x < 0.f ? -1.f : 1.f;
-        body->SetVelocity({d.x * 1.6f + side * 2.f, 3.5f + std::max(d.y, 0.f) * 0.4f, -std::abs(d.z) * 0.6f});
-        body->SetAngularVelocity({d.z * 2.f, d.x, -side * 3.f});
-    }
-}
-
 // A tower look breaks at once into `count` pieces that do not break again.
-void AddFracture(GameObject& model, const ItemLooks& l, int count) {
+void AddFracture(GameObject& model, const std::shared_ptr<Material>& inside, int count) {
     auto* f = model.AddComponent<SnakeFracture>();
     f->fractureOptions.fragmentCount = count;
     f->fractureOptions.asynchronous = false;
-    f->fractureOptions.insideMaterial = l.inside;
+    f->fractureOptions.insideMaterial = inside;
     f->refractureOptions.enableRefracturing = false;
     f->callbackOptions.onCompleted.AddListener([self = Ref<SnakeFracture>(f)] {
-        if (SnakeFracture* fracture = self.get()) BurstFragments(*fracture);
+        if (SnakeFracture* fracture = self.get()) BurstTowerFragments(*fracture);
     });
 }
 
@@ -341,7 +331,7 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(t, "Look" + std::to_string(i), looks[i].first, l.towerColours[i],
                                      {0, height * 0.5f, 0}, looks[i].second);
-        AddFracture(*model, l, 14);
+        AddFracture(*model, l.towerInsides[i], 22);
         tower->ChildModels.push_back(model);
     }
     // Climbing path: up the front, over the top, down the back to the deck.
@@ -385,6 +375,7 @@ void BuildPad(GameObject& root, const ItemLooks& l, int label) {
 void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     Transform* t = root.transform();
     auto* fa = root.AddComponent<FinishArea>();
+    root.AddComponent<PadHighlight>();
 
     GameObject* gate = GameObject::Create("Gate", t);
     for (float side : {-1.f, 1.f})
@@ -453,7 +444,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         {l.cylinder, {4.2f, h, 4.2f}}, {l.rounded, {4.6f, h, 3.6f}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, 4.4f}}};
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
-        AddFracture(*model, l, 18);
+        AddFracture(*model, l.towerInsides[i], 24);
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
@@ -499,10 +490,40 @@ void WallLook::LateUpdate() {
         case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frame = Color::Hex(0xC83200); break;
         case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frame = Color::Hex(0xB0101C); break;
     }
+    if (wall->_isTrigger && !acted_) {
+        acted_ = true;
+        PlayActed(Color::Hex(0x1B1B3A));
+    }
     c.a = 0.88f;
     Pane->color = c;
     Pane->emission = Color(c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 0.f);
     if (Frame) Frame->color = frame;
+}
+
+void WallLook::PlayActed(const Color& colour) {
+    auto pulse = [](Transform* t, float strength) {
+        if (!t) return;
+        auto* p = t->gameObject()->GetComponent<SquashPulse>();
+        if (!p) p = t->gameObject()->AddComponent<SquashPulse>();
+        p->Play(strength);
+    };
+    pulse(transform(), 0.22f);
+    if (LevelManager* lm = LevelManager::Instance(); lm && lm->PlayerController)
+        if (auto* skin = lm->PlayerController->GetComponent<SkinController>()) pulse(skin->HeadModelTrans.get(), 0.3f);
+    auto* wall = GetComponent<NumWallItem>();
+    if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
+    GameObject* go = GameObject::Create("WallPop");
+    go->transform()->SetPosition(transform()->position() + Vector3(0.f, 3.4f, -0.3f));
+    auto* label = go->AddComponent<TextMesh3D>();
+    label->text = wall->NumTextPro->text;
+    label->characterSize = 1.3f;
+    label->color = Color::White();
+    label->outlineColor = colour;
+    label->outlineWidth = 0.12f;
+    label->faceCamera = true;
+    auto* pop = go->AddComponent<FloatingPop>();
+    pop->duration = 0.75f;
+    pop->rise = 1.8f;
 }
 
 void RegisterItemContent(Runtime& rt) {

@@ -12,7 +12,13 @@ class WallLook : public Engine::Component {
 public:
     std::shared_ptr<Engine::Material> Pane;   // this wall's own materials
     std::shared_ptr<Engine::Material> Frame;  // posts and bar
+    // Also plays the wall's answer when it acts: its number pops up and away, and the wall and
+    // the snake's head give a squash-and-stretch pulse.
     void LateUpdate() override;
+
+private:
+    void PlayActed(const Engine::Color& colour);
+    bool acted_ = false;
 };
 
 // The part of the track a hazard can reach, in the item root's local x and z (sliders and

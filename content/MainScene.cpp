@@ -9,6 +9,7 @@
 #include "game/ui/UIManager.hpp"
 #include "game/ui/UIShowController.hpp"
 #include "content/EffectContent.hpp"
+#include "content/ImpactContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/PanelContent.hpp"
 #include "content/Palette.hpp"
@@ -111,12 +112,14 @@ void BuildCameraRig(GameObject& go) {
     RigOf(cm->EndShowTowerCamera)->lookAtOffset = {0.f, 0.5f, 0.f};
     RigOf(cm->EndShowTowerCamera)->lookAtDamping = 0.4f;
     GameObject* confetti = GameObject::Create("WinColored", t);
-    auto mat = PaletteMaterial("Confetti", Palette::Confetti);
-    auto box = Mesh::Box();
-    for (int i = 0; i < 12; ++i) {
-        const float a = i * 30.f * Mathf::Deg2Rad;
-        AddShape(confetti->transform(), "Piece", box, mat, {std::cos(a) * 2.5f, std::sin(a) * 1.2f + 0.5f, 0}, {0.25f, 0.4f, 0.05f});
+    std::vector<std::shared_ptr<Material>> paper;
+    for (uint32_t hex : {0xFFE03Au, 0xFF4D6Du, 0x3EC6FFu, 0x35E0A1u, 0xB070FFu, 0xFF9A3Cu}) {
+        auto m = PaletteMaterial("Confetti", Color::Hex(hex));
+        m->doubleSided = true;
+        m->emission = Color(0.12f, 0.12f, 0.12f, 0.f);
+        paper.push_back(m);
     }
+    confetti->AddComponent<ConfettiShower>()->Build(90, paper);
     confetti->SetActive(false);
     cm->WinColored = confetti;
 

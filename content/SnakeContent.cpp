@@ -1,4 +1,5 @@
 #include "content/SnakeContent.hpp"
+#include "content/ImpactContent.hpp"
 #include "content/Palette.hpp"
 #include "content/SnakeBodyContent.hpp"
 #include "content/Shapes.hpp"
@@ -77,6 +78,8 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     pc->FollowPoint = follow->transform();
     pc->SegmentCount = kSegmentCount;
     pc->SegmentSpacing = kSegmentSpacing;
+
+    head->AddComponent<CutShow>()->PieceMesh = l.sphere;
 
     auto* skin = head->AddComponent<SkinController>();
     skin->Spline = spline;

@@ -298,6 +298,7 @@ void PlayerController::ChangeLength(EnumDoorNumType doorNumType, int num, int ra
 }
 
 void PlayerController::CutSnakeBody(const SnakeBody& snakeBody) {
+    OnBodyCut.Invoke(snakeBody.Id);
     // A piece beyond the tail (a stale piece) cuts nothing rather than a mirrored amount.
     CutNode(std::max(0, static_cast<int>(_wayPoints.size()) - snakeBody.Id));
 }

@@ -64,6 +64,9 @@ public:
     void CutNode(int num);
     void ChangeLength(EnumDoorNumType doorNumType, int num, int randomId);
     void CutSnakeBody(const SnakeBody& snakeBody);
+    // Raised by CutSnakeBody with the hit piece's index, before the cut: the pieces from there to
+    // the tail are still in place, so a listener can show them flying off.
+    Engine::Event<int> OnBodyCut;
     void Resurgence();
 
     int NumWallRandomId() const { return numWallRandomId_; }
