@@ -239,7 +239,7 @@ private:
                 return out;
             });
         }
-        if (PlanManager* pm = PlanManager::Instance.get()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
+        if (PlanManager* pm = PlanManager::Instance()) Wyrmpath::Content::PlaceRewardPopups(*pm, popupTables);
         if (o.trace) {
             try {
                 rt.AddSystem(std::make_unique<Wyrmpath::Content::FrameTrace>(*o.trace));

@@ -1,5 +1,6 @@
-// Frame time of a scene of 1,000 meshes at 540 x 960, drawn offscreen (llvmpipe here, so the
-// figure is for comparison over time, not of a phone), and the same frame built without drawing.
+// Frame time of a scene of 1,000 meshes at 540 x 960 under the sky, with and without the shadow
+// map, drawn offscreen (llvmpipe here, so the figure is for comparison over time, not of a
+// phone), and the same frame built without drawing.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include "engine/core/Core.hpp"
@@ -72,6 +73,8 @@ void BM_RenderFrameGl(benchmark::State& state) {
     }
     auto* render = rt.AddSystem(std::move(rs));
     render->settings().fog = true;
+    render->settings().shadows = state.range(2) != 0;
+    render->settings().skyGradient = true;
     BuildScene(int(state.range(0)));
     if (state.range(1)) BuildUi(*render);
     rt.Step(1.f / 60.f);  // uploads
@@ -83,7 +86,13 @@ void BM_RenderFrameGl(benchmark::State& state) {
     state.counters["draws"] = render->stats().drawCalls;
     state.counters["triangles"] = double(render->stats().triangles);
 }
-BENCHMARK(BM_RenderFrameGl)->ArgNames({"meshes", "ui"})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameGl)
+    ->ArgNames({"meshes", "ui", "shadows"})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BuildFrameNull(benchmark::State& state) {
     Log::SetEchoToStderr(false);

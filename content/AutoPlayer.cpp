@@ -94,18 +94,21 @@ std::string AutoPlayer::strategyName() const {
     return "bot";
 }
 
-float AutoPlayer::Weave(float headZ) {
+float AutoPlayer::Weave(const Vector3& head) {
     if (!weaveReady_) {
         weave_.seed(weaveSeed);
         weaveReady_ = true;
     }
-    // Each stretch of 3 to 10 units holds one stick value, like a player who drifts and corrects.
-    while (headZ >= weaveUntilZ_) {
-        const float start = std::max(weaveUntilZ_, headZ);
+    // Each stretch of 3 to 10 units heads for one spot picked anywhere across the track, like a
+    // player who drifts and corrects. Steering to a spot, not holding a stick value, keeps the
+    // weave spread over the whole width: a held value runs the head into a side and keeps it there.
+    while (head.z >= weaveUntilZ_) {
+        const float start = std::max(weaveUntilZ_, head.z);
         weaveUntilZ_ = start + std::uniform_real_distribution<float>(3.f, 10.f)(weave_);
-        weaveValue_ = std::uniform_real_distribution<float>(-1.f, 1.f)(weave_);
+        weaveValue_ = std::uniform_real_distribution<float>(-kEdge, kEdge)(weave_);
     }
-    return weaveValue_;
+    const float dx = weaveValue_ - head.x;
+    return std::fabs(dx) < 0.05f ? 0.f : std::clamp(dx * 2.5f, -1.f, 1.f);
 }
 
 void AutoPlayer::Watch(const Vector3& head, long long length) {
@@ -150,7 +153,7 @@ void AutoPlayer::Update() {
         case Strategy::Straight: stick.Set(0.f, 0.6f); return;
         case Strategy::Left: stick.Set(-1.f, 0.6f); return;
         case Strategy::Right: stick.Set(1.f, 0.6f); return;
-        case Strategy::Weave: stick.Set(Weave(head.z), 0.6f); return;
+        case Strategy::Weave: stick.Set(Weave(head), 0.6f); return;
     }
     Transform* items = lm->LevelController->transform()->Find("Items");
 

@@ -13,8 +13,8 @@ namespace Wyrmpath::Content {
 class AutoPlayer : public Engine::Component {
 public:
     // How the run is steered: the bot above, or a simple strategy that ignores the level
-    // (the stick held in the middle, fully left or fully right, or weaving at random, with the
-    // stick changed at seeded distances along the track so any frame rate weaves the same).
+    // (the stick held in the middle, fully left or fully right, or weaving at random towards
+    // spots across the track, changed at seeded distances along it so any frame rate weaves the same).
     enum class Strategy { Bot, Straight, Left, Right, Weave };
     Strategy strategy = Strategy::Bot;
     uint32_t weaveSeed = 0;
@@ -40,7 +40,7 @@ public:
 
 private:
     void Watch(const Engine::Vector3& head, long long length);
-    float Weave(float headZ);
+    float Weave(const Engine::Vector3& head);
     float targetX_ = 0.f;
     std::optional<float> closestHazard_;
     std::optional<long long> lowestMargin_;

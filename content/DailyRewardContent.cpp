@@ -332,14 +332,36 @@ std::shared_ptr<Sprite> PointerSprite() {
     return Paint("RoulettePointer", w, h, l);
 }
 
+// Keeps every prize label upright while the wheel turns and where it comes to rest: a label whose
+// top would point down turns half a turn about its own centre.
+class UprightPrizes : public Component {
+public:
+    void LateUpdate() override {
+        const float wheel = transform()->localEulerAngles().z;
+        for (int i = 0; i < 8; ++i) {
+            Transform* prize = transform()->Find("Prize" + std::to_string(i));
+            if (!prize) continue;
+            float total = std::fmod(wheel - SectorBearing(i), 360.f);
+            if (total < 0.f) total += 360.f;
+            const bool flip = total > 90.f && total < 270.f;
+            prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (flip ? 180.f : 0.f)});
+        }
+    }
+};
+
 void BuildRoulette(GameObject& root) {
     Popup(root);
     auto* roulette = root.AddComponent<Roulette>();
     Transform* t = root.transform();
 
+    // The subtitle sits on its own plate, tucked under the header: the popup has no card, and the
+    // dimmed result page's header would show through the bare backdrop.
+    Image* plate = UiBuilder::CreateImage("SubtitlePlate", t, Rounded(40.f), Pal::PurpleEdge);
+    plate->raycastTarget = false;
+    Place(plate, {0.5f, 1.f}, {0.f, -290.f}, {700.f, 170.f});
     Header(t, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
-    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 46.f, Pal::White);
-    Place(sub, {0.5f, 1.f}, {0.f, -360.f}, {900.f, 70.f});
+    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
+    Place(sub, {0.5f, 1.f}, {0.f, -370.f}, {640.f, 70.f});
 
     const float size = 900.f;
     Image* wheel = UiBuilder::CreateImage("_PanBg", t, WheelSprite(900));
@@ -373,6 +395,7 @@ void BuildRoulette(GameObject& root) {
         Place(v, {0.5f, 0.f}, {0.f, 40.f}, {200.f, 80.f});
         Outline(v, Pal::Ink, 4.f);
     }
+    wheel->gameObject()->AddComponent<UprightPrizes>();
     Image* pointer = UiBuilder::CreateImage("Pointer", t, PointerSprite());
     pointer->raycastTarget = false;
     Place(pointer, {0.5f, 0.5f}, {0.f, -40.f + size * 0.5f - 10.f}, {120.f, 150.f});
@@ -493,7 +516,7 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             if (auto* v = prize->Find("Value")) v->gameObject()->GetComponent<Text>()->text =
                 skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
             if (auto* icon = prize->Find("Icon"))
-                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Star : Kind::Coin, 128);
+                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Snake : Kind::Coin, 128);
         }
     }
 }

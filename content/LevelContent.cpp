@@ -4,6 +4,7 @@
 #include "content/LevelRules.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "game/flow/LevelDresser.hpp"
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
@@ -27,6 +29,7 @@ std::shared_ptr<ThemeMaterials> MakeThemeMaterials() {
     auto m = std::make_shared<ThemeMaterials>();
     m->track = PaletteMaterial("Track", Palette::Track);
     m->stripe = PaletteMaterial("TrackStripe", Palette::TrackStripe);
+    m->lane = PaletteMaterial("TrackLane", Palette::TrackLane);
     m->edge = PaletteMaterial("Edge", Palette::Edge);
     m->shaft = PaletteMaterial("Shaft", Palette::Shaft);
     m->pad = PaletteMaterial("Pad", Palette::Pad);
@@ -43,9 +46,42 @@ std::shared_ptr<ThemeMaterials> MakeThemeMaterials() {
     return m;
 }
 
-// A straight run from local z = 0 to length: the deck, a stripe every 5 units and a rounded
-// edge rail on each side that marks the track's width. The deck is solid for what falls on it
-// (a broken tower's pieces); the snake, driven along it, does not meet it.
+// Flat boxes (centre, size) merged into one sub-mesh of `mesh`: many marks, one draw.
+void AppendBoxes(Mesh& mesh, const std::vector<std::pair<Vector3, Vector3>>& boxes) {
+    static const std::shared_ptr<Mesh> unit = Mesh::Box();
+    std::vector<uint32_t> tris;
+    for (const auto& [centre, size] : boxes) {
+        const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+        for (size_t i = 0; i < unit->vertices.size(); ++i) {
+            mesh.vertices.push_back(centre + unit->vertices[i] * size);
+            mesh.normals.push_back(unit->normals[i]);
+            mesh.uv.push_back(unit->uv[i]);
+        }
+        for (uint32_t index : unit->submeshes.front()) tris.push_back(base + index);
+    }
+    mesh.submeshes.push_back(std::move(tris));
+}
+
+// The marks of a straight: a cross stripe every 5 units and dashed lines between three lanes, so
+// the eye reads speed and the snake's place across the track.
+std::shared_ptr<Mesh> MarksMesh(float length) {
+    const float w = kTrackHalfWidth * 2.f;
+    std::vector<std::pair<Vector3, Vector3>> stripes, dashes;
+    for (float z = 2.5f; z < length; z += 5.f) stripes.push_back({{0.f, 0.005f, z}, {w, 0.01f, 0.6f}});
+    for (float z = 1.25f; z + 1.f <= length; z += 2.5f)
+        for (float x : {-w / 6.f, w / 6.f}) dashes.push_back({{x, 0.008f, z}, {0.14f, 0.01f, 1.4f}});
+    // A bright line just inside each rail marks the edge against the deck.
+    for (float side : {-1.f, 1.f}) dashes.push_back({{side * (kTrackHalfWidth - 0.12f), 0.008f, length * 0.5f}, {0.12f, 0.01f, length}});
+    auto mesh = std::make_shared<Mesh>("TrackMarks");
+    AppendBoxes(*mesh, stripes);
+    AppendBoxes(*mesh, dashes);
+    mesh->MarkChanged();
+    return mesh;
+}
+
+// A straight run from local z = 0 to length: the deck, its marks and a rounded edge rail on each
+// side that marks the track's width. The deck is solid for what falls on it (a broken tower's
+// pieces); the snake, driven along it, does not meet it.
 void BuildStraight(GameObject& root, const ThemeMaterials& l, float length) {
     const int ground = static_cast<int>(EnumGameLayer::Ground);
     root.SetLayer(ground);
@@ -56,7 +92,10 @@ void BuildStraight(GameObject& root, const ThemeMaterials& l, float length) {
     auto* deck = root.AddComponent<BoxCollider>();
     deck->SetCenter({0, -0.25f, length * 0.5f});
     deck->SetSize({w, 0.5f, length});
-    for (float z = 2.5f; z < length; z += 5.f) AddShape(t, "Stripe", l.box, l.stripe, {0, 0.005f, z}, {w, 0.01f, 0.6f});
+    GameObject* marks = AddShape(t, "Marks", MarksMesh(length), l.stripe, Vector3(0.f), Vector3(1.f));
+    auto* renderer = marks->GetComponent<MeshRenderer>();
+    renderer->materials = {l.stripe, l.lane};
+    renderer->castShadows = false;
     for (float side : {-1.f, 1.f}) {
         AddShape(t, side < 0 ? "EdgeLeft" : "EdgeRight", l.box, l.edge,
                  {side * (kTrackHalfWidth + 0.2f), 0.15f, length * 0.5f}, {0.4f, 0.5f, length});
@@ -137,6 +176,15 @@ void SizeFinish(int pads) {
     }
 }
 
+// The dresser on every level root: the world's look, the scenery and the finish's size.
+class LevelScenery : public LevelDresser {
+public:
+    void Dress(const LevelCfgData& level) override {
+        const LevelManager* lm = LevelManager::Instance();
+        DressLevel(*transform(), level, lm ? std::max(lm->chosenIndex(), 0) : 0);
+    }
+};
+
 }  // namespace
 
 ThemeMaterials& SharedThemeMaterials() {
@@ -156,10 +204,7 @@ void RegisterLevelContent(Runtime& rt) {
     }
     res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Start",
                          [looks](GameObject& root) { BuildStraight(root, *looks, kStartRunLength); });
-    LevelController::DressLevel = [](LevelController& controller, const LevelCfgData& level) {
-        const LevelManager* lm = LevelManager::Instance();
-        DressLevel(*controller.transform(), level, lm ? std::max(lm->chosenIndex(), 0) : 0);
-    };
+    res.RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<LevelScenery>(); });
     SetCurrentWorld(0);
 }
 
@@ -172,10 +217,15 @@ void ApplyWorldTheme(const WorldTheme& theme) {
     look.fogStartDistance = theme.fogStart;
     look.fogEndDistance = theme.fogEnd;
     if (Camera* cam = Camera::main()) cam->backgroundColor = theme.skyHorizon;
+    look.skyGradient = true;
+    look.skyTopColor = theme.skyTop;
+    look.skyHorizonColor = theme.skyHorizon;
     if (Light* sun = Light::main()) sun->color = theme.sun;
     ThemeMaterials& m = SharedThemeMaterials();
     m.track->color = theme.track;
     m.stripe->color = theme.trackStripe;
+    // Lane dashes and rail lines: near white, tinted by the deck, bright on every deck.
+    m.lane->color = Color(0.85f + 0.15f * theme.track.r, 0.85f + 0.15f * theme.track.g, 0.85f + 0.15f * theme.track.b);
     m.edge->color = theme.edge;
     m.shaft->color = theme.shaft;
     m.pad->color = theme.pad;

@@ -24,13 +24,13 @@ inline constexpr int kAuthoredPads = 40;         // the finish's pads before a l
 // The materials a world recolours: shared by every piece that draws with them, so a new theme
 // repaints the track, the finish and the scenery at once.
 struct ThemeMaterials {
-    std::shared_ptr<Engine::Material> track, stripe, edge, shaft, pad, ground, propMain, propAccent, propTrunk;
+    std::shared_ptr<Engine::Material> track, stripe, lane, edge, shaft, pad, ground, propMain, propAccent, propTrunk;
     std::shared_ptr<Engine::Mesh> box, rounded, cylinder, sphere, cone;
 };
 // Those of the content registered last.
 ThemeMaterials& SharedThemeMaterials();
 
-// Ground pieces and the finish area; installs the level dresser.
+// Ground pieces, the finish area, and the level root that dresses each level.
 void RegisterLevelContent(Engine::Runtime& rt);
 
 // Sky, fog, light and the shared materials take the theme's colours.

@@ -173,18 +173,26 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     });
     SpawnWired("CameraManager", BuildCameraRig);
     SpawnWired("Sun", [](GameObject& go) {
-        go.transform()->SetRotation(Euler(50, -30, 0));
+        // High, from behind the camera's left: faces towards the camera stay lit, and shadows
+        // fall ahead and to the right where the chase camera sees them.
+        go.transform()->SetRotation(Euler(45, 50, 0));
         auto* light = go.AddComponent<Light>();
         light->color = Color::Hex(0xFFF6E8);
-        light->intensity = 1.05f;
+        light->intensity = 0.95f;
     });
     RenderSettings& look = RenderSettings::current();
-    look.ambientSkyColor = Color::Hex(0xBFD9F2);
-    look.ambientGroundColor = Color::Hex(0xE8DCEB);
+    // Ambient plus sun stays near full brightness on lit faces, so shadows have room to show.
+    look.ambientSkyColor = Color::Hex(0x9DB2CF);
+    look.ambientGroundColor = Color::Hex(0xB4A9BF);
+    look.shadowStrength = 0.65f;
+    look.shadowSoftness = 2.f;
     look.fog = true;
     look.fogColor = Color::Hex(0xDDF3FF);
     look.fogStartDistance = 35.f;
     look.fogEndDistance = 110.f;
+    look.skyGradient = true;
+    look.skyTopColor = Palette::SkyTop;
+    look.skyHorizonColor = Palette::SkyHorizon;
     GameObject* snake = Instantiate(Resources::LoadTemplate(kSnakePath));
     snake->SetName("Snake");
     if (auto* cm = CameraManager::Instance())
@@ -207,7 +215,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
     if (auto* manager = ui->GetComponent<UIManager>()) manager->UICameraShowGO = stage;
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->objui = BuildCoinNoHint(ui->transform());
+    if (AdsManager* ads = AdsManager::Instance()) ads->objui = BuildCoinNoHint(ui->transform());
     // The plan manager comes after the canvas: it holds the popups placed there.
     RewardPopups popups = BuildRewardPopups(ui->transform());
     SpawnWired("PlanManager", [&](GameObject& go) {
@@ -222,7 +230,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         pm->_CoinTemplate = Resources::LoadTemplate(kCoinPath);
         if (Transform* coin = ui->transform()->Find("TopPanel/CoinPill/CoinIcon")) pm->_endTran = coin;
         ShowRewardTables(popups, pm->_RewardTypes, pm->_RewardData,
-                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance->RouletteSkinIds);
+                         configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance()->RouletteSkinIds);
         // The skin day shows the advert showcase, which the sign-in dresses in its skin.
         if (popups.day7)
             if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);

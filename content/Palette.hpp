@@ -7,9 +7,13 @@
 namespace Wyrmpath::Content {
 
 struct Palette {
-    static constexpr Engine::Color Track = Engine::Color::Hex(0xF4F1FF);
-    static constexpr Engine::Color TrackStripe = Engine::Color::Hex(0xE2DCFF);
+    // A mid slate deck: it stands off the pale sky, and white faces and bright walls stand off it.
+    static constexpr Engine::Color Track = Engine::Color::Hex(0x56648F);
+    static constexpr Engine::Color TrackStripe = Engine::Color::Hex(0x66749F);
+    static constexpr Engine::Color TrackLane = Engine::Color::Hex(0xEEF2FF);
     static constexpr Engine::Color Edge = Engine::Color::Hex(0xFF5FA2);
+    static constexpr Engine::Color SkyTop = Engine::Color::Hex(0x6FBDF7);
+    static constexpr Engine::Color SkyHorizon = Engine::Color::Hex(0xDDF3FF);
     static constexpr Engine::Color SnakeHead = Engine::Color::Hex(0x2BD96B);
     static constexpr Engine::Color SnakeBody = Engine::Color::Hex(0x4FF08A);
     static constexpr Engine::Color SnakeTail = Engine::Color::Hex(0x1FB85A);

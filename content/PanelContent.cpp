@@ -18,6 +18,7 @@
 #include "game/ui/TouchCo.hpp"
 #include "game/ui/UIButton.hpp"
 #include "game/ui/UIManager.hpp"
+#include "game/data/DataManager.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
@@ -38,6 +39,29 @@ std::shared_ptr<Sprite> Pill() { return Rounded(40.f); }
 
 
 
+
+// Draws the ladder node of the level about to be played apart from the passed and later ones:
+// the panel gives it the not-passed picture like the later nodes, so the mark is a tint, a larger
+// node and a light number on top of that picture.
+class LadderCurrentMark : public Component {
+public:
+    Ref<MainPanel> Panel;
+    void LateUpdate() override {
+        MainPanel* panel = Panel.get();
+        if (!panel) return;
+        const int level = DataManager::PlayerData.Level;
+        const int current = level % 5;
+        for (size_t i = 0; i < panel->LevelNodeImages.size(); ++i) {
+            Image* node = panel->LevelNodeImages[i].get();
+            if (!node) continue;
+            const bool isCurrent = static_cast<int>(i) == current;
+            const bool passed = static_cast<int>(i) < current;
+            node->color = isCurrent ? Ui::Primary : Ui::White;
+            node->transform()->SetLocalScale(Vector3(isCurrent ? 1.18f : 1.f));
+            if (auto* label = node->GetComponentInChildren<Text>(true)) label->color = isCurrent || passed ? Ui::White : Ui::Ink;
+        }
+    }
+};
 
 GameObject* Stretched(Transform* parent, const std::string& name) {
     RectTransform* r = UiBuilder::CreateRect(name, parent);
@@ -76,6 +100,7 @@ void BuildMainPanel(GameObject& root) {
         n->rectTransform()->Stretch();
         panel->LevelNodeImages.push_back(node);
     }
+    ladder->gameObject()->AddComponent<LadderCurrentMark>()->Panel = Ref<MainPanel>(panel);
 
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
@@ -124,11 +149,11 @@ void BuildMainPanel(GameObject& root) {
         void (MainPanel::*handler)();
     };
     const Side sides[] = {
-        {"BtnEvent_OpenShopPanel", Kind::Star, Ui::Pink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
+        {"BtnEvent_OpenShopPanel", Kind::Snake, Ui::Pink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
          "皮肤", &MainPanel::BtnEvent_OpenShopPanel},
-        {"BtnEvent_Sign", Kind::Check, Ui::Blue, Ui::BlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
+        {"BtnEvent_Sign", Kind::Calendar, Ui::Blue, Ui::BlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
          &MainPanel::BtnEvent_Sign},
-        {"BtnEvent_Roulette", Kind::Coin, Ui::Purple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
+        {"BtnEvent_Roulette", Kind::Wheel, Ui::Purple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
          "转盘", &MainPanel::BtnEvent_Roulette},
     };
     for (const Side& s : sides) {
@@ -207,11 +232,17 @@ void BuildGamePanel(GameObject& root) {
     Image* star = Icon(goal->transform(), "Icon", Kind::Star, 66.f, Ui::White);
     Place(star, {0.5f, 0.5f}, {0.f, 0.f}, {66.f, 66.f});
 
+    // Under the level badge at the left edge: the track ahead and the towers' prices meet in the
+    // middle of the view, which the pill must not hide.
     Image* lenPill = UiBuilder::CreateImage("LengthPill", t, Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
     lenPill->raycastTarget = false;
-    Place(lenPill, {0.5f, 1.f}, {0.f, -360.f}, {420.f, 120.f});
-    Text* len = UiBuilder::CreateText("NumText", lenPill->transform(), "0 m", 72.f, Ui::White);
-    len->rectTransform()->Stretch(10.f, 0.f, 10.f, 0.f);
+    Place(lenPill, {0.f, 1.f}, {40.f, -370.f}, {270.f, 100.f});
+    Text* len = UiBuilder::CreateText("NumText", lenPill->transform(), "0 m", 64.f, Ui::White);
+    len->rectTransform()->Stretch(14.f, 0.f, 14.f, 0.f);
+    len->resizeTextForBestFit = true;
+    len->resizeTextMinSize = 30.f;
+    len->resizeTextMaxSize = 64.f;
+    Outline(len, Color(0.17f, 0.14f, 0.31f, 0.6f), 3.f);
     panel->NumText = len;
     panel->GamePlayingGO = playing;
 }

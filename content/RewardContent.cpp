@@ -73,13 +73,41 @@ RectTransform* Dialog(Transform* root, Vector2 size, float y, const std::string&
     return RectOf(card);
 }
 
+// Fills a button row's place while every button of the row is hidden (before the first opening),
+// so the card has no empty band at its foot.
+class TipWhileHidden : public Component {
+public:
+    Ref<GameObject> Tip;
+    std::vector<Ref<GameObject>> Buttons;
+    void LateUpdate() override {
+        GameObject* tip = Tip.get();
+        if (!tip) return;
+        bool anyShown = false;
+        for (auto& b : Buttons)
+            if (b && b->activeSelf()) anyShown = true;
+        if (tip->activeSelf() == anyShown) tip->SetActive(!anyShown);
+    }
+};
+
+GameObject* Tip(Transform* parent, Vector2 pos, const std::string& en, const std::string& zh) {
+    Image* pill = UiBuilder::CreateImage("Tip", parent, Rounded(44.f), Ui::Lilac);
+    pill->raycastTarget = false;
+    Place(pill, {0.5f, 0.f}, pos, {760.f, 120.f});
+    Image* hand = Icon(pill->transform(), "Icon", SpriteFactory::IconKind::Arrow, 64.f, Ui::Purple);
+    Place(hand, {0.5f, 0.5f}, {-300.f, 0.f}, {64.f, 64.f});  // pivot in the middle, so it turns in place
+    hand->transform()->SetLocalEulerAngles({0.f, 0.f, 90.f});
+    Text* t = Label(pill->transform(), "Text", en, zh, 50.f, Ui::Ink);
+    RectOf(t)->Stretch(120.f, 0.f, 40.f, 0.f);
+    return pill->gameObject();
+}
+
 // ---- the card flop
 
 void BuildFlop(GameObject& root) {
     Rect(root)->Stretch();
     auto* flop = root.AddComponent<Flop>();
     Transform* t = root.transform();
-    RectTransform* card = Dialog(t, {1000.f, 980.f}, 60.f, "Flip a card", "翻牌有奖");
+    RectTransform* card = Dialog(t, {1000.f, 940.f}, 40.f, "Flip a card", "翻牌有奖");
     Text* hint = Label(card, "Hint", "Every card hides coins", "每张牌下都有金币", 46.f, Ui::InkSoft);
     Place(hint, {0.5f, 1.f}, {0.f, -130.f}, {860.f, 70.f});
 
@@ -91,7 +119,7 @@ void BuildFlop(GameObject& root) {
     flop->_BoxIcon = Art::ChestClosed();
 
     const float xs[3] = {-310.f, 0.f, 310.f};
-    const float rowY = -20.f;
+    const float rowY = 40.f;
     GameObject* fx = UiBuilder::CreateRect("FxObject", card)->gameObject();
     RectOf(fx->transform())->Stretch();
     GameObject* boxes = UiBuilder::CreateRect("BoxObject", card)->gameObject();
@@ -126,6 +154,9 @@ void BuildFlop(GameObject& root) {
     }
     Button* next = ChunkyButton(card, "ButtonNext", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 50.f},
                                 {520.f, 150.f}, "Next level", "下一关");
+    auto* tip = card->gameObject()->AddComponent<TipWhileHidden>();
+    tip->Tip = Tip(card, {0.f, 60.f}, "Tap a card to flip it", "点一张牌翻开");
+    tip->Buttons = {Ref<GameObject>(next->gameObject())};
     flop->FxObject = fx;
     flop->BoxObject = boxes;
     flop->ButtonObject = cards;
@@ -180,6 +211,10 @@ void BuildBoxes(GameObject& root) {
     delog->gameObject()->SetActive(false);
     popup->_delog = delog->gameObject();
     popup->ContentObject = content;
+    auto* tip = card->gameObject()->AddComponent<TipWhileHidden>();
+    tip->Tip = Tip(card, {0.f, 70.f}, "Tap a chest to open it", "点宝箱打开");
+    tip->Buttons = {Ref<GameObject>(popup->_ButtonBack->gameObject()), Ref<GameObject>(popup->_ButtonVideo1->gameObject()),
+                    Ref<GameObject>(popup->_ButtonVideo3->gameObject())};
 }
 
 // ---- the online gift: an icon on screen and a collect dialog
@@ -196,8 +231,15 @@ public:
         if (!icon || !canvas) return;
         static const std::set<std::string> kHud = {"GamePanel", "MainPanel", "TopPanel", "CoinAnimation"};
         bool clear = !(Dialog && Dialog->activeSelf());
-        for (auto& ch : canvas->gameObject()->children())
-            if (ch.get() != gameObject() && ch->activeSelf() && !kHud.count(ch->name())) clear = false;
+        for (auto& ch : canvas->gameObject()->children()) {
+            if (ch.get() == gameObject() || !ch->activeSelf() || kHud.count(ch->name())) continue;
+            // The network watcher stays active; only its popup is a card.
+            if (ch->name() == "AppNetwork") {
+                Transform* popup = ch->transform()->Find("_Popup");
+                if (!popup || !popup->gameObject()->activeSelf()) continue;
+            }
+            clear = false;
+        }
         if (icon->activeSelf() != clear) icon->SetActive(clear);
     }
 };
@@ -409,7 +451,7 @@ void PlaceRewardPopups(PlanManager& pm, const PopupTables& tables) {
 void RegisterRewardAutomation(Automation& automation) {
     automation.RegisterAction("popup", [](const Json& step) {
         const std::string name = step["popup"].is_string() ? step["popup"].get<std::string>() : "";
-        PlanManager* pm = PlanManager::Instance.get();
+        PlanManager* pm = PlanManager::Instance();
         if (!pm) throw ScriptError("'popup': the scene has no plan manager");
         auto logAward = [](int32_t coins, Transform*) { Log::Message("popup award: " + std::to_string(coins)); };
         if (name == "Flop" && pm->_Flop) {

@@ -151,6 +151,38 @@ public:
     }
 };
 
+// The open tab stands out: full colour, raised, with a notch pointing at its page; the other
+// tabs are pale with a dark label in their colour.
+Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f}; }
+
+class TabLook : public Component {
+public:
+    struct Tab {
+        Ref<Image> Base, Face, Notch;
+        Ref<Text> Label;
+        Color face, edge;
+    };
+    Ref<ShopPanel> Panel;
+    std::vector<Tab> Tabs;
+    void LateUpdate() override {
+        ShopPanel* panel = Panel.get();
+        if (!panel) return;
+        const int open = panel->openPanelIndex();
+        for (size_t i = 0; i < Tabs.size(); ++i) {
+            Tab& t = Tabs[i];
+            const bool on = static_cast<int>(i) == open;
+            const Color pale = Mix(t.face, Ui::White, 0.8f);
+            if (Image* b = t.Base.get()) b->color = on ? t.edge : Mix(t.face, Ui::White, 0.55f);
+            if (Image* f = t.Face.get()) f->color = on ? t.face : pale;
+            if (Image* n = t.Notch.get()) n->gameObject()->SetActive(on);
+            if (Text* l = t.Label.get()) {
+                l->color = on ? Ui::White : t.edge;
+                l->effectColor = on ? t.edge : pale;
+            }
+        }
+    }
+};
+
 void BuildSkinTile(GameObject& root) {
     Rect(root)->SetSizeDelta({226.f, 226.f});
     auto* tile = root.AddComponent<SkinShopUIItem>();
@@ -195,6 +227,8 @@ void BuildShopPanel(GameObject& root) {
                         {"Legend", "传说", Ui::Primary, Ui::PrimaryEdge}};
     RectTransform* tabBar = UiBuilder::CreateRect("TabBar", t);
     tabBar->Place({0.5f, 1.f}, {0.f, -760.f}, {960.f, 140.f});
+    auto* look = tabBar->gameObject()->AddComponent<TabLook>();
+    look->Panel = Ref<ShopPanel>(panel);
     RectTransform* pages = UiBuilder::CreateRect("Pages", t);
     pages->Place({0.5f, 0.5f}, {0.f, -290.f}, {960.f, 660.f});
     for (int i = 0; i < 3; ++i) {
@@ -207,6 +241,14 @@ void BuildShopPanel(GameObject& root) {
         Text* l = Label(b->transform(), "Label", tabs[i].en, tabs[i].zh, 52.f, Ui::White);
         l->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
         Outline(l, tabs[i].edge, 3.f);
+        // Drawn before the face, so the face's lower edge covers the notch's base.
+        Image* notch = Icon(b->transform(), "Notch", Kind::Play, 56.f, tabs[i].edge);
+        Place(notch, {0.5f, 0.f}, {0.f, -14.f}, {56.f, 56.f});
+        notch->transform()->SetLocalEulerAngles({0.f, 0.f, -90.f});
+        notch->transform()->SetSiblingIndex(0);
+        look->Tabs.push_back({Ref<Image>(b->gameObject()->GetComponent<Image>()),
+                              Ref<Image>(b->transform()->Find("Face")->gameObject()->GetComponent<Image>()),
+                              Ref<Image>(notch), Ref<Text>(l), tabs[i].face, tabs[i].edge});
 
         Image* page = UiBuilder::CreateImage("SkinPanel" + std::to_string(i), pages, Rounded(48.f, 10.f, tabs[i].face), Ui::White);
         page->rectTransform()->Stretch();

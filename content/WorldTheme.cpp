@@ -14,17 +14,17 @@ std::vector<WorldTheme> MakeThemes() {
     std::vector<WorldTheme> t(4);
     t[0] = {"Meadow", Color::Hex(0x7EC8FF), Color::Hex(0xDDF3FF), Color::Hex(0xDDF3FF), 35.f, 110.f,
             Color::Hex(0xBFD9F2), Color::Hex(0xE8DCEB), Color::Hex(0xFFF6E8), Color::Hex(0x9BDB7A),
-            Color::Hex(0xF4F1FF), Color::Hex(0xE2DCFF), Color::Hex(0xFF5FA2), Color::Hex(0x7A6BFF), Color::Hex(0x3EC6FF),
+            Color::Hex(0x56648F), Color::Hex(0x66749F), Color::Hex(0xFF5FA2), Color::Hex(0x7A6BFF), Color::Hex(0x3EC6FF),
             {PropKind::Tree, PropKind::Bush, PropKind::Tree, PropKind::Rock}, Color::Hex(0x5CC95A), Color::Hex(0xFFD6E8),
             Color::Hex(0x9A6B45), false};
     t[1] = {"Canyon", Color::Hex(0xFFB37A), Color::Hex(0xFFE7C7), Color::Hex(0xFFE2BE), 30.f, 100.f,
             Color::Hex(0xF2D2B0), Color::Hex(0xE8C9A8), Color::Hex(0xFFE9C8), Color::Hex(0xE9B978),
-            Color::Hex(0xFFF1DC), Color::Hex(0xF2D9B8), Color::Hex(0xB0603A), Color::Hex(0xC2714A), Color::Hex(0xFFC94D),
+            Color::Hex(0x8A5B45), Color::Hex(0x9A6B55), Color::Hex(0xF2D9B8), Color::Hex(0xC2714A), Color::Hex(0xFFC94D),
             {PropKind::Cactus, PropKind::Mesa, PropKind::Rock, PropKind::Cactus}, Color::Hex(0x6FA85B), Color::Hex(0xD9855A),
             Color::Hex(0xB86A45), false};
     t[2] = {"Frost", Color::Hex(0x9CC9F0), Color::Hex(0xEEF7FF), Color::Hex(0xEAF4FF), 28.f, 95.f,
             Color::Hex(0xD6E6F7), Color::Hex(0xF2F6FF), Color::Hex(0xF4FAFF), Color::Hex(0xF7FBFF),
-            Color::Hex(0xDCEBFA), Color::Hex(0xC4DAF2), Color::Hex(0x5B7FD6), Color::Hex(0x6C8FCF), Color::Hex(0xB8F0FF),
+            Color::Hex(0x4A6A8C), Color::Hex(0x5A7A9C), Color::Hex(0xDCEBFA), Color::Hex(0x6C8FCF), Color::Hex(0xB8F0FF),
             {PropKind::Pine, PropKind::Crystal, PropKind::Pine, PropKind::Rock}, Color::Hex(0x3E7F73), Color::Hex(0xA8E6FF),
             Color::Hex(0x6B5A56), false};
     t[3] = {"Ember", Color::Hex(0x2B1E4F), Color::Hex(0x8A4F8C), Color::Hex(0x5E3A6E), 26.f, 90.f,

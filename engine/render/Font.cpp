@@ -159,7 +159,14 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const std::vector<std:
         font->descent_ = -base * 0.2f;
         font->lineGap_ = 0.f;
     }
+    // Whole pixels: the field is computed on the pixel grid of the ink box grown by this much.
+    font->pad_ = std::max(4.f, std::round(base * 0.16f));
     font->atlas_ = std::make_shared<Texture>(kAtlasStartW, kAtlasStartH, TextureFormat::R8, "FontAtlas");
+    font->atlas_->distanceRange = font->pad_;
+    std::weak_ptr<Font> weak = font;
+    font->atlas_->beforeUpload = [weak] {
+        if (auto f = weak.lock()) f->RasterisePending();
+    };
     return font;
 }
 
@@ -197,7 +204,7 @@ void Font::Grow() {
     };
     for (auto& [cp, g] : glyphs_) rescale(g);
     rescale(box_);
-    ++layoutVersion_;
+    ++layoutVersion_;  // pending cells keep their pixel places
 }
 
 void Font::ResetAtlas() {
@@ -206,6 +213,7 @@ void Font::ResetAtlas() {
         atlasFullLogged_ = true;
     }
     glyphs_.clear();
+    pending_.clear();
     boxReady_ = false;
     std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), uint8_t(0));
     penX_ = penY_ = 1;
@@ -240,29 +248,76 @@ const GlyphInfo& Font::BoxGlyph() {
     if (boxReady_) return box_;
     int w = std::max(4, int(base_ * 0.5f)), h = std::max(6, int(base_ * 0.7f));
     int stroke = std::max(1, int(base_ / 16.f));
+    const int pad = int(pad_);
     GlyphInfo g;
     g.advance = w + base_ * 0.2f;
-    g.x0 = base_ * 0.1f;
+    g.x0 = std::round(base_ * 0.1f);
     g.x1 = g.x0 + w;
     g.y0 = 0;
     g.y1 = float(h);
+    g.pad = pad_;
     int x = 0, y = 0;
-    if (Reserve(w + kPad, h + kPad, x, y)) {
-        int W = atlas_->width();
-        auto& px = atlas_->pixels();
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i)
-                if (i < stroke || j < stroke || i >= w - stroke || j >= h - stroke) px[size_t(y + j) * W + (x + i)] = 255;
-        g.u0 = float(x) / W;
+    const int cw = w + 2 * pad, ch = h + 2 * pad;
+    if (Reserve(cw + kPad, ch + kPad, x, y)) {
+        pending_.push_back({nullptr, 0, x, y, cw, ch, stroke});
+        g.u0 = float(x) / atlas_->width();
         g.v0 = float(y) / atlas_->height();
-        g.u1 = float(x + w) / W;
-        g.v1 = float(y + h) / atlas_->height();
+        g.u1 = float(x + cw) / atlas_->width();
+        g.v1 = float(y + ch) / atlas_->height();
         g.empty = false;
         atlas_->MarkChanged();
     }
     box_ = g;
     boxReady_ = true;
     return box_;
+}
+
+// The hollow box's field: distance to its stroke, the band between the ink box and the ink box
+// shrunk by the stroke width.
+void Font::RasteriseBox(int x, int y, int w, int h, int stroke) {
+    const float pad = pad_;
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    const float ox = cx - pad, oy = cy - pad;  // outer half extents
+    const float ix = ox - stroke, iy = oy - stroke;
+    auto box = [](float px, float py, float bx, float by) {
+        float qx = std::fabs(px) - bx, qy = std::fabs(py) - by;
+        float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+        return outside + std::min(std::max(qx, qy), 0.f);
+    };
+    const int W = atlas_->width();
+    auto& px = atlas_->pixels();
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            float pxc = i + 0.5f - cx, pyc = j + 0.5f - cy;
+            float d = std::max(box(pxc, pyc, ox, oy), -box(pxc, pyc, ix, iy));
+            px[size_t(y + j) * W + (x + i)] = uint8_t(std::clamp(128.f - d * 127.f / pad, 0.f, 255.f));
+        }
+}
+
+void Font::RasterisePending() {
+    if (pending_.empty()) return;
+    const int W = atlas_->width();
+    auto& px = atlas_->pixels();
+    for (const Pending& p : pending_) {
+        if (!p.face) {
+            RasteriseBox(p.x, p.y, p.w, p.h, p.stroke);
+            continue;
+        }
+        int w = 0, h = 0, xo = 0, yo = 0;
+        unsigned char* field = stbtt_GetGlyphSDF(&p.face->info, p.face->scale, p.glyph, int(pad_), 128, 127.f / pad_,
+                                                 &w, &h, &xo, &yo);
+        if (!field) continue;
+        for (int j = 0; j < std::min(h, p.h); ++j)
+            std::memcpy(&px[size_t(p.y + j) * W + p.x], field + size_t(j) * w, size_t(std::min(w, p.w)));
+        stbtt_FreeSDF(field, nullptr);
+    }
+    pending_.clear();
+    atlas_->MarkChanged();
+}
+
+float Font::OutlineEdge(float width) const {
+    float w = std::clamp(width, 0.f, pad_ * 0.95f);
+    return (128.f - w * 127.f / pad_) / 255.f;
 }
 
 const GlyphInfo& Font::Glyph(char32_t cp) {
@@ -284,18 +339,19 @@ const GlyphInfo& Font::Glyph(char32_t cp) {
     int w = ix1 - ix0, h = iy1 - iy0;
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(&face->info, gi)) {
         int x = 0, y = 0;
-        if (Reserve(w + kPad, h + kPad, x, y)) {
+        const int pad = int(pad_), cw = w + 2 * pad, ch = h + 2 * pad;
+        if (Reserve(cw + kPad, ch + kPad, x, y)) {
             int W = atlas_->width(), H = atlas_->height();
-            stbtt_MakeGlyphBitmap(&face->info, &atlas_->pixels()[size_t(y) * W + x], w, h, W, face->scale, face->scale,
-                                  gi);
+            pending_.push_back({face, gi, x, y, cw, ch, 0});
             g.x0 = float(ix0);
             g.x1 = float(ix1);
             g.y0 = float(-iy1);
             g.y1 = float(-iy0);
+            g.pad = pad_;
             g.u0 = float(x) / W;
             g.v0 = float(y) / H;
-            g.u1 = float(x + w) / W;
-            g.v1 = float(y + h) / H;
+            g.u1 = float(x + cw) / W;
+            g.v1 = float(y + ch) / H;
             g.empty = false;
             atlas_->MarkChanged();
         }
@@ -428,6 +484,7 @@ TextLayout Font::LayoutAt(std::u32string_view text, const TextLayoutSettings& st
                 q.v0 = g.v0;
                 q.u1 = g.u1;
                 q.v1 = g.v1;
+                q.pad = g.pad * s;
                 out.glyphs.push_back(q);
             }
             pen += g.advance * s;

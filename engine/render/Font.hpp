@@ -9,12 +9,15 @@
 namespace Engine {
 
 // Metrics of one glyph at the font's base pixel size. Offsets are from the pen position on the
-// baseline, in pixels, y up; UVs address the atlas (v from the top): (u0, v0) is the image's
-// top-left corner, at (x0, y1), and (u1, v1) its bottom-right corner, at (x1, y0).
+// baseline, in pixels, y up; (x0, y0)-(x1, y1) is the ink box. The atlas holds a distance field
+// that reaches `pad` beyond the ink, so the quad to draw is the ink box grown by pad on every
+// side; UVs address that quad (v from the top): (u0, v0) at its top-left, (u1, v1) at its
+// bottom-right.
 struct GlyphInfo {
     float advance = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float pad = 0;
     bool empty = true;  // nothing to draw (space)
 };
 
@@ -42,8 +45,14 @@ struct TextLayoutSettings {
 struct LaidOutGlyph {
     char32_t codepoint = 0;
     int line = 0;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box coordinates
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ink box, box coordinates
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // as in GlyphInfo
+    float pad = 0;                          // as in GlyphInfo, box units
+    // The quad that the UVs map onto.
+    float qx0() const { return x0 - pad; }
+    float qy0() const { return y0 - pad; }
+    float qx1() const { return x1 + pad; }
+    float qy1() const { return y1 + pad; }
 };
 
 struct TextLayout {
@@ -55,9 +64,12 @@ struct TextLayout {
     bool fits = true;                  // within the box on every bounded axis
 };
 
-// A TrueType font with fallbacks (a CJK face for Chinese), rasterised on demand at one base pixel
-// size into an R8 coverage atlas; callers scale the metrics to the size they draw at.
-class Font {
+// A TrueType font with fallbacks (a CJK face for Chinese) whose glyphs are signed distance fields
+// at one base pixel size in an R8 atlas (0.5 on the outline, rising inwards), so one atlas draws
+// crisp edges and smooth outlines at any scale; callers scale the metrics to the size they draw at.
+// A glyph's metrics and atlas cell are fixed on first use; its field is computed only when a
+// renderer uploads the atlas (a headless run never pays for it).
+class Font : public std::enable_shared_from_this<Font> {
 public:
     // DejaVu Sans for Latin text plus a CJK face found through fontconfig (one log line when
     // there is none: such characters then draw as the fallback box). Cached: one instance per run.
@@ -90,6 +102,14 @@ public:
     std::string FaceFileFor(char32_t codepoint) const;
     int faceCount() const { return static_cast<int>(faces_.size()); }
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    // Computes the fields of glyphs handed out since the last call (the atlas does it itself
+    // before an upload).
+    void RasterisePending();
+    // Distance from the outline that the field spans on each side, in base pixels.
+    float distanceRange() const { return pad_; }
+    // The field value on a line `width` base pixels outside the outline (0.5 on it): the edge at
+    // which an outline of that width is cut. Widths past the field's reach are clamped.
+    float OutlineEdge(float width) const;
     // Increases when glyph UVs already handed out become invalid (the atlas grew or was reset);
     // cached geometry built from older glyphs must be rebuilt.
     uint64_t layoutVersion() const { return layoutVersion_; }
@@ -109,6 +129,7 @@ private:
     void ResetAtlas();
     const GlyphInfo& BoxGlyph();
     TextLayout LayoutAt(std::u32string_view text, const TextLayoutSettings& s, float size);
+    void RasteriseBox(int x, int y, int w, int h, int stroke);
 
     std::vector<std::unique_ptr<Face>> faces_;
     std::unordered_map<char32_t, GlyphInfo> glyphs_;
@@ -118,6 +139,12 @@ private:
     bool atlasFullLogged_ = false;
     uint64_t layoutVersion_ = 1;
     float base_ = 48.f, ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    float pad_ = 8.f;  // field reach, base pixels
+    struct Pending {
+        const Face* face = nullptr;  // null: the fallback box
+        int glyph = 0, x = 0, y = 0, w = 0, h = 0, stroke = 0;
+    };
+    std::vector<Pending> pending_;
     int penX_ = 1, penY_ = 1, rowH_ = 0;  // atlas packing
 };
 

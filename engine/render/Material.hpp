@@ -20,8 +20,11 @@ public:
     std::shared_ptr<Texture> mainTexture;  // null: plain colour
     bool transparent = false;              // alpha-blended, drawn after opaque objects
     bool doubleSided = false;
-    // mainTexture is an R8 coverage mask (a glyph atlas): the surface is colour * coverage.
+    // mainTexture is an R8 coverage mask: the surface is colour * coverage. A distance-field
+    // texture (a glyph atlas) is cut at distanceEdge instead (0.5: the glyph's own outline;
+    // lower: grown outwards, for outlines).
     bool coverageTexture = false;
+    float distanceEdge = 0.5f;
     Color emission = Color(0, 0, 0, 0);    // added after lighting
     float smoothness = 0.3f;               // specular highlight strength
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }

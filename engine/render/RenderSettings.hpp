@@ -3,7 +3,7 @@
 
 namespace Engine {
 
-// Scene-wide look: hemispheric ambient light and linear distance fog.
+// Scene-wide look: hemispheric ambient light, linear distance fog, the sky and shadows.
 struct RenderSettings {
     // Ambient light coming from above (sky) and below (ground); a normal in between blends them.
     Color ambientSkyColor = Color(0.54f, 0.60f, 0.70f);
@@ -12,6 +12,22 @@ struct RenderSettings {
     Color fogColor = Color::Hex(0xcfe8f7);
     float fogStartDistance = 30.f;
     float fogEndDistance = 120.f;
+
+    // A sky behind the scene of cameras that draw to the screen and clear to a solid colour: from
+    // skyHorizonColor at the horizon (and below it) up to skyTopColor overhead. Off: the camera's
+    // background colour.
+    bool skyGradient = false;
+    Color skyTopColor = Color::Hex(0x7EC8FF);
+    Color skyHorizonColor = Color::Hex(0xDDF3FF);
+
+    // Shadows of the main light, cast by renderers with castShadows onto lit surfaces, over a
+    // square of shadowDistance units around the point the main camera looks at (a shadow map
+    // with a filtered, soft edge). Off: only the blob shadows.
+    bool shadows = true;
+    float shadowDistance = 36.f;
+    float shadowStrength = 0.5f;  // share of the direct light a shadow takes away
+    float shadowSoftness = 1.f;   // blur of the edge, in shadow-map texels (0: hard)
+    int shadowResolution = 2048;  // texels on a side
 
     void SetAmbient(const Color& c) { ambientSkyColor = ambientGroundColor = c; }
 

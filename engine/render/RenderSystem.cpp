@@ -73,6 +73,27 @@ struct Frustum {
 };
 
 bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
+
+// The light's orthographic view over a square of `distance` units centred ahead of the camera,
+// deep enough to take in casters well above and below it. The square moves in whole texels, so
+// shadow edges stand still while the camera glides.
+void PlaceShadowMap(CameraPass& pass, const Vector3& forward, const Vector3& towardsLight, const RenderSettings& s) {
+    const float half = std::max(1.f, s.shadowDistance * 0.5f);
+    const float depth = half + 60.f;
+    const int size = std::clamp(s.shadowResolution, 64, 4096);
+    const Vector3 focus = pass.position + forward * half;
+    const Vector3 dir = -Normalized(towardsLight);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0.f, 0.f, 1.f) : Vector3(0.f, 1.f, 0.f);
+    const Matrix4x4 view = glm::lookAtLH(Vector3(0.f), dir, up);
+    Vector3 c = Vector3(view * Vector4(focus, 1.f));
+    const float texel = 2.f * half / float(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const Matrix4x4 proj = glm::orthoLH_NO(c.x - half, c.x + half, c.y - half, c.y + half, c.z - depth, c.z + depth);
+    pass.shadowMap = true;
+    pass.shadowViewProj = proj * view;
+    pass.shadowTexelWorld = texel;
+}
 }  // namespace
 
 FrameData RenderSystem::BuildFrame() {
@@ -91,6 +112,8 @@ FrameData RenderSystem::BuildFrame() {
     }
 
     const bool gpuBend = backend_->takesCurveBends();
+    Camera* mainCamera = Camera::main();
+    const bool lightCasts = settings_.shadows && Light::main() && f.light.color != Color::Black();
     std::vector<Camera*> cameras = RenderRegistry<Camera>::Of(rt);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
@@ -168,6 +191,39 @@ FrameData RenderSystem::BuildFrame() {
         });
         std::stable_sort(pass.particles.begin(), pass.particles.end(),
                          [](const ParticleDraw& a, const ParticleDraw& b) { return a.depth > b.depth; });
+
+        if (lightCasts && cam == mainCamera && !cam->targetTexture) {
+            PlaceShadowMap(pass, forward, f.light.towardsLight, settings_);
+            Frustum lightView(pass.shadowViewProj);
+            RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
+                if (!r->castShadows || !InMask(mask, r->gameObject()->layer())) return;
+                auto* filter = r->GetComponent<MeshFilter>();
+                if (!filter || !filter->mesh) return;
+                if (!lightView.Intersects(r->worldBounds())) return;
+                // A bent mesh casts its bent shape, bent the same way as it is drawn.
+                std::shared_ptr<const CurveDeformation> bend;
+                std::shared_ptr<Mesh> mesh = filter->mesh;
+                if (const auto& d = filter->deformation) {
+                    if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() &&
+                        d->frames.size() <= size_t(kMaxGpuBendFrames)) {
+                        bend = d;
+                        mesh = d->source;
+                    } else {
+                        mesh = filter->Read();
+                    }
+                }
+                if (!mesh || mesh->vertices.empty()) return;
+                const Matrix4x4& model = r->transform()->localToWorldMatrix();
+                for (int s = 0; s < mesh->subMeshCount(); ++s) {
+                    if (mesh->submeshes[size_t(s)].empty()) continue;
+                    const Material* m = r->materialFor(s);
+                    if (!m) m = &DefaultMaterial();
+                    if (m->transparent) continue;
+                    pass.shadowCasters.push_back({mesh, s, m, model, 0.f, bend});
+                }
+            });
+        }
+
 
         RenderRegistry<BlobShadow>::ForEach(rt, [&](BlobShadow* s) {
             if (!InMask(mask, s->gameObject()->layer())) return;

@@ -56,6 +56,12 @@ struct CameraPass {
     std::vector<DrawItem> transparent;  // back to front
     std::vector<ParticleDraw> particles;  // back to front
     std::vector<ShadowDraw> shadows;
+    // The main light's shadow map for this pass (the main camera's only): what casts into it and
+    // the world-to-map transform (clip space of the light's orthographic view).
+    bool shadowMap = false;
+    Matrix4x4 shadowViewProj{1.f};
+    float shadowTexelWorld = 0.f;  // world size of one map texel
+    std::vector<DrawItem> shadowCasters;
 };
 
 struct LightData {

@@ -83,6 +83,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform int uCoverage;
+uniform float uEdge;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -92,11 +93,32 @@ uniform vec3 uCameraPos;
 uniform float uSmoothness;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+uniform int uShadowOn;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowParams;  // strength, filter step (map units), normal offset (world), depth bias
 out vec4 fragColor;
+
+// Share of the main light that reaches this point: 3 x 3 filtered taps of the shadow map, so the
+// edge is soft. Outside the map everything is lit.
+float LightReaching(vec3 world, vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
+    vec3 c = p.xyz / p.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i)
+            sum += texture(uShadowMap, vec3(c.xy + vec2(float(i), float(j)) * uShadowParams.y, c.z - uShadowParams.w));
+    return 1.0 - uShadowParams.x * (1.0 - sum / 9.0);
+}
+
 void main() {
     vec4 tex = texture(uTex, vUv);
     vec4 base = uColor * vColor;
-    if (uCoverage == 1) base.a *= tex.r; else base *= tex;
+    if (uCoverage == 2) base.a *= EdgeCoverage(tex.r, uEdge);
+    else if (uCoverage == 1) base.a *= tex.r;
+    else base *= tex;
     vec3 rgb = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -108,7 +130,8 @@ void main() {
         vec3 h = normalize(uLightDir + v);
         float shininess = mix(8.0, 96.0, uSmoothness);
         float highlight = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.5 * smoothstep(0.0, 0.25, ndl);
-        rgb = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight;
+        float reach = LightReaching(vWorld, n);
+        rgb = base.rgb * (ambient + uLightColor * diffuse * reach) + uLightColor * highlight * reach;
     }
     rgb += uEmission;
     if (uFog.z > 0.5) {
@@ -124,12 +147,15 @@ const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEdge;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vEdge = aEdge;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -137,14 +163,58 @@ void main() {
 const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;
 uniform sampler2D uTex;
 uniform int uCoverage;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUv);
     vec4 c = vColor;
-    if (uCoverage == 1) c.a *= t.r; else c *= t;
+    if (uCoverage == 2) c.a *= EdgeCoverage(t.r, vEdge);
+    else if (uCoverage == 1) c.a *= t.r;
+    else c *= t;
     fragColor = c;
+}
+)";
+
+// The shadow map's pass writes depth only.
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// A full-screen triangle behind everything; the view ray's height picks the sky colour.
+const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
+void main() {
+    vec4 far = uInverseViewProj * vec4(aPosition.xy, 1.0, 1.0);
+    vec4 near = uInverseViewProj * vec4(aPosition.xy, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vRay;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+    float up = normalize(vRay).y;
+    // Most of the change close over the horizon, as a real sky has.
+    float t = pow(clamp(up / 0.55, 0.0, 1.0), 0.7);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
+}
+)";
+
+// Fragment helpers shared by the programs that draw glyphs.
+const char* kFragmentCommon = R"(
+// Coverage of a distance-field texel cut at `edge`, smoothed over about one screen pixel
+// whatever the scale.
+float EdgeCoverage(float d, float edge) {
+    float w = max(fwidth(d) * 0.75, 0.002);
+    return smoothstep(edge - w, edge + w, d);
 }
 )";
 
@@ -186,7 +256,7 @@ GLuint Compile(GLenum type, const std::string& source) {
 
 GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
     GLuint v = Compile(GL_VERTEX_SHADER, preamble + vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, preamble + fs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, preamble + kFragmentCommon + fs);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -212,8 +282,9 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProj, color, emission, lit, coverage, tex, lightDir, lightColor, ambientSky,
-        ambientGround, cameraPos, smoothness, fogColor, fog, bendCount, bendShape, bend;
+    GLint model, normalMatrix, viewProj, color, emission, lit, coverage, edge, tex, lightDir, lightColor, ambientSky,
+        ambientGround, cameraPos, smoothness, fogColor, fog, shadowOn, shadowMap, shadowMatrix, shadowParams, bendCount,
+        bendShape, bend;
     void Locate() {
         bendCount = glGetUniformLocation(id, "uBendCount");
         bendShape = glGetUniformLocation(id, "uBendShape");
@@ -225,6 +296,7 @@ struct MeshProgram {
         emission = glGetUniformLocation(id, "uEmission");
         lit = glGetUniformLocation(id, "uLit");
         coverage = glGetUniformLocation(id, "uCoverage");
+        edge = glGetUniformLocation(id, "uEdge");
         tex = glGetUniformLocation(id, "uTex");
         lightDir = glGetUniformLocation(id, "uLightDir");
         lightColor = glGetUniformLocation(id, "uLightColor");
@@ -234,6 +306,32 @@ struct MeshProgram {
         smoothness = glGetUniformLocation(id, "uSmoothness");
         fogColor = glGetUniformLocation(id, "uFogColor");
         fog = glGetUniformLocation(id, "uFog");
+        shadowOn = glGetUniformLocation(id, "uShadowOn");
+        shadowMap = glGetUniformLocation(id, "uShadowMap");
+        shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
+        shadowParams = glGetUniformLocation(id, "uShadowParams");
+    }
+};
+
+struct DepthProgram {
+    GLuint id = 0;
+    GLint model, viewProj, bendCount, bendShape, bend;
+    void Locate() {
+        model = glGetUniformLocation(id, "uModel");
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        bendCount = glGetUniformLocation(id, "uBendCount");
+        bendShape = glGetUniformLocation(id, "uBendShape");
+        bend = glGetUniformLocation(id, "uBend");
+    }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProj, top, horizon;
+    void Locate() {
+        inverseViewProj = glGetUniformLocation(id, "uInverseViewProj");
+        top = glGetUniformLocation(id, "uSkyTop");
+        horizon = glGetUniformLocation(id, "uSkyHorizon");
     }
 };
 
@@ -302,8 +400,9 @@ public:
         glDeleteBuffers(4, bufs);
         GLuint vaos[] = {dynVao_, uiVao_};
         glDeleteVertexArrays(2, vaos);
-        if (mesh_.id) glDeleteProgram(mesh_.id);
-        if (ui_.id) glDeleteProgram(ui_.id);
+        FreeShadowMap();
+        for (GLuint p : {mesh_.id, ui_.id, depth_.id, sky_.id})
+            if (p) glDeleteProgram(p);
     }
 
     bool Init() {
@@ -319,9 +418,13 @@ public:
                                      : "#version 330 core\n";
         mesh_.id = Link(preamble, kMeshVertex, kMeshFragment);
         ui_.id = Link(preamble, kUiVertex, kUiFragment);
-        if (!mesh_.id || !ui_.id) return false;
+        depth_.id = Link(preamble, kMeshVertex, kDepthFragment);
+        sky_.id = Link(preamble, kSkyVertex, kSkyFragment);
+        if (!mesh_.id || !ui_.id || !depth_.id || !sky_.id) return false;
         mesh_.Locate();
         ui_.Locate();
+        depth_.Locate();
+        sky_.Locate();
 
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -356,6 +459,8 @@ public:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, edge)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
         glBindVertexArray(0);
 
@@ -640,8 +745,15 @@ private:
         return g;
     }
 
+    // 0: colour times texture; 1: R8 coverage; 2: R8 distance field.
+    static int CoverageMode(bool coverage, const std::shared_ptr<Texture>& t) {
+        if (!coverage || !t) return 0;
+        return t->distanceField() ? 2 : 1;
+    }
+
     GLuint TextureFor(const std::shared_ptr<Texture>& t) {
         if (!t || t->width() <= 0 || t->height() <= 0) return white_;
+        if (t->beforeUpload) t->beforeUpload();
         if (t->isRenderTarget) return TargetFor(t).tex;
         TextureGpu& g = Entry(t);
         if (g.tex && g.version == t->version() && g.w == t->width() && g.h == t->height()) return g.tex;
@@ -678,7 +790,110 @@ private:
         return g.tex;
     }
 
+    void FreeShadowMap() {
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        shadowFbo_ = shadowTex_ = 0;
+        shadowSize_ = 0;
+    }
+
+    // A depth texture read with comparison (filtered: each tap is itself a 2 x 2 blend).
+    bool ShadowMapOfSize(int size) {
+        if (shadowFbo_ && shadowSize_ == size) return true;
+        FreeShadowMap();
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("RendererGl: the shadow map's framebuffer is incomplete; shadows are off");
+            FreeShadowMap();
+            return false;
+        }
+        shadowSize_ = size;
+        return true;
+    }
+
+    // Depth of every caster seen from the light. Both faces are drawn (thin and open meshes
+    // cast too); slope-scaled offset keeps lit faces from shadowing themselves.
+    bool DrawShadowMap(const CameraPass& pass, int size) {
+        if (!ShadowMapOfSize(size)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        glUseProgram(depth_.id);
+        glUniformMatrix4fv(depth_.viewProj, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+        for (const DrawItem& item : pass.shadowCasters) {
+            MeshGpu& g = MeshFor(item.mesh);
+            if (size_t(item.submesh) >= g.ranges.size()) continue;
+            auto [first, count] = g.ranges[size_t(item.submesh)];
+            if (!count) continue;
+            glUniformMatrix4fv(depth_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            const CurveDeformation* bend = item.bend.get();
+            const int frames = bend ? int(bend->frames.size()) : 0;
+            glUniform1i(depth_.bendCount, frames);
+            if (frames > 0) {
+                glUniform4f(depth_.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
+                glUniform3fv(depth_.bend, GLsizei(4 * frames), &bend->frames[0].location.x);
+            }
+            glBindVertexArray(g.vao);
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)));
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+        return true;
+    }
+
+    void DrawSky(const CameraPass& pass, const RenderSettings& s) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(sky_.id);
+        Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
+        glUniformMatrix4fv(sky_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3f(sky_.top, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+        glUniform3f(sky_.horizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+        // One triangle over the whole viewport, from the quad buffer.
+        const Vector3 corners[3] = {{-1.f, -1.f, 0.f}, {3.f, -1.f, 0.f}, {-1.f, 3.f, 0.f}};
+        std::vector<GpuVertex> verts(3);
+        for (int i = 0; i < 3; ++i) std::memcpy(verts[size_t(i)].position, &corners[i].x, sizeof verts[0].position);
+        glBindVertexArray(dynVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(GpuVertex)), verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+
     void DrawPass(const FrameData& frame, const CameraPass& pass) {
+        const RenderSettings& s = frame.settings;
+        const int shadowSize = std::clamp(s.shadowResolution, 64, 4096);
+        const bool shadowed = pass.shadowMap && DrawShadowMap(pass, shadowSize);
+        // Made before the pass's framebuffer is bound (making it binds its own).
+        const bool haveShadowMap = ShadowMapOfSize(shadowSize);
         GLuint fbo = pass.target ? TargetFor(pass.target).fbo : sceneFbo_;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
@@ -693,6 +908,7 @@ private:
             }
             glClear(bits);
             glDisable(GL_SCISSOR_TEST);
+            if (pass.clear == CameraClearFlags::SolidColor && s.skyGradient && !pass.target) DrawSky(pass, s);
         }
 
         glEnable(GL_DEPTH_TEST);
@@ -707,12 +923,24 @@ private:
         glUniform3fv(mesh_.cameraPos, 1, &pass.position.x);
         glUniform3fv(mesh_.lightDir, 1, &frame.light.towardsLight.x);
         glUniform3f(mesh_.lightColor, frame.light.color.r, frame.light.color.g, frame.light.color.b);
-        const RenderSettings& s = frame.settings;
         glUniform3f(mesh_.ambientSky, s.ambientSkyColor.r, s.ambientSkyColor.g, s.ambientSkyColor.b);
         glUniform3f(mesh_.ambientGround, s.ambientGroundColor.r, s.ambientGroundColor.g, s.ambientGroundColor.b);
         glUniform3f(mesh_.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
         glUniform3f(mesh_.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.f : 0.f);
         glUniform1i(mesh_.tex, 0);
+        glUniform1i(mesh_.shadowMap, 1);
+        glUniform1i(mesh_.shadowOn, shadowed ? 1 : 0);
+        // Bound even when off: a shadow sampler must always see a depth texture.
+        if (haveShadowMap) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        }
+        if (shadowed) {
+            glUniformMatrix4fv(mesh_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+            const float texel = 1.f / float(shadowSize);
+            glUniform4f(mesh_.shadowParams, std::clamp(s.shadowStrength, 0.f, 1.f),
+                        texel * std::max(0.f, s.shadowSoftness), pass.shadowTexelWorld * 1.5f, 0.0005f);
+        }
         glActiveTexture(GL_TEXTURE0);
 
         glDisable(GL_BLEND);
@@ -746,7 +974,8 @@ private:
         glUniform4f(mesh_.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(mesh_.emission, m.emission.r, m.emission.g, m.emission.b);
         glUniform1i(mesh_.lit, m.shader == ShaderKind::Lit ? 1 : 0);
-        glUniform1i(mesh_.coverage, m.coverageTexture && m.mainTexture ? 1 : 0);
+        glUniform1i(mesh_.coverage, CoverageMode(m.coverageTexture, m.mainTexture));
+        glUniform1f(mesh_.edge, m.distanceEdge);
         glUniform1f(mesh_.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
         SetBend(item.bend.get());
         glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
@@ -876,7 +1105,7 @@ private:
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glUniform1i(ui_.coverage, b.alphaTexture && b.texture ? 1 : 0);
+            glUniform1i(ui_.coverage, CoverageMode(b.alphaTexture, b.texture));
             glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture));
             glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
@@ -896,6 +1125,10 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     MeshProgram mesh_;
     UiProgram ui_;
+    DepthProgram depth_;
+    SkyProgram sky_;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
     GLuint white_ = 0, sprite_ = 0, shadow_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0, dynIbo_ = 0, uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     size_t quadCapacity_ = 0;

@@ -69,25 +69,23 @@ void TextMesh3D::Build() {
 
     mesh_->Clear();
     std::vector<uint32_t> fillTris, outlineTris;
-    auto quad = [&](const LaidOutGlyph& g, Vector2 off, float z, std::vector<uint32_t>& tris) {
+    auto quad = [&](const LaidOutGlyph& g, float z, std::vector<uint32_t>& tris) {
         uint32_t base = uint32_t(mesh_->vertices.size());
-        float x0 = g.x0 + shift + off.x, x1 = g.x1 + shift + off.x, y0 = g.y0 + off.y, y1 = g.y1 + off.y;
+        float x0 = g.qx0() + shift, x1 = g.qx1() + shift, y0 = g.qy0(), y1 = g.qy1();
         mesh_->vertices.insert(mesh_->vertices.end(), {{x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}});
         mesh_->uv.insert(mesh_->uv.end(), {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}});
         for (int i = 0; i < 4; ++i) mesh_->normals.push_back({0.f, 0.f, -1.f});
         // Clockwise seen from -z, the front in a left-handed frame.
         tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
-    float w = outlineWidth * characterSize;
-    if (w > 0.f) {
-        const float k = 0.7071f;
-        const Vector2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+    if (outlineWidth > 0.f) {
+        // The same glyph quads cut further out in the distance field: one even ring per glyph.
+        outline_->distanceEdge = font->OutlineEdge(outlineWidth * font->basePixelSize());
         // Slightly behind the text so the two never fight for depth.
         float z = characterSize * 0.002f;
-        for (const auto& g : l.glyphs)
-            for (const Vector2& d : dirs) quad(g, d * w, z, outlineTris);
+        for (const auto& g : l.glyphs) quad(g, z, outlineTris);
     }
-    for (const auto& g : l.glyphs) quad(g, {0.f, 0.f}, 0.f, fillTris);
+    for (const auto& g : l.glyphs) quad(g, 0.f, fillTris);
 
     auto* renderer = GetComponent<MeshRenderer>();
     if (!outlineTris.empty()) {
@@ -98,12 +96,13 @@ void TextMesh3D::Build() {
         if (renderer) renderer->materials = {fill_};
     }
     mesh_->MarkChanged();
+    // The ink, not the quads (they reach past it by the distance field's margin).
     Vector3 mn(1e30f), mx(-1e30f);
-    for (auto& v : mesh_->vertices) {
-        mn = glm::min(mn, v);
-        mx = glm::max(mx, v);
+    for (const auto& g : l.glyphs) {
+        mn = glm::min(mn, Vector3(g.x0 + shift, g.y0, 0.f));
+        mx = glm::max(mx, Vector3(g.x1 + shift, g.y1, 0.f));
     }
-    bounds_ = mesh_->vertices.empty() ? Bounds{} : Bounds::FromMinMax(mn, mx);
+    bounds_ = l.glyphs.empty() ? Bounds{} : Bounds::FromMinMax(mn, mx);
 }
 
 }  // namespace Engine

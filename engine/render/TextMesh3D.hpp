@@ -11,9 +11,10 @@
 namespace Engine {
 
 // A text label in the world (numbers on walls, towers and pads). It builds glyph quads from the
-// font atlas into the MeshFilter of its object, drawn by its MeshRenderer with unlit coverage
-// materials: an outline sub-mesh (0, when outlineWidth > 0) under the text sub-mesh, so the label
-// reads at a distance over any background. The text lies in the object's xy plane, facing -z
+// font's distance-field atlas into the MeshFilter of its object, drawn by its MeshRenderer with
+// unlit materials: an outline sub-mesh (0, when outlineWidth > 0; the same quads cut wider)
+// under the text sub-mesh, so the label reads at a distance over any background and stays crisp
+// up close. The text lies in the object's xy plane, facing -z
 // (towards a camera that looks along +z); with faceCamera it turns to the camera every frame.
 class TextMesh3D : public Component {
 public:

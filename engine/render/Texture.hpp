@@ -44,6 +44,13 @@ public:
     uint64_t version() const { return version_; }
     FilterMode filter = FilterMode::Bilinear;
     bool isRenderTarget = false;
+    // Above 0: an R8 signed distance field (0.5 on the outline, higher inside) reaching this many
+    // texels to each side, rather than coverage: drawn as coverage, it is cut at an edge value and
+    // antialiased over one screen pixel.
+    float distanceRange = 0.f;
+    bool distanceField() const { return distanceRange > 0.f; }
+    // Fills pixels that are produced on demand; a renderer calls it before each upload check.
+    std::function<void()> beforeUpload;
 
     // Backend slot: the renderer keeps its GPU object id and the version it uploaded.
     uint32_t gpuHandle = 0;

@@ -3,7 +3,7 @@
 namespace Engine {
 
 void UiDrawData::AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 p[4], const Vector2 uv[4], const Color& c,
-                         bool alphaTexture, const UiBatch* clip) {
+                         bool alphaTexture, const UiBatch* clip, float edge) {
     bool sameClip = true;
     if (!batches.empty()) {
         const UiBatch& last = batches.back();
@@ -27,7 +27,7 @@ void UiDrawData::AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 p[4]
         batches.push_back(b);
     }
     uint32_t base = static_cast<uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], c});
+    for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], c, edge});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batches.back().indexCount += 6;
 }

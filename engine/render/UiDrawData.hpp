@@ -13,13 +13,14 @@ struct UiVertex {
     Vector2 position;
     Vector2 uv;
     Color color;
+    float edge = 0.5f;  // where a distance-field texture is cut (see Material::distanceEdge)
 };
 
 struct UiBatch {
     std::shared_ptr<Texture> texture;  // null: untextured (white)
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
-    bool alphaTexture = false;  // R8 coverage (glyph atlas): colour * coverage
+    bool alphaTexture = false;  // R8 coverage or distance field (glyph atlas): colour * coverage
     bool hasClip = false;
     float clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // window pixels, origin bottom-left
 };
@@ -36,7 +37,7 @@ struct UiDrawData {
     // Appends a quad (corners counter-clockwise from bottom-left), merging into the last batch when
     // it uses the same texture and clip.
     void AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 p[4], const Vector2 uv[4], const Color& c,
-                 bool alphaTexture = false, const UiBatch* clip = nullptr);
+                 bool alphaTexture = false, const UiBatch* clip = nullptr, float edge = 0.5f);
 };
 
 // Something that draws into the overlay each frame, in ascending order.

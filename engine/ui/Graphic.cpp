@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-void UiGeometry::AddRect(const UiRect& r, const Vector2& uv0, const Vector2& uv1, const Color& c) {
+void UiGeometry::AddRect(const UiRect& r, const Vector2& uv0, const Vector2& uv1, const Color& c, float edge) {
     UiQuad q;
     q.p[0] = {r.xMin(), r.yMin()};
     q.p[1] = {r.xMax(), r.yMin()};
@@ -13,6 +13,7 @@ void UiGeometry::AddRect(const UiRect& r, const Vector2& uv0, const Vector2& uv1
     q.uv[2] = {uv1.x, uv1.y};
     q.uv[3] = {uv0.x, uv1.y};
     q.color = c;
+    q.edge = edge;
     quads.push_back(q);
 }
 

@@ -13,11 +13,12 @@ struct UiQuad {
     Vector2 p[4];
     Vector2 uv[4];
     Color color;
+    float edge = 0.5f;  // where a distance-field texture is cut (see Material::distanceEdge)
 };
 
 struct UiGeometry {
     std::shared_ptr<Texture> texture;  // null: untextured
-    bool alphaTexture = false;         // R8 coverage (glyphs)
+    bool alphaTexture = false;         // R8 coverage or distance field (glyphs)
     std::vector<UiQuad> quads;
     void Clear() {
         texture.reset();
@@ -25,7 +26,7 @@ struct UiGeometry {
         quads.clear();
     }
     // An axis-aligned quad; uv0 at the bottom-left corner, uv1 at the top-right.
-    void AddRect(const UiRect& r, const Vector2& uv0, const Vector2& uv1, const Color& c);
+    void AddRect(const UiRect& r, const Vector2& uv0, const Vector2& uv1, const Color& c, float edge = 0.5f);
 };
 
 // Base of everything the canvas draws. Draw order is hierarchy order (later siblings on top);

@@ -83,6 +83,37 @@ float IconDistance(SpriteFactory::IconKind kind, V2 p) {
         case K::Arrow:
             return std::min({Segment(p, {-0.72f, 0.f}, {0.62f, 0.f}, 0.13f), Segment(p, {0.68f, 0.f}, {0.18f, 0.5f}, 0.13f),
                              Segment(p, {0.68f, 0.f}, {0.18f, -0.5f}, 0.13f)});
+        case K::Wheel: {
+            float len = glm::length(p - V2(0.f, -0.08f));
+            V2 q = p - V2(0.f, -0.08f);
+            float a = std::atan2(q.y, q.x) + 3.14159265f / 8.f;
+            // Every other sector filled; len * sin(4a) / 4 is the distance to the sector's sides.
+            float sectors = std::max(len - 0.62f, -len * std::sin(4.f * a) * 0.25f);
+            float rim = std::fabs(len - 0.8f) - 0.09f;
+            float hub = len - 0.17f;
+            float pointer = Triangle(p, {-0.2f, 0.98f}, {0.2f, 0.98f}, {0.f, 0.6f}) - 0.04f;
+            return std::min({sectors, rim, hub, pointer});
+        }
+        case K::Calendar: {
+            float page = RoundBox(p - V2(0.f, -0.1f), {0.82f, 0.76f}, 0.18f);
+            float inside = RoundBox(p - V2(0.f, -0.24f), {0.64f, 0.5f}, 0.08f);
+            float rings = std::min(Segment(p, {-0.42f, 0.62f}, {-0.42f, 0.94f}, 0.1f),
+                                   Segment(p, {0.42f, 0.62f}, {0.42f, 0.94f}, 0.1f));
+            float check = std::min(Segment(p, {-0.36f, -0.22f}, {-0.1f, -0.46f}, 0.1f),
+                                   Segment(p, {-0.1f, -0.46f}, {0.38f, 0.04f}, 0.1f));
+            return std::min({std::max(page, -inside), rings, check});
+        }
+        case K::Snake: {
+            // A body coiled in an S, tail at the lower left, the head raised at the upper right.
+            float lower = std::fabs(glm::length(p - V2(-0.1f, -0.38f)) - 0.34f) - 0.13f;
+            if (p.y > -0.38f && p.x < -0.1f) lower = 1.f;  // open the lower loop's upper left
+            float upper = std::fabs(glm::length(p - V2(-0.1f, 0.3f)) - 0.34f) - 0.13f;
+            if (p.y < 0.3f && p.x > -0.1f) upper = 1.f;
+            float tail = Segment(p, {-0.44f, -0.38f}, {-0.7f, -0.3f}, 0.08f);
+            float head = RoundBox(p - V2(0.34f, 0.56f), {0.3f, 0.22f}, 0.2f);
+            float eye = glm::length(p - V2(0.42f, 0.62f)) - 0.07f;
+            return std::max(std::min({lower, upper, tail, head}), -eye);
+        }
     }
     return 1.f;
 }
@@ -186,7 +217,7 @@ std::shared_ptr<Sprite> SpriteFactory::SoftShadow(int w, int h, float radius, fl
 }
 
 const char* SpriteFactory::IconName(IconKind kind) {
-    static const char* names[] = {"IconGear", "IconCoin", "IconStar", "IconLock", "IconClose", "IconPlay", "IconCheck", "IconArrow"};
+    static const char* names[] = {"IconGear", "IconCoin", "IconStar", "IconLock", "IconClose", "IconPlay", "IconCheck", "IconArrow", "IconWheel", "IconCalendar", "IconSnake"};
     return names[int(kind)];
 }
 

@@ -11,7 +11,9 @@ namespace Engine {
 // so one sprite serves every tint (the image's colour multiplies it). Results are cached by their
 // parameters for the run. PNG art goes through Texture::LoadPng and Sprite::Whole instead.
 struct SpriteFactory {
-    enum class IconKind { Gear, Coin, Star, Lock, Close, Play, Check, Arrow };
+    // Wheel: a prize wheel of eight sectors under a pointer; Calendar: a page with a check; Snake: a
+    // coiled snake with its head up (a skin).
+    enum class IconKind { Gear, Coin, Star, Lock, Close, Play, Check, Arrow, Wheel, Calendar, Snake };
 
     // A rounded rectangle with slicing borders at its corners, so one small sprite scales to any
     // button or panel; an optional border band in its own colour.

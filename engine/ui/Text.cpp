@@ -1,4 +1,5 @@
 #include "engine/ui/Text.hpp"
+#include <algorithm>
 #include <cmath>
 #include "engine/core/Runtime.hpp"
 
@@ -63,23 +64,23 @@ void Text::Populate(UiGeometry& out) {
     out.alphaTexture = true;
     UiRect r = rect();
     const Vector2 o = r.min();
-    auto add = [&](const LaidOutGlyph& g, Vector2 offset, const Color& c) {
-        UiRect q{o.x + g.x0 + offset.x, o.y + g.y0 + offset.y, g.x1 - g.x0, g.y1 - g.y0};
-        out.AddRect(q, {g.u0, g.v1}, {g.u1, g.v0}, c);
+    auto add = [&](const LaidOutGlyph& g, Vector2 offset, const Color& c, float edge) {
+        UiRect q{o.x + g.qx0() + offset.x, o.y + g.qy0() + offset.y, g.qx1() - g.qx0(), g.qy1() - g.qy0()};
+        out.AddRect(q, {g.u0, g.v1}, {g.u1, g.v0}, c, edge);
     };
-    std::vector<Vector2> offsets;
-    if (effect == Effect::Shadow) offsets.push_back(effectDistance);
-    if (effect == Effect::Outline) {
-        Vector2 d(std::fabs(effectDistance.x), std::fabs(effectDistance.y));
-        float k = 0.7071f;
-        offsets = {{d.x, 0}, {-d.x, 0}, {0, d.y}, {0, -d.y}, {d.x * k, d.y * k}, {-d.x * k, d.y * k},
-                   {d.x * k, -d.y * k}, {-d.x * k, -d.y * k}};
-    }
     Color ec = effectColor;
     ec.a *= color.a;
-    for (const Vector2& off : offsets)
-        for (const auto& g : l.glyphs) add(g, off, ec);
-    for (const auto& g : l.glyphs) add(g, {0.f, 0.f}, color);
+    const float toBase = l.fontSize > 0.f ? f.basePixelSize() / l.fontSize : 1.f;
+    if (effect == Effect::Shadow)
+        for (const auto& g : l.glyphs) add(g, effectDistance, ec, 0.5f);
+    if (effect == Effect::Outline) {
+        // One copy per glyph, grown by the outline's width: an even ring with no seams. The
+        // distance field is isotropic, so the larger of the two thicknesses is taken.
+        float width = std::max(std::fabs(effectDistance.x), std::fabs(effectDistance.y)) * toBase;
+        float edge = f.OutlineEdge(width);
+        for (const auto& g : l.glyphs) add(g, {0.f, 0.f}, ec, edge);
+    }
+    for (const auto& g : l.glyphs) add(g, {0.f, 0.f}, color, 0.5f);
 
     if (showCaret && !l.lineOrigins.empty()) {
         // Blinks twice a second on unscaled time, so it shows while the game is paused.
@@ -94,7 +95,8 @@ void Text::Populate(UiGeometry& out) {
             // The '|' glyph, so the caret shares the text's atlas and batch.
             GlyphInfo bar = f.Glyph(U'|');
             if (!bar.empty) {
-                UiRect q{o.x + x + w, o.y + base + bar.y0 * s, (bar.x1 - bar.x0) * s, (bar.y1 - bar.y0) * s};
+                UiRect q{o.x + x + w + - bar.pad * s, o.y + base + (bar.y0 - bar.pad) * s,
+                         (bar.x1 - bar.x0 + 2.f * bar.pad) * s, (bar.y1 - bar.y0 + 2.f * bar.pad) * s};
                 out.AddRect(q, {bar.u0, bar.v1}, {bar.u1, bar.v0}, color);
             }
         }

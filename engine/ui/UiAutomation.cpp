@@ -169,9 +169,9 @@ Json Rgba(const Color& c) {
 
 // What the overlay shows at a window point from the quads before `end`, composited in draw
 // order; alpha is how much of the point the UI covers (the rest is the 3D scene).
-Color ColourAt(const UiDrawData& d, size_t end, Vector2 p) {
+Color ColourAt(const UiDrawData& d, size_t end, Vector2 p, size_t begin = 0) {
     Color acc(0, 0, 0, 0);  // premultiplied
-    for (size_t q = 0; q + 4 <= end; q += 4) {
+    for (size_t q = begin; q + 4 <= end; q += 4) {
         const UiVertex* v = &d.vertices[q];
         for (int tri = 0; tri < 2; ++tri) {
             const UiVertex& a = v[0];
@@ -189,13 +189,17 @@ Color ColourAt(const UiDrawData& d, size_t end, Vector2 p) {
             Color texel = Color::White();
             if (batch && batch->texture) {
                 const Texture& tx = *batch->texture;
+                if (tx.beforeUpload) tx.beforeUpload();  // glyph fields not yet computed
                 if (tx.pixels().empty()) {
                     texel = Color(0.5f, 0.5f, 0.5f, 1.f);  // drawn by a camera: unknown here
                 } else {
                     int x = std::clamp(static_cast<int>(uv.x * tx.width()), 0, tx.width() - 1);
                     int y = std::clamp(static_cast<int>(uv.y * tx.height()), 0, tx.height() - 1);
                     texel = tx.GetPixel(x, y);
-                    if (batch->alphaTexture) texel = Color(1, 1, 1, texel.r);
+                    if (batch->alphaTexture && tx.distanceField())
+                        texel = Color(1, 1, 1, texel.r >= a.edge ? 1.f : 0.f);
+                    else if (batch->alphaTexture)
+                        texel = Color(1, 1, 1, texel.r);
                 }
             }
             Color src(a.color.r * texel.r, a.color.g * texel.g, a.color.b * texel.b, a.color.a * texel.a);
@@ -225,13 +229,35 @@ void Describe(GameObject* g, Json& out, std::map<std::string, int>& seen, const 
         size_t end = span != draw.spans.end() ? span->second.firstVertex : draw.data.vertices.size();
         Vector3 c = t->rectTransform()->WorldCenter();
         e["behind"] = Rgba(ColourAt(draw.data, end, {c.x, c.y}));
+        // How much of the text's middle the UI drawn after it covers: 1 when a card hides it.
+        if (span != draw.spans.end()) {
+            Color over = ColourAt(draw.data, draw.data.vertices.size(), {c.x, c.y}, span->second.endVertex);
+            e["over"] = std::round(over.a * 1000.f) / 1000.f;
+        }
         // The drawn glyphs (outline included), where the box may be much larger than its text.
         if (span != draw.spans.end()) {
             float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-            for (size_t i = span->second.firstVertex; i < span->second.endVertex; ++i) {
-                const Vector2& p = draw.data.vertices[i].position;
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            const Texture& atlas = *t->resolvedFont().atlas();
+            for (size_t q = span->second.firstVertex; q + 4 <= span->second.endVertex; q += 4) {
+                Vector2 lo(1e9f), hi(-1e9f), uvLo(1e9f), uvHi(-1e9f);
+                for (size_t i = q; i < q + 4; ++i) {
+                    lo = glm::min(lo, draw.data.vertices[i].position);
+                    hi = glm::max(hi, draw.data.vertices[i].position);
+                    uvLo = glm::min(uvLo, draw.data.vertices[i].uv);
+                    uvHi = glm::max(uvHi, draw.data.vertices[i].uv);
+                }
+                // A distance-field quad reaches past what it shows: only up to its cut is ink.
+                if (atlas.distanceField() && uvHi.x > uvLo.x && uvHi.y > uvLo.y) {
+                    const float range = atlas.distanceRange;
+                    const float reach = (128.f - 255.f * draw.data.vertices[q].edge) * range / 127.f;
+                    const float margin = std::max(0.f, range - reach);
+                    const Vector2 perTexel((hi.x - lo.x) / ((uvHi.x - uvLo.x) * atlas.width()),
+                                           (hi.y - lo.y) / ((uvHi.y - uvLo.y) * atlas.height()));
+                    lo += perTexel * margin;
+                    hi -= perTexel * margin;
+                }
+                x0 = std::min(x0, lo.x), x1 = std::max(x1, hi.x);
+                y0 = std::min(y0, lo.y), y1 = std::max(y1, hi.y);
             }
             auto r1 = [](float v) { return std::round(v * 10.f) / 10.f; };
             e["ink"] = Json::array({r1(x0), r1(draw.screenHeight - y1), r1(x1 - x0), r1(y1 - y0)});

@@ -70,7 +70,7 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::ve
                 if (c.a <= 0.f) continue;
                 Vector2 p[4];
                 for (int k = 0; k < 4; ++k) p[k] = Vector2(m * Vector4(q.p[k], 0.f, 1.f));
-                out.AddQuad(geo.texture, p, q.uv, c, geo.alphaTexture);
+                out.AddQuad(geo.texture, p, q.uv, c, geo.alphaTexture, nullptr, q.edge);
             }
             if (spans && out.vertices.size() > first) spans->push_back({gr, first, out.vertices.size()});
         }
@@ -173,7 +173,8 @@ void UiSystem::BuildGuiLabels(UiDrawData& out) {
         // The label's box, flipped from top-left window coordinates to the overlay's bottom-left ones.
         Vector2 o(l.rect.x, float(height_) - l.rect.y - l.rect.height);
         for (const auto& g : lay.glyphs) {
-            Vector2 p[4] = {{o.x + g.x0, o.y + g.y0}, {o.x + g.x1, o.y + g.y0}, {o.x + g.x1, o.y + g.y1}, {o.x + g.x0, o.y + g.y1}};
+            Vector2 p[4] = {{o.x + g.qx0(), o.y + g.qy0()}, {o.x + g.qx1(), o.y + g.qy0()}, {o.x + g.qx1(), o.y + g.qy1()},
+                            {o.x + g.qx0(), o.y + g.qy1()}};
             Vector2 uv[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
             out.AddQuad(font->atlas(), p, uv, l.style.color, true);
         }

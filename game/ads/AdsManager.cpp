@@ -6,19 +6,19 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-Ref<AdsManager> AdsManager::Instance;
+Ref<AdsManager> AdsManager::instance_;
 
-void AdsManager::Awake() { Instance = this; }
+void AdsManager::Awake() { instance_ = this; }
 
 void AdsManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (instance_.get() == this) instance_.reset();
 }
 
 void AdsManager::ShowBanner() { PeloraAdsManager::ShowBanner(0); }
 void AdsManager::CloseBanner() { PeloraAdsManager::CloseBanner(0); }
 
 void AdsManager::ShowChaping() {
-    if (auto* plan = PlanManager::Instance.get()) plan->ShowChaping();
+    if (auto* plan = PlanManager::Instance()) plan->ShowChaping();
 }
 
 void AdsManager::ShowVideo(std::function<void()> cellBack) {
@@ -29,7 +29,7 @@ void AdsManager::ShowVideo(std::function<void()> cellBack) {
 void AdsManager::ShowRecord(bool) { ADPlan_Share_Capture(); }
 
 void AdsManager::ShowMore(bool isStart) {
-    if (auto* plan = PlanManager::Instance.get())
+    if (auto* plan = PlanManager::Instance())
         plan->GetMoreAd(isStart ? PlanManager::MORE_GameStar : PlanManager::MORE_GameEnd);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 template <class T>
 T* PopupOf(Ref<RewardPopup> PlanManager::*field) {
-    PlanManager* plan = PlanManager::Instance.get();
+    PlanManager* plan = PlanManager::Instance();
     return plan ? dynamic_cast<T*>((plan->*field).get()) : nullptr;
 }
 
@@ -131,7 +131,7 @@ void AdsManager::ADPlan_Online() {
 }
 
 void AdsManager::ADPlan_Share_Capture() {
-    if (auto* plan = PlanManager::Instance.get()) plan->SetCapture();
+    if (auto* plan = PlanManager::Instance()) plan->SetCapture();
 }
 
 void AdsManager::ADPlan_BtnShare() {

@@ -10,17 +10,17 @@
 using namespace Engine;
 using Wyrmpath::PeloraAdsManager;
 
-Ref<PlanManager> PlanManager::Instance;
+Ref<PlanManager> PlanManager::instance_;
 
 void PlanManager::Awake() {
-    Instance = this;
+    instance_ = this;
     for (Ref<RewardPopup>* popup : {&_EnterExtend, &_CaptureScreens, &_RewardBox, &_Day7, &_Flop, &_Roulette, &_GameOnline, &_QuickClick})
         if (*popup) (*popup)->HidePopup();
     StartCoroutine(RequestOpenInfo());
 }
 
 void PlanManager::OnDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (instance_.get() == this) instance_.reset();
 }
 
 IEnumerator PlanManager::RequestOpenInfo() {

@@ -19,7 +19,7 @@ void Missing(const char* name) { Log::Error(std::string("reward popup missing: "
 }  // namespace
 
 void Test::Show(const std::string& _state) {
-    PlanManager* plan = PlanManager::Instance.get();
+    PlanManager* plan = PlanManager::Instance();
     if (!plan) return;
     if (_state == "模拟开始") {
         plan->GetMoreAd(PlanManager::MORE_GameStar);

@@ -77,14 +77,14 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
             break;
         case EnumGameState::LoadedLevel:
-            if (auto* ads = AdsManager::Instance.get()) ads->ShowMore(true);
+            if (auto* ads = AdsManager::Instance()) ads->ShowMore(true);
             if (auto* am = AudioManager::Instance()) am->PlayBg(true);
             break;
         case EnumGameState::EndShow:
             if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
             break;
         case EnumGameState::Playing:
-            if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Share_Capture();
+            if (auto* ads = AdsManager::Instance()) ads->ADPlan_Share_Capture();
             DataManager::AddPlayGameNum();
             if (ui) {
                 ui->CloseUI<MainPanel>();
@@ -93,12 +93,12 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             break;
         case EnumGameState::Fail:
             PauseMusicGradually();
-            if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Share_Capture();
+            if (auto* ads = AdsManager::Instance()) ads->ADPlan_Share_Capture();
             StartCoroutine(ShowFailPanel());
             break;
         case EnumGameState::Win:
             PauseMusicGradually();
-            if (auto* ads = AdsManager::Instance.get()) {
+            if (auto* ads = AdsManager::Instance()) {
                 ads->ShowMore(false);
                 ads->ADPlan_Share_Capture();
             }

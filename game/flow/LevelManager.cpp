@@ -1,4 +1,5 @@
 #include "game/flow/LevelManager.hpp"
+#include "game/flow/LevelDresser.hpp"
 #include "game/ui/MainPanel.hpp"
 #include "game/ui/UIManager.hpp"
 #include "game/data/DataManager.hpp"
@@ -12,7 +13,6 @@ namespace Wyrmpath {
 using namespace Engine;
 
 Ref<LevelManager> LevelManager::instance_;
-LevelController::LevelDresser LevelController::DressLevel;
 
 void LevelManager::Awake() { instance_ = this; }
 
@@ -57,7 +57,11 @@ IEnumerator LevelManager::LoadingLevelScene(int levelId) {
     auto* dm = DataManager::Instance();
     if (!dm || !dm->GameDataCfg || levelId < 0 || levelId >= static_cast<int>(dm->GameDataCfg->LevelCfgDatas.size()))
         co_return;
-    GameObject* root = GameObject::Create("Level_" + std::to_string(levelId + 1));
+    // The root's template, when content registers one, brings the level's dressers.
+    const std::string rootName = "Level_" + std::to_string(levelId + 1);
+    const Prefab rootPfb = Resources::LoadTemplate(kLevelRootPath);
+    GameObject* root = rootPfb ? Instantiate(rootPfb) : GameObject::Create(rootName);
+    root->SetName(rootName);
     auto* controller = root->AddComponent<::Wyrmpath::LevelController>();
     LevelController = controller;
     root->transform()->SetParent(transform(), true);
@@ -132,7 +136,7 @@ IEnumerator LevelController::GenLevelInfo() {
     // The record is shared and outlives this sequence.
     std::shared_ptr<const ::Wyrmpath::LevelCfgData> cfg = LevelCfgData;
     if (!cfg) co_return;
-    if (DressLevel) DressLevel(*this, *cfg);
+    for (LevelDresser* dresser : gameObject()->GetComponents<LevelDresser>()) dresser->Dress(*cfg);
 
     Ref<Transform> grounds = NewGroup("Grounds");
     for (const LevelItemCfg& g : cfg->LevelGroundCfgs) {

@@ -23,6 +23,7 @@ public:
 
     static constexpr const char* kGroundPath = "Wyrmpath/Prefab/LevelGround/";
     static constexpr const char* kItemPath = "Wyrmpath/Prefab/LevelItem/";
+    static constexpr const char* kLevelRootPath = "Wyrmpath/Prefab/LevelRoot";
 
     // Runs when the component is created: publishes the instance.
     void Awake() override;
@@ -52,10 +53,6 @@ private:
 class LevelController : public Engine::Component {
 public:
     std::shared_ptr<const ::Wyrmpath::LevelCfgData> LevelCfgData;
-
-    // Dresses the level before its pieces are built (its world's look, scenery, the finish's size).
-    using LevelDresser = std::function<void(LevelController& controller, const ::Wyrmpath::LevelCfgData& level)>;
-    static LevelDresser DressLevel;
 
     void Awake() override;
 

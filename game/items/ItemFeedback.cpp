@@ -4,7 +4,7 @@
 namespace Wyrmpath {
 
 void RequestVibration(int timeMs) {
-    if (auto* ads = AdsManager::Instance.get()) ads->Vibration(timeMs);
+    if (auto* ads = AdsManager::Instance()) ads->Vibration(timeMs);
 }
 
 }  // namespace Wyrmpath

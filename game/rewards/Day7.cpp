@@ -17,7 +17,7 @@ void SetActive(const Ref<Button>& b, bool on) {
 }  // namespace
 
 void Day7::Show(AwardAction action, std::function<void()> close) {
-    PlanManager* plan = PlanManager::Instance.get();
+    PlanManager* plan = PlanManager::Instance();
     gameObject()->SetActive(true);
     if (plan) plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonGet.get()));
 
@@ -62,7 +62,7 @@ void Day7::Show(AwardAction action, std::function<void()> close) {
     if (_ButtonDouble) {
         _ButtonDouble->onClick.RemoveAllListeners();
         _ButtonDouble->onClick.AddListener([self] {
-            if (PlanManager* p = PlanManager::Instance.get()) p->ClikButtonSound();
+            if (PlanManager* p = PlanManager::Instance()) p->ClikButtonSound();
             Wyrmpath::PeloraAdsManager::ShowVideo(
                 [self] {
                     // A late answer for a reward already taken today pays nothing twice.
@@ -76,7 +76,7 @@ void Day7::Show(AwardAction action, std::function<void()> close) {
     if (_ButtonClose) {
         _ButtonClose->onClick.RemoveAllListeners();
         _ButtonClose->onClick.AddListener([self, close] {
-            if (PlanManager* p = PlanManager::Instance.get()) p->ClikButtonSound();
+            if (PlanManager* p = PlanManager::Instance()) p->ClikButtonSound();
             if (Day7* d = self.get()) d->gameObject()->SetActive(false);
             if (close) close();
         });
@@ -85,7 +85,7 @@ void Day7::Show(AwardAction action, std::function<void()> close) {
 
 // goldFactor 1: the plain take (click sound and placement count); 2: after the video.
 void Day7::TakeReward(int32_t goldFactor) {
-    PlanManager* plan = PlanManager::Instance.get();
+    PlanManager* plan = PlanManager::Instance();
     if (goldFactor == 1 && plan) plan->ClikButtonSound();
     ConvertDateTimeToLong(DayStamp::Now());
     const int L = loginDays;
@@ -115,7 +115,7 @@ bool Day7::isSameDay() {
         return true;
     }
     SetActive(_ButtonClose, false);
-    if (PlanManager* plan = PlanManager::Instance.get())
+    if (PlanManager* plan = PlanManager::Instance())
         plan->DisplayButton(RewardPopupTools::PlanButtonOf(_ButtonGet.get()));
     else
         SetActive(_ButtonGet, true);

@@ -31,7 +31,7 @@ Transform* Flop::Box(int k) const {
 }
 
 void Flop::Show(std::function<void()> _next, AwardAction _action) {
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     gameObject()->SetActive(true);
     if (pm) pm->InitButtonImage(PlanButtonOf(ButtonNext.get()));
     getNum = 0;
@@ -50,7 +50,7 @@ void Flop::Show(std::function<void()> _next, AwardAction _action) {
     if (ButtonNext) {
         ButtonNext->gameObject()->SetActive(false);
         Rebind(ButtonNext.get(), [self = Ref<Flop>(this), _next] {
-            PlanManager* pm = PlanManager::Instance.get();
+            PlanManager* pm = PlanManager::Instance();
             if (pm) pm->ClikButtonSound();
             if (self) self->HidePopup();
             if (_next) _next();
@@ -82,7 +82,7 @@ void Flop::Show(std::function<void()> _next, AwardAction _action) {
 }
 
 void Flop::CardClick(int k, AwardAction action) {
-    if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+    if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
     Image* face = Face(k);
     if (face && _ButtonVideoSprite && face->sprite == _ButtonVideoSprite) {
         Wyrmpath::PeloraAdsManager::ShowVideo(
@@ -100,7 +100,7 @@ void Flop::onClick(int _temp, AwardAction _action) {
     Button* card = _cellBatton[_temp].get();
     // An opened card is done; a late video answer for it must not pay it twice.
     if (!card || !card->interactable || opened_ >= 3) return;
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     const int32_t amount = _rewardArr[opened_++];
     for (int i = 0; i < 3; ++i) {
         Button* b = _cellBatton[i].get();

@@ -13,7 +13,7 @@ float GameClock() { return static_cast<float>(Time::time()); }
 }  // namespace
 
 void GameOnline::Show(AwardAction _action) {
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     auto& store = SettingsStore::Get(runtime());
     const bool running = starTime != -1.f;
     // Once the accrual runs, the stored amount is already part of it: reading it again would
@@ -32,15 +32,15 @@ void GameOnline::Show(AwardAction _action) {
     paying_ = false;
 
     Rebind(_BUttonIcon.get(), [self = Ref<GameOnline>(this)] {
-        if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+        if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
         if (self && self->Gold > 0) SetActive(self->_RewardDelog.get(), true);
     });
     Rebind(_ButtonGet.get(), [self = Ref<GameOnline>(this)] {
-        if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+        if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
         if (self) self->Pay(1);
     });
     Rebind(_ButtonVideo.get(), [self = Ref<GameOnline>(this)] {
-        if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+        if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
         Wyrmpath::PeloraAdsManager::ShowVideo(
             [self] {
                 if (self) self->Pay(2);
@@ -64,23 +64,23 @@ void GameOnline::Pay(int32_t factor) {
         me->ResetAccrual();
         me->paying_ = false;
         if (collected)
-            if (PlanManager* pm = PlanManager::Instance.get()) pm->GetMoreAd(PlanManager::MORE_GameOnline);
+            if (PlanManager* pm = PlanManager::Instance()) pm->GetMoreAd(PlanManager::MORE_GameOnline);
     };
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     if (pm) pm->CreateEffectGold(_BUttonIcon ? _BUttonIcon->transform() : nullptr, paid);
     else paid();
 }
 
 void GameOnline::ResetAccrual() {
     Gold = 0;
-    if (PlanManager* pm = PlanManager::Instance.get()) pm->_StarReward = 0;
+    if (PlanManager* pm = PlanManager::Instance()) pm->_StarReward = 0;
     starTime = GameClock();
     SetActive(_RewardDelog.get(), false);
 }
 
 void GameOnline::Update() {
     if (_FxObject) _FxObject->transform()->Rotate(Vector3(0.f, 0.f, 1.f));
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     if (!pm || starTime == -1.f || pm->_AddTime <= 0.f || pm->_AddReward <= 0) return;
     const float e = GameClock() - starTime;
     if (_CDImage) _CDImage->fillAmount = std::fmod(e, pm->_AddTime) / pm->_AddTime;

@@ -29,7 +29,7 @@ void NewRewardBox::ShowBadgesOnClosedBoxes(bool shown) {
 
 void NewRewardBox::BoxClick(int k) {
     Button* box = BoxButton(k);
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     // The amount is taken at the click: a later showing reshuffles the table.
     const int32_t amount = AmountOf(k);
     Ref<NewRewardBox> self(this);
@@ -65,7 +65,7 @@ void NewRewardBox::BoxClick(int k) {
                 if (action) action(amount, where.get());
             };
             me->MarkOpened(k, amount);
-            if (PlanManager* pm = PlanManager::Instance.get()) pm->CreateEffectGold(where.get(), paid);
+            if (PlanManager* pm = PlanManager::Instance()) pm->CreateEffectGold(where.get(), paid);
             else paid();
         },
         nullptr);

@@ -17,14 +17,14 @@ void QuickClick::Show(std::function<void(int32_t)> _action) {
 void QuickClick::Tap() {
     // Taps reaching a popup that has already paid (and hidden itself) pay nothing.
     if (!_Image || !IsShown()) return;
-    if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+    if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
     float fill = _Image->fillAmount;
     bool paid = false;
     if (fill <= 0.f) {
         mNum = 0;
     } else {
         ++mNum;
-        PlanManager* pm = PlanManager::Instance.get();
+        PlanManager* pm = PlanManager::Instance();
         if (mNum == 3 && pm && pm->GetMoreAd(PlanManager::MORE_QuickClick)) {
             Pay();
             paid = true;
@@ -40,7 +40,7 @@ void QuickClick::Tap() {
 }
 
 void QuickClick::Pay() {
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     const int32_t reward = pm ? pm->_QClickReward : 0;
     auto paid = [action = action_, reward] {
         if (action) action(reward);

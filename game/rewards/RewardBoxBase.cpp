@@ -9,7 +9,7 @@ using namespace RewardPopupTools;
 
 namespace {
 void ClickSound() {
-    if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+    if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
 }
 }  // namespace
 
@@ -26,7 +26,7 @@ int RewardBoxBase::BoxCount() const {
 }
 
 int32_t RewardBoxBase::AmountOf(int k) const {
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     if (!pm || k < 0 || static_cast<size_t>(k) >= pm->GoldArr.size()) return 0;
     return pm->GoldArr[k];
 }
@@ -35,7 +35,7 @@ void RewardBoxBase::ApplyAllOpenedRule() {
     // Counted against the boxes on screen: with a longer table a video would buy an opening
     // that no closed box is left to use.
     const int boxes = BoxCount();
-    PlanManager* pm = PlanManager::Instance.get();
+    PlanManager* pm = PlanManager::Instance();
     const int table = pm ? static_cast<int>(pm->GoldArr.size()) : boxes;
     if (OpenSum >= std::min(boxes, table)) {
         if (_ButtonVideo1) _ButtonVideo1->interactable = false;
@@ -78,7 +78,7 @@ void RewardBoxBase::Show(AwardAction _action) {
             if (*buttons[i]) (*buttons[i])->transform()->SetLocalPosition(listVec[i]);
     }
 
-    if (PlanManager* pm = PlanManager::Instance.get()) ShuffleInPlace(pm->GoldArr);
+    if (PlanManager* pm = PlanManager::Instance()) ShuffleInPlace(pm->GoldArr);
 
     OpenNum = FreeOpenings();
     OpenSum = 0;

@@ -16,13 +16,13 @@ void SetActive(const Ref<Button>& b, bool on) {
     if (b) b->gameObject()->SetActive(on);
 }
 void Sound() {
-    if (PlanManager* p = PlanManager::Instance.get()) p->ClikButtonSound();
+    if (PlanManager* p = PlanManager::Instance()) p->ClikButtonSound();
 }
 }  // namespace
 
 void Roulette::Show(AwardAction action, std::function<void()> close) {
     gameObject()->SetActive(true);
-    if (PlanManager* plan = PlanManager::Instance.get()) plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
+    if (PlanManager* plan = PlanManager::Instance()) plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
     for (int i = 0; i < 8; ++i) {
         Image* img = nullptr;
         if (_PanBg && _PanBg->childCount() > i) img = _PanBg->GetChild(i)->GetComponent<Image>();
@@ -55,7 +55,7 @@ void Roulette::Show(AwardAction action, std::function<void()> close) {
             if (!r || r->IsStar) return;
             r->gameObject()->SetActive(false);
             if (close) close();
-            if (PlanManager* p = PlanManager::Instance.get()) p->GetMoreAd(PlanManager::MORE_Roulette);
+            if (PlanManager* p = PlanManager::Instance()) p->GetMoreAd(PlanManager::MORE_Roulette);
         });
     }
     if (_ButtonVideo) {
@@ -84,7 +84,7 @@ bool Roulette::GetRouleOnce() {
 void Roulette::SetTodayMax() {
     SetActive(_ButtonTomorrow, false);
     if (InitTodays()) {
-        if (PlanManager* plan = PlanManager::Instance.get())
+        if (PlanManager* plan = PlanManager::Instance())
             plan->DisplayButton(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
         else
             SetActive(_ButtonClose, true);
@@ -121,7 +121,7 @@ void Roulette::CountWon() {
 }
 
 bool Roulette::getRepeatData(int32_t num) {
-    const PlanManager* plan = PlanManager::Instance.get();
+    const PlanManager* plan = PlanManager::Instance();
     return plan && std::find(plan->CustomLuck.begin(), plan->CustomLuck.end(), num) != plan->CustomLuck.end();
 }
 
@@ -174,12 +174,12 @@ void Roulette::FixedUpdate() {
     UpdateAngle();
     PlayerPrefs::SetInt(LuckKey(_rewardIndex), 1);
 
-    const PlanManager* planc = PlanManager::Instance.get();
+    const PlanManager* planc = PlanManager::Instance();
     const int32_t v = planc && static_cast<int>(planc->_RewardData.size()) > _rewardIndex ? planc->_RewardData[_rewardIndex] : 0;
     Ref<Transform> t = RecImage[_rewardIndex] ? RecImage[_rewardIndex]->transform() : nullptr;
     AwardAction action = rewardAction;
     if (v >= 100) {
-        if (PlanManager* plan = PlanManager::Instance.get())
+        if (PlanManager* plan = PlanManager::Instance())
             plan->CreateEffectGold(t.get(), [action, v, t] {
                 if (action) action(v, t.get());
             });

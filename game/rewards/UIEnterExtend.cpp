@@ -23,7 +23,7 @@ void UIEnterExtend::Show(std::shared_ptr<Texture> _texture, std::function<void()
         if (b) b->interactable = true;
 
     Rebind(_ButtonBack.get(), [self, showing, _enter] {
-        PlanManager* pm = PlanManager::Instance.get();
+        PlanManager* pm = PlanManager::Instance();
         if (pm) pm->ClikButtonSound();
         if (self) {
             if (self->showing_ != showing) return;
@@ -34,7 +34,7 @@ void UIEnterExtend::Show(std::shared_ptr<Texture> _texture, std::function<void()
         if (pm) pm->GetMoreAd(PlanManager::MORE_EnterExtend);
     });
     Rebind(_ButtonVideo.get(), [self, showing, _ad] {
-        if (PlanManager* pm = PlanManager::Instance.get()) pm->ClikButtonSound();
+        if (PlanManager* pm = PlanManager::Instance()) pm->ClikButtonSound();
         Wyrmpath::PeloraAdsManager::ShowVideo(
             [self, showing, _ad] {
                 if (!self || self->showing_ != showing) return;

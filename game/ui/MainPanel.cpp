@@ -16,7 +16,7 @@ void MainPanel::OnEnable() { PeloraAdsManager::ShowBanner(0); }
 
 void MainPanel::Start() {
     UIPanel::Start();
-    if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Online();
+    if (auto* ads = AdsManager::Instance()) ads->ADPlan_Online();
 }
 
 void MainPanel::OnShow() {
@@ -38,7 +38,7 @@ void MainPanel::OnShow() {
 
     if (IsShowAdPlanInfo) {
         IsShowAdPlanInfo = false;
-        if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_BackMainPanel();
+        if (auto* ads = AdsManager::Instance()) ads->ADPlan_BackMainPanel();
     }
 }
 
@@ -65,11 +65,11 @@ void MainPanel::OnAddNodeVideoRewarded() {
 }
 
 void MainPanel::BtnEvent_Roulette() {
-    if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Roulette(nullptr);
+    if (auto* ads = AdsManager::Instance()) ads->ADPlan_Roulette(nullptr);
 }
 
 void MainPanel::BtnEvent_Sign() {
-    if (auto* ads = AdsManager::Instance.get()) ads->ADPlan_Sign(nullptr);
+    if (auto* ads = AdsManager::Instance()) ads->ADPlan_Sign(nullptr);
 }
 
 }  // namespace Wyrmpath

@@ -43,7 +43,7 @@ void ResultPanel::BtnEvent_NextLevel() {
         if (ResultPanel* p = self.get()) p->GetMoney();
     };
     // The single call site of the next-level reward plan.
-    if (auto* ads = AdsManager::Instance.get())
+    if (auto* ads = AdsManager::Instance())
         ads->ADPlan_ClickNextLevelBtn(pay);
     else if (NextLevelPlan)
         NextLevelPlan(pay);
@@ -63,7 +63,7 @@ void ResultPanel::BtnEvent_AdsNextLevel() {
 }
 
 void ResultPanel::BtnEvent_Share() {
-    if (auto* ads = AdsManager::Instance.get())
+    if (auto* ads = AdsManager::Instance())
         ads->ADPlan_BtnShare();
     else
         CloseShareBtn();

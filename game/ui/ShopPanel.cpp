@@ -103,7 +103,7 @@ void ShopPanel::BuySkin(bool isAds) {
     if (!dm) return;
     const int32_t price = PriceOf(_openPanelIndex);
     if (!isAds && DataManager::PlayerData.Gold < price) {
-        if (AdsManager* ads = AdsManager::Instance.get()) ads->SetCoinNo();
+        if (AdsManager* ads = AdsManager::Instance()) ads->SetCoinNo();
         return;
     }
     const int32_t id = dm->GetNoHaveSkinIdByQuality(_openPanelIndex);

@@ -58,20 +58,19 @@ std::string PanelOf(const std::string& path) {
 bool IsButton(const json& e) { return e.contains("interactable") && !e.contains("input"); }
 bool IsText(const json& e) { return e.contains("text") && !e["text"].get<std::string>().empty() && e["color"][3] > 0.05; }
 
-class LayoutRunTest : public ::testing::TestWithParam<std::string> {
+// A scratch folder and headless runs of the game at 540 x 960.
+class LayoutRun {
 protected:
     fs::path dir;
-    LayoutRunTest() {
-        std::string name = GetParam();
+    explicit LayoutRun(std::string name) {
         std::replace(name.begin(), name.end(), '-', '_');
         dir = fs::temp_directory_path() / ("wyrm-layout-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    ~LayoutRunTest() override { fs::remove_all(dir); }
-
+    ~LayoutRun() { fs::remove_all(dir); }
     // Every run shows the host's stand-in, so the banner strip is on screen as on a phone.
-    int Run(const std::string& lang, const json& args, const json& script, const std::string& extra) {
+    int Game(const std::string& lang, const json& args, const json& script, const std::string& extra) {
         std::ofstream(dir / "script.json") << script.dump();
         std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask --size 540x960 --seed 1 --now " + kNow +
                           " --lang " + lang + " --data-dir " + (dir / "data").string() + " --script " +
@@ -87,6 +86,17 @@ protected:
         s << std::ifstream(dir / "err.txt").rdbuf();
         return s.str();
     }
+};
+
+
+class LayoutRunTest : public ::testing::TestWithParam<std::string>, protected LayoutRun {
+protected:
+    LayoutRunTest() : LayoutRun(GetParam()) {}
+};
+
+class LayoutFocusTest : public ::testing::Test, protected LayoutRun {
+protected:
+    LayoutFocusTest() : LayoutRun("focus") {}
 };
 
 json Screens() {
@@ -110,8 +120,12 @@ struct Found {
 bool CardOpen(const json& d) {
     static const std::set<std::string> kHud = {"Canvas/GamePanel", "Canvas/MainPanel", "Canvas/TopPanel",
                                                "Canvas/CoinAnimation", "Canvas/GameOnline"};
-    for (auto& p : d["panels"])
-        if (!kHud.count(p.get<std::string>()) && !StartsWith(p.get<std::string>(), "HostStandIn/")) return true;
+    for (auto& p : d["panels"]) {
+        const std::string path = p.get<std::string>();
+        // The network watcher is always there; its popup is the card.
+        if (path == "Canvas/AppNetwork" && !d["ui"].contains("Canvas/AppNetwork/_Popup/Card")) continue;
+        if (!kHud.count(path) && !StartsWith(path, "HostStandIn/")) return true;
+    }
     return d["ui"].contains("Canvas/GameOnline/_RewardDelog/Card");
 }
 
@@ -141,14 +155,48 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, Found&
     for (size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i].second.OnScreen(1.f)) f.Add(shot, "text " + texts[i].first + " " + Show(texts[i].second) + " leaves the screen");
         for (size_t j = i + 1; j < texts.size(); ++j) {
-            if (PanelOf(texts[i].first) != PanelOf(texts[j].first)) continue;
-            if (texts[i].second.Overlaps(texts[j].second, 1.f))
+            if (!texts[i].second.Overlaps(texts[j].second, 1.f)) continue;
+            // Texts of two panels may overlap only where the upper panel hides the lower text (a
+            // dimmed backdrop alone lets it show through).
+            const bool hidden = ui[texts[i].first].value("over", 0.0) >= 0.99 || ui[texts[j].first].value("over", 0.0) >= 0.99;
+            if (PanelOf(texts[i].first) == PanelOf(texts[j].first) || !hidden)
                 f.Add(shot, "texts " + texts[i].first + " " + Show(texts[i].second) + " and " + texts[j].first + " " +
                                 Show(texts[j].second) + " overlap");
         }
     }
     const bool gift = ui.contains("Canvas/GameOnline/OnlineIcon/_BUttonIcon");
     if (gift && CardOpen(d)) f.Add(shot, "the online gift's icon shows over a card");
+}
+
+// Where the track ahead and the head are drawn in play: the middle column between the horizon and
+// the banner. HUD pills keep out of it.
+const Box kFocal{0.3f * kW, 0.18f * kH, 0.4f * kW, 0.74f * kH};
+
+void CheckHudClearOfFocus(const std::string& shot, const json& d, Found& f) {
+    for (auto& [path, e] : d["ui"].items()) {
+        const bool hud = StartsWith(path, "Canvas/GamePanel/GamePlayingGO/") || StartsWith(path, "Canvas/TopPanel/") ||
+                         StartsWith(path, "Canvas/GameOnline/OnlineIcon");
+        if (!hud || !e.contains("rect")) continue;
+        Box r = Box::Of(e["rect"]);
+        if (r.Overlaps(kFocal, 0.5f)) f.Add(shot, "HUD element " + path + " " + Show(r) + " covers the play view's focus " + Show(kFocal));
+    }
+}
+
+// The look of a marked element: its text colour and the colour behind it.
+std::string LookOf(const json& ui, const std::string& path) {
+    if (!ui.contains(path)) return "";
+    return ui[path]["color"].dump() + ui[path]["behind"].dump();
+}
+
+// A group's members, "#" in the pattern standing for 0 to 9.
+std::vector<std::string> Members(const json& ui, const std::string& pattern) {
+    std::vector<std::string> out;
+    for (int i = 0; i <= 9; ++i) {
+        std::string p = pattern;
+        p.replace(p.find('#'), 1, std::to_string(i));
+        if (ui.contains(p)) out.push_back(p);
+    }
+    return out;
 }
 
 }  // namespace
@@ -172,7 +220,7 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
                 std::string at = s["at"];
                 std::string state = at.substr(0, at.find('+'));
                 if (stateAt.count(state)) continue;
-                ASSERT_EQ(Run(lang, args, script, "--until " + state + " --seconds 60 --dump " + (dir / "until.json").string()), 0) << Err();
+                ASSERT_EQ(Game(lang, args, script, "--until " + state + " --seconds 60 --dump " + (dir / "until.json").string()), 0) << Err();
                 std::ifstream in(dir / "until.json");
                 stateAt[state] = json::parse(in)["time"]["unscaled"].get<double>();
             }
@@ -199,13 +247,33 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             shots.push_back(name);
             end = std::max(end, at);
         }
-        ASSERT_EQ(Run(lang, args, script, "--seconds " + std::to_string(end + 0.2)), 0) << Err();
+        ASSERT_EQ(Game(lang, args, script, "--seconds " + std::to_string(end + 0.2)), 0) << Err();
 
         Found f;
-        for (const std::string& shot : shots) {
+        // Marked states: per group, each member's looks when it is the current one and when not.
+        std::map<std::string, std::map<std::string, std::pair<std::set<std::string>, std::set<std::string>>>> looks;
+        for (size_t k = 0; k < shots.size(); ++k) {
+            const std::string& shot = shots[k];
             std::ifstream in(dir / (shot + ".json"));
             ASSERT_TRUE(in) << shot << " was not dumped";
             json d = json::parse(in);
+            const json& spec = screen["shots"][k];
+            if (spec.value("focus", false)) CheckHudClearOfFocus(shot, d, f);
+            for (auto& m : spec.value("marked", json::array())) {
+                const std::string pattern = m["group"], current = m["current"];
+                std::string cur = pattern;
+                cur.replace(cur.find('#'), 1, current);
+                const auto members = Members(d["ui"], pattern);
+                if (!d["ui"].contains(cur) || members.size() < 2) {
+                    f.Add(shot, "marked group " + pattern + " lacks its current member or its neighbours");
+                    continue;
+                }
+                for (auto& other : members) {
+                    if (other != cur && LookOf(d["ui"], other) == LookOf(d["ui"], cur))
+                        f.Add(shot, cur + " is drawn like " + other + " though only it is current");
+                    (other == cur ? looks[pattern][other].first : looks[pattern][other].second).insert(LookOf(d["ui"], other));
+                }
+            }
             if (expect.count(shot))
                 EXPECT_NE(std::find(d["panels"].begin(), d["panels"].end(), expect[shot]), d["panels"].end())
                     << shot << " should show " << expect[shot] << "; open: " << d["panels"];
@@ -214,8 +282,29 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
             CheckShot(shot, d, banner, f);
         }
+        for (auto& [pattern, members] : looks)
+            for (auto& [path, seen] : members)
+                for (auto& look : seen.first)
+                    if (seen.second.count(look)) f.Add(lang, path + " looks the same whether it is current or not");
         for (auto& fault : f.faults) ADD_FAILURE() << fault;
     }
+}
+
+// The head in play stays inside the focus that the HUD keeps clear, so the focus is where the
+// player looks.
+TEST_F(LayoutFocusTest, TheHeadPlaysInsideTheFocus) {
+    const json script = json::array();
+    ASSERT_EQ(Game("en", json::array({"--level", "3", "--autoplay"}), script, "--seconds 40 --until Win --trace " + (dir / "trace.jsonl").string()), 0) << Err();
+    std::ifstream in(dir / "trace.jsonl");
+    int playing = 0;
+    for (std::string line; std::getline(in, line);) {
+        json t = json::parse(line);
+        if (t["state"] != "Playing" || t["screen"].is_null()) continue;
+        ++playing;
+        const float x = t["screen"][0].get<float>() * kW, y = (1.f - t["screen"][1].get<float>()) * kH;
+        EXPECT_TRUE(kFocal.Overlaps({x, y, 0.f, 0.f}, 0.f)) << "frame " << t["frame"] << ": head at " << x << ", " << y;
+    }
+    EXPECT_GT(playing, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutRunTest, ::testing::ValuesIn(ScreenNames()),

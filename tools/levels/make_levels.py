@@ -156,11 +156,13 @@ def known_before(n):
 
 
 def difficulty(n):
-    """0..1: rises through the forty levels and within each five, and drops at every fifth."""
-    t = (n - 1) / 39.0
+    """0..1: a sawtooth. It rises through each five, drops at every fifth, and each world and each
+    second half of a world starts a step above the one before, so a world's start is easier than
+    its end."""
+    world, pos = (n - 1) // 10, (n - 1) % 10
     if n % 5 == 0:
-        return 0.12 + 0.45 * t
-    return 0.2 + 0.5 * t + 0.07 * ((n - 1) % 5)
+        return 0.05 + 0.07 * world + 0.04 * (pos == 9)
+    return 0.12 + 0.09 * world + 0.1 * (pos // 5) + 0.09 * (pos % 5)
 
 
 def choice(rng, L, d, known, three, mults):
@@ -193,11 +195,9 @@ def hazard_row(rng, n, z, d, known, focus, feature):
         return [H(kind, z, 0.0)], 0
     if kind == "Spikes_Wide":
         return [H(kind, z, rng.choice([-1.3, 1.3]))], 0
-    # Now and then right in the lane the best wall pulled the snake into: steer on after a gain.
-    # Early hazards sit in the middle (in the way of a straight run); later ones more often on the
-    # sides, now and then right in the lane the best wall pulled the snake into.
-    t = (n - 1) / 39.0
-    lane = focus if rng.random() < 0.15 + 0.3 * d else (rng.choice([-2.3, 2.3]) if rng.random() < 0.3 + 0.5 * t else 0.0)
+    # Easy hazards sit mostly on a side; harder ones more often in the middle, where most runs go,
+    # and now and then right in the lane the best wall pulled the snake into.
+    lane = focus if rng.random() < 0.15 + 0.3 * d else (rng.choice([-2.3, 2.3]) if rng.random() < 0.85 - 0.6 * d else 0.0)
     if kind == "Blade_Big":
         return [H(kind, z, max(-1.9, min(1.9, lane)))], 0
     out = [H(kind, z, lane)]
@@ -221,13 +221,13 @@ def generate(n):
     known = known_before(n) | set(brings)
     breather = n % 5 == 0
     rows = 5 + int(round(4 * d)) + (0 if breather else 1)
-    items, L, z = [], START_LENGTH, 14
+    # `mid` follows a run that takes the middle wall of each row: easy towers are priced for it.
+    items, L, mid, z = [], START_LENGTH, START_LENGTH, 14
     towers_left = 1 + (d > 0.45) + ("tower_pair" in brings or ("tower_pair" in known and d > 0.6))
     tower_rows = set(rng.sample(range(1, rows - 1), min(towers_left, rows - 2)))
     focus, mults = 0.0, 0
-    # The hazard budget grows through the forty levels and within each five.
-    t, pos = (n - 1) / 39.0, (n - 1) % 5
-    budget = int(round(0.5 + 1.5 * t)) if breather else int(round(1 + 2.5 * t + 0.4 * pos))
+    # The hazard budget follows the difficulty: one hazard of each kind a random run meets can end it.
+    budget = 1 + (n > 20) if breather else int(round(0.6 + 3.5 * d))
     featured = list(brings)
     for r in range(rows):
         three = ("three" in known and rng.random() < 0.5) or ("three" in brings and r % 2 == 0)
@@ -236,6 +236,7 @@ def generate(n):
         items.append(W(z, *opts))
         lane_of = (lambda i: LANES[i]) if three else (lambda i: (-1.75, 1.75)[i])
         bi = max(range(len(opts)), key=lambda i: after(OPS[opts[i][0]], int(opts[i][1:]), L))
+        mid = sorted(after(OPS[o[0]], int(o[1:]), mid) for o in opts)[(len(opts) - 1) // 2]
         L = after(OPS[opts[bi][0]], int(opts[bi][1:]), L)
         focus = max(-2.3, min(2.3, lane_of(bi)))
         gap = 14
@@ -245,17 +246,17 @@ def generate(n):
         zh = z + 7.5
         if r in tower_rows:
             tall = "tower_tall" in brings or ("tower_tall" in known and rng.random() < 0.5)
-            k = 0.25 if breather else 0.2 + 0.45 * d
-            price = max(4, min(L - 8, int(L * k)))
+            k = 0.2 if breather else 0.12 + 0.4 * d
+            price = max(4, min(L - 8, int(L * k), int(mid * 0.6 + (L - mid) * d)))
             if "gate" in brings or ("gate" in known and rng.random() < 0.2):
                 items.append(H("ClampGate", zh - 2))
             items.append(T(zh + 2, price, tall))
-            L -= price
+            L, mid = L - price, max(1, mid - price)
             z += gap + 6
             continue
         if "wall_slider" in known and mults < 3 and (("wall_slider" in brings and r == 0) or rng.random() < 0.08):
             items.append(W(zh, "x2", kind="Wall_Slider"))
-            L, mults = L * 2, mults + 1
+            L, mid, mults = L * 2, mid * 2, mults + 1
         elif "single_trap" in known and rng.random() < 0.3:
             items.append(W(zh, "-%d" % max(3, L // 4), x=rng.choice([0.0, -focus])))
         elif (budget > 0 and rng.random() < 0.5 + 0.1 * r) or (featured and r >= 1):
@@ -278,6 +279,7 @@ def generate(n):
         elif "single" in known and rng.random() < 0.25:
             items.append(W(zh, "+%d" % rng.choice([4, 6, 8]), x=rng.choice([-2.3, 2.3])))
             L += int(items[-1]["walls"][0][1:])
+            mid += int(items[-1]["walls"][0][1:])
         z += gap
     return z + 4, items
 

@@ -253,6 +253,141 @@ TEST_P(RendererGlTest, BodyBentOnTheGpuMatchesItsCpuBend) {
     }
 }
 
+// The camera looks level (along +z) with a 60-degree lens: the middle row is the horizon, the top
+// row looks 30 degrees up.
+TEST_P(RendererGlTest, GradientSkyRunsFromTheHorizonUpToTheTopColour) {
+    const Color top = Color::Hex(0x2060e0), horizon = Color::Hex(0xe0f0ff);
+    auto& s = render_->settings();
+    s.skyTopColor = top;
+    s.skyHorizonColor = horizon;
+    auto distance = [](const Color& a, const Color& b) {
+        return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+    };
+    struct Case {
+        const char* name;
+        bool sky;
+        CameraClearFlags clear;
+    };
+    const Case cases[] = {
+        {"sky", true, CameraClearFlags::SolidColor},
+        {"sky off: the background colour", false, CameraClearFlags::SolidColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.skyGradient = c.sky;
+        camera_->clearFlags = c.clear;
+        auto shot = Frame();
+        if (!c.sky) {
+            EXPECT_TRUE(Near(At(*shot, kW / 2, kH - 1), kClear));
+            EXPECT_TRUE(Near(At(*shot, kW / 2, 0), kClear));
+            continue;
+        }
+        EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2 - 2), horizon, 6.f / 255.f)) << "just below the horizon";
+        EXPECT_TRUE(Near(At(*shot, 3, 3), horizon)) << "looking down";
+        const Color high = At(*shot, kW / 2, kH - 1), mid = At(*shot, kW / 2, kH * 3 / 4);
+        EXPECT_LT(distance(high, top), 0.1f) << "near the top colour at 30 degrees up";
+        EXPECT_LT(distance(high, top), distance(mid, top)) << "bluer the higher";
+        EXPECT_LT(distance(mid, horizon), distance(high, horizon));
+        // Rows of one height share a colour.
+        EXPECT_TRUE(Near(At(*shot, 2, kH * 3 / 4), At(*shot, kW - 3, kH * 3 / 4), 10.f / 255.f));
+    }
+}
+
+// A floor seen from straight above, a box floating over its middle, the light slanting down
+// towards +z (up the screen): the box's shadow falls just above it on the screen.
+TEST_P(RendererGlTest, ShadowMapDarkensTheFloorBehindACaster) {
+    camera_->transform()->SetPosition({0.f, 10.f, 0.f});
+    camera_->transform()->SetRotation(Euler(90.f, 0.f, 0.f));
+    light_->transform()->SetRotation(Euler(60.f, 0.f, 0.f));
+    light_->intensity = 0.8f;
+    Box(Color(0.8f, 0.8f, 0.8f), {0.f, -0.05f, 0.f}, ShaderKind::Lit, {20.f, 0.1f, 20.f});
+    GameObject* caster = Box(Color(0.f, 0.f, 1.f), {0.f, 3.f, 0.f}, ShaderKind::Unlit, {2.f, 0.2f, 2.f});
+    render_->settings().shadowDistance = 16.f;
+    render_->settings().shadowStrength = 0.5f;
+
+    struct Case {
+        const char* name;
+        bool shadows, casts, dark;
+    };
+    const Case cases[] = {
+        {"shadow behind the caster", true, true, true},
+        {"shadows off", false, true, false},
+        {"caster that casts none", true, false, false},
+    };
+    // Floor at y = 0 is 10 below a 60-degree lens: 5.77 units from the centre to the top edge.
+    const float pxPerUnit = (kH * 0.5f) / (10.f * std::tan(Mathf::Deg2Rad * 30.f));
+    const int shadowY = kH / 2 + int(2.f * pxPerUnit);  // z = 2: the shadow spans 0.73 to 2.73
+    const int pastY = kH / 2 + int(3.5f * pxPerUnit);
+    // Lit floor: 0.8 * (0.2 + 0.8 * wrap(sin 60)); a shadow takes half the direct light.
+    const float direct = 0.8f * (std::sin(Mathf::Deg2Rad * 60.f) + 0.3f) / 1.3f;
+    const Color lit(Color(0.8f * (0.2f + direct), 0.8f * (0.2f + direct), 0.8f * (0.2f + direct)));
+    const float s = 0.8f * (0.2f + direct * 0.5f);
+    const Color shadowed(s, s, s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->settings().shadows = c.shadows;
+        caster->GetComponent<MeshRenderer>()->castShadows = c.casts;
+        auto shot = Frame();
+        EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2), Color(0.f, 0.f, 1.f))) << "the caster itself";
+        EXPECT_TRUE(Near(At(*shot, kW / 2, shadowY), c.dark ? shadowed : lit, 8.f / 255.f));
+        EXPECT_TRUE(Near(At(*shot, kW / 2, pastY), lit, 8.f / 255.f)) << "past the shadow's end";
+        EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2 - int(2.f * pxPerUnit)), lit, 8.f / 255.f)) << "the other side";
+    }
+}
+
+// Four times the atlas's size, a stem of a label reads along the middle row as background,
+// outline, text, outline, background: each change within a couple of pixels (no blurred or
+// stepped edge) and the two sides of the outline as wide as each other and as asked.
+TEST_P(RendererGlTest, MagnifiedLabelKeepsCrispEdgesAndAnEvenOutline) {
+    auto* label = Make("TowerNumber");
+    auto* tm = label->AddComponent<TextMesh3D>();
+    tm->text = "I";
+    tm->characterSize = 12.f;
+    tm->color = Color(1.f, 0.f, 0.f);
+    tm->outlineColor = Color(0.f, 0.f, 0.f);
+    tm->outlineWidth = 0.06f;
+    auto shot = Frame();
+    const float pxPerUnit = (kH * 0.5f) / (5.f * std::tan(Mathf::Deg2Rad * 30.f));
+    enum Kind { Back, Ring, Fill, Between };
+    std::vector<Kind> row;
+    for (int x = 0; x < kW; ++x) {
+        Color c = At(*shot, x, kH / 2);
+        if (Near(c, kClear, 0.06f)) row.push_back(Back);
+        else if (c.r < 0.06f && c.g < 0.06f && c.b < 0.06f) row.push_back(Ring);
+        else if (c.r > 0.94f && c.g < 0.06f && c.b < 0.06f) row.push_back(Fill);
+        else row.push_back(Between);
+    }
+    // Runs of one kind, with the blended pixels between them counted apart.
+    struct Run {
+        Kind kind;
+        int length;
+    };
+    std::vector<Run> runs;
+    std::vector<int> blends;
+    int between = 0;
+    for (Kind k : row) {
+        if (k == Between) {
+            ++between;
+            continue;
+        }
+        if (runs.empty() || runs.back().kind != k) {
+            if (!runs.empty()) blends.push_back(between);
+            runs.push_back({k, 0});
+        }
+        between = 0;
+        ++runs.back().length;
+    }
+    std::string seen;
+    for (const Run& r : runs) seen += "BRF"[r.kind] + std::to_string(r.length) + " ";
+    ASSERT_EQ(runs.size(), 5u) << seen;
+    const Kind expected[] = {Back, Ring, Fill, Ring, Back};
+    for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].kind, expected[i]) << i;
+    for (int b : blends) EXPECT_LE(b, 2) << "pixels blending one kind into the next";
+    EXPECT_NEAR(runs[1].length, runs[3].length, 2);
+    const float ring = tm->outlineWidth * tm->characterSize * pxPerUnit;
+    EXPECT_NEAR(runs[1].length + 1, ring, ring * 0.25f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include "engine/core/Log.hpp"
 #include "engine/render/Font.hpp"
 
@@ -69,6 +71,8 @@ TEST(FontTest, GlyphsRasteriseIntoTheAtlasAndSurviveItsGrowth) {
             for (int x = int(g.u0 * t.width()); x < int(g.u1 * t.width()); ++x) sum += t.pixels()[size_t(y) * t.width() + x];
         return sum;
     };
+    EXPECT_EQ(coverageAt(a), 0) << "fields wait for an upload";
+    font->atlas()->beforeUpload();
     int before = coverageAt(a);
     EXPECT_GT(before, 0);
     uint64_t version = font->layoutVersion();
@@ -76,7 +80,69 @@ TEST(FontTest, GlyphsRasteriseIntoTheAtlasAndSurviveItsGrowth) {
     for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c) font->Glyph(c);
     EXPECT_GT(font->atlas()->height(), startHeight);
     EXPECT_GT(font->layoutVersion(), version);
+    font->RasterisePending();
     EXPECT_EQ(coverageAt(font->Glyph(U'A')), before);
+}
+
+// The field along the middle row of a glyph's cell, left to right.
+std::vector<int> MiddleRow(Font& font, const GlyphInfo& g) {
+    font.RasterisePending();
+    const Texture& t = *font.atlas();
+    int x0 = int(std::lround(g.u0 * t.width())), x1 = int(std::lround(g.u1 * t.width()));
+    int y = int(std::lround((g.v0 + g.v1) * 0.5f * t.height()));
+    std::vector<int> row;
+    for (int x = x0; x < x1; ++x) row.push_back(t.pixels()[size_t(y) * t.width() + x]);
+    return row;
+}
+
+struct FieldCase {
+    const char* name;
+    char32_t codepoint;
+    bool boxFont;  // a font without CJK faces, so the character draws as the fallback box
+};
+
+class GlyphFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+// Across a stem the field rises from far outside (near 0) through the outline (128) to inside
+// and falls back symmetrically, with the outline within a pixel of the ink box.
+TEST_P(GlyphFieldTest, FieldCrossesHalfwayOnTheInkBoxEdges) {
+    const FieldCase c = GetParam();
+    Log::SetEchoToStderr(false);
+    auto font = c.boxFont ? Font::Build(Font::FindLatinFontFile(), "", 64.f)
+                          : Font::Build(Font::FindLatinFontFile(), Font::FindCjkFontFile(), 64.f);
+    const GlyphInfo g = font->Glyph(c.codepoint);
+    ASSERT_FALSE(g.empty);
+    EXPECT_FLOAT_EQ(g.pad, font->distanceRange());
+    std::vector<int> row = MiddleRow(*font, g);
+    const int pad = int(g.pad), ink = int(g.x1 - g.x0);
+    ASSERT_EQ(int(row.size()), ink + 2 * pad);
+    EXPECT_LT(row.front(), 20);
+    EXPECT_LT(row.back(), 20);
+    EXPECT_GT(*std::max_element(row.begin(), row.end()), 140);
+    auto firstAbove = std::find_if(row.begin(), row.end(), [](int v) { return v >= 128; }) - row.begin();
+    auto lastAbove = std::find_if(row.rbegin(), row.rend(), [](int v) { return v >= 128; }) - row.rbegin();
+    EXPECT_NEAR(firstAbove, pad, 1.5);
+    EXPECT_NEAR(lastAbove, pad, 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, GlyphFieldTest,
+                         ::testing::Values(FieldCase{"Stem", U'I', false}, FieldCase{"Ideograph", U'\u4E2D', false},
+                                           FieldCase{"FallbackBox", U'\u4E2D', true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FontTest, OutlineEdgesFallWithWidthUntilTheFieldRunsOut) {
+    auto font = Font::Default();
+    const float range = font->distanceRange();
+    EXPECT_NEAR(font->OutlineEdge(0.f), 128.f / 255.f, 1e-4f);
+    float previous = 1.f;
+    for (float w : {0.f, range * 0.25f, range * 0.5f, range * 0.9f}) {
+        float e = font->OutlineEdge(w);
+        EXPECT_LT(e, previous) << w;
+        EXPECT_GT(e, 0.f) << w;
+        previous = e;
+    }
+    EXPECT_FLOAT_EQ(font->OutlineEdge(range * 3.f), font->OutlineEdge(range));
+    EXPECT_FLOAT_EQ(font->OutlineEdge(-1.f), font->OutlineEdge(0.f));
 }
 
 }  // namespace

@@ -109,20 +109,57 @@ TEST_F(TextComponentTest, BestFitShrinksALongLabelUntilItFits) {
     EXPECT_EQ(t->layout().fontSize, 60.f);  // short text grows back to the maximum
 }
 
-TEST_F(TextComponentTest, OutlineDrawsEightCopiesBehindTheGlyphs) {
+TEST_F(TextComponentTest, OutlineAndShadowDrawOneCopyBehindTheGlyphs) {
     Text* t = UiBuilder::CreateText("NumText", canvas(), "23 m", 40, Color::White());
     UiGeometry plain;
     t->Populate(plain);
-    t->effect = Text::Effect::Outline;
-    t->effectColor = Color::Black();
-    UiGeometry outlined;
-    t->Populate(outlined);
     ASSERT_EQ(plain.quads.size(), 3u);
-    ASSERT_EQ(outlined.quads.size(), 27u);
-    EXPECT_EQ(outlined.quads.front().color, Color::Black());
-    EXPECT_EQ(outlined.quads.back().color, Color::White());
-    EXPECT_TRUE(outlined.alphaTexture);
-    EXPECT_EQ(outlined.texture, t->resolvedFont().atlas());
+    for (const UiQuad& q : plain.quads) EXPECT_FLOAT_EQ(q.edge, 0.5f);
+
+    struct Case {
+        const char* name;
+        Text::Effect effect;
+        Vector2 distance;
+        bool grown;    // cut outside the glyphs' outline
+        bool shifted;  // moved by the distance
+    };
+    const Case cases[] = {
+        {"outline", Text::Effect::Outline, {3.f, 3.f}, true, false},
+        {"outline, thickness taken from the larger axis", Text::Effect::Outline, {-1.f, 3.f}, true, false},
+        {"shadow", Text::Effect::Shadow, {2.f, -2.f}, false, true},
+    };
+    float edgeAt3 = 0.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t->effect = c.effect;
+        t->effectColor = Color::Black();
+        t->effectDistance = c.distance;
+        UiGeometry g;
+        t->Populate(g);
+        ASSERT_EQ(g.quads.size(), 6u);
+        EXPECT_TRUE(g.alphaTexture);
+        EXPECT_EQ(g.texture, t->resolvedFont().atlas());
+        for (size_t i = 0; i < 3; ++i) {
+            const UiQuad& under = g.quads[i];
+            const UiQuad& text = g.quads[i + 3];
+            EXPECT_EQ(under.color, Color::Black());
+            EXPECT_EQ(text.color, Color::White());
+            EXPECT_FLOAT_EQ(text.edge, 0.5f);
+            if (c.grown) EXPECT_LT(under.edge, 0.5f); else EXPECT_FLOAT_EQ(under.edge, 0.5f);
+            Vector2 shift = under.p[0] - text.p[0];
+            EXPECT_NEAR(shift.x, c.shifted ? c.distance.x : 0.f, 1e-4f);
+            EXPECT_NEAR(shift.y, c.shifted ? c.distance.y : 0.f, 1e-4f);
+        }
+        if (c.grown && edgeAt3 == 0.f) edgeAt3 = g.quads[0].edge;
+        if (c.grown) EXPECT_FLOAT_EQ(g.quads[0].edge, edgeAt3);
+    }
+    // The same canvas thickness is a wider cut in the field on smaller text.
+    t->effect = Text::Effect::Outline;
+    t->effectDistance = {3.f, 3.f};
+    t->fontSize = 20;
+    UiGeometry small;
+    t->Populate(small);
+    EXPECT_LT(small.quads[0].edge, edgeAt3);
 }
 
 TEST_F(TextComponentTest, ChineseLabelDrawsIdeographsNotBoxes) {

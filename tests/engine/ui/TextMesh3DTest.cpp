@@ -20,23 +20,31 @@ protected:
     }
 };
 
-TEST_F(TextMesh3DTest, BuildsOutlineUnderTextWithCoverageMaterials) {
+TEST_F(TextMesh3DTest, BuildsOutlineUnderTextFromTheDistanceFieldAtlas) {
     TextMesh3D* t = Label("x2");
     const Mesh& m = *t->mesh();
     ASSERT_EQ(m.subMeshCount(), 2);
-    EXPECT_EQ(m.submeshes[0].size(), 2u * 8 * 6);  // eight offset copies per glyph
+    EXPECT_EQ(m.submeshes[0].size(), 2u * 6);  // one quad per glyph, cut wider
     EXPECT_EQ(m.submeshes[1].size(), 2u * 6);
-    EXPECT_EQ(m.vertexCount(), 2u * 9 * 4);
+    EXPECT_EQ(m.vertexCount(), 2u * 2 * 4);
     auto* r = t->GetComponent<MeshRenderer>();
     ASSERT_EQ(r->materials.size(), 2u);
     for (auto& mat : r->materials) {
         EXPECT_TRUE(mat->coverageTexture);
         EXPECT_EQ(mat->shader, ShaderKind::Unlit);
         EXPECT_EQ(mat->mainTexture, Font::Default()->atlas());
+        EXPECT_TRUE(mat->mainTexture->distanceField());
     }
     EXPECT_EQ(t->GetComponent<MeshFilter>()->mesh, t->mesh());
     EXPECT_EQ(r->materials[0]->color, t->outlineColor);
     EXPECT_EQ(r->materials[1]->color, t->color);
+    // The text is cut on the glyphs' outline, the outline further out; wider goes further.
+    EXPECT_FLOAT_EQ(r->materials[1]->distanceEdge, 0.5f);
+    const float narrow = r->materials[0]->distanceEdge;
+    EXPECT_LT(narrow, 0.5f);
+    t->outlineWidth *= 2.f;
+    t->Refresh();
+    EXPECT_LT(r->materials[0]->distanceEdge, narrow);
 
     t->outlineWidth = 0.f;
     t->Refresh();

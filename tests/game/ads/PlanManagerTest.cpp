@@ -108,7 +108,7 @@ TEST_F(PlanManagerTest, CreationHidesTheAssignedPopupsInOrder) {
     });
     EXPECT_EQ(order, (std::vector<std::string>{"Extend", "Capture", "Box", "Day7", "Flop", "Quick"}));
     EXPECT_FALSE(quick->IsShown());
-    EXPECT_EQ(PlanManager::Instance.get(), made);
+    EXPECT_EQ(PlanManager::Instance(), made);
 }
 
 TEST_F(PlanManagerTest, ButtonsByPlanPlatform) {

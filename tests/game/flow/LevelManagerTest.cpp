@@ -3,6 +3,7 @@
 #include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "content/SnakeContent.hpp"
+#include "game/flow/LevelDresser.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
 #include "game/snake/PlayerController.hpp"
@@ -135,6 +136,36 @@ TEST_F(LevelManagerTest, ReloadBuildsAfreshWithTheSameFinishArea) {
     }
     EXPECT_EQ(log_.Count("销毁场景控制器"), 2);
     EXPECT_EQ(log_.Count("加载场景"), 3);
+}
+
+namespace {
+// Notes each call: the record it was given and whether any piece was already laid.
+struct DressCall { std::string level; bool piecesLaid; };
+class RecordingDresser : public LevelDresser {
+public:
+    static inline std::vector<DressCall> calls;
+    void Dress(const LevelCfgData& level) override { calls.push_back({level.name, transform()->Find("Grounds") != nullptr}); }
+};
+}  // namespace
+
+TEST_F(LevelManagerTest, TheRootTemplatesDressersDressEachBuildBeforeItsPieces) {
+    auto first = Level({"Ground_Straight_10"}, 10), second = Level({"Ground_Straight_20"}, 20);
+    first->name = "first", second->name = "second";
+    game->LevelCfgDatas = {first, second};
+    Build();
+    RecordingDresser::calls.clear();
+    rt().resources().RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<RecordingDresser>(); });
+    Seconds(3);
+    DataManager::PlayerData.Level = 1;
+    GameManager::Instance()->ChangeGameProcedure(EnumGameState::InitLevel);
+    Seconds(3);
+    ASSERT_EQ(GameManager::GameState, EnumGameState::LoadedLevel);
+    ASSERT_EQ(RecordingDresser::calls.size(), 2u);
+    EXPECT_EQ(RecordingDresser::calls[0].level, "first");
+    EXPECT_EQ(RecordingDresser::calls[1].level, "second");
+    for (const DressCall& c : RecordingDresser::calls) EXPECT_FALSE(c.piecesLaid) << c.level;
+    EXPECT_EQ(Root()->gameObject()->name(), "Level_2");
+    EXPECT_NE(Root()->gameObject()->GetComponent<LevelController>(), nullptr);
 }
 
 TEST_F(LevelManagerTest, AnEmptyRecordBuildsOnlyTheFinishArea) {
