@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 #include "engine/core/Component.hpp"
 #include "engine/core/Transform.hpp"
@@ -103,11 +105,31 @@ T* GameObject::AddComponent(Args&&... args) {
     return raw;
 }
 
+// dynamic_cast<T*> of a component, answered from a table per T: the answer for one dynamic type
+// never changes, while dynamic_cast walks the class graph and compares type names every time.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        const std::type_info* type = &typeid(*c);
+        auto it = offsets.find(type);
+        if (it == offsets.end()) {
+            T* p = dynamic_cast<T*>(c);
+            it = offsets.emplace(type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNone).first;
+        }
+        return it->second == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (auto* p = ComponentCast<T>(c.get())) return p;
     return nullptr;
 }
 
@@ -116,7 +138,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
     return out;
 }
 
@@ -125,7 +147,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
         if (c->destroyed_) continue;
-        if (auto* p = dynamic_cast<T*>(c.get())) {
+        if (auto* p = ComponentCast<T>(c.get())) {
             out.push_back(p);
             if (firstOnly) return;
         }

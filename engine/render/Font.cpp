@@ -82,11 +82,16 @@ struct Font::Face {
         std::string path;
         int index = 0;
         SplitFaceIndex(spec, path, index);
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return nullptr;
         auto face = std::make_unique<Face>();
         face->file = path;
-        face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // In one read: the CJK face is megabytes, too slow to take a character at a time.
+        const std::streamoff size = in.tellg();
+        if (size <= 0) return nullptr;
+        face->data.resize(size_t(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) return nullptr;
         int offset = stbtt_GetFontOffsetForIndex(face->data.data(), index);
         if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
         face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, base);

@@ -4,7 +4,7 @@
 namespace Engine {
 
 UiRect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = ComponentCast<RectTransform>(parent())) return p->rect();
     return {};
 }
 
@@ -49,7 +49,7 @@ void RectTransform::SyncIn(const UiRect& parentRect) {
 // Rects below a plain transform measure against an empty parent rectangle, as ParentRect says.
 void SyncBelow(GameObject* g, const UiRect& parentRect) {
     for (auto& ch : g->children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(ch->transform()))
+        if (auto* rt = ComponentCast<RectTransform>(ch->transform()))
             rt->SyncSubtreeIn(parentRect);
         else
             SyncBelow(ch.get(), UiRect{});
@@ -70,7 +70,7 @@ static void SyncChain(RectTransform* rt) {
     // depends on every ancestor's local position.
     std::vector<RectTransform*> chain;
     for (Transform* t = rt; t; t = t->parent())
-        if (auto* r = dynamic_cast<RectTransform*>(t)) chain.push_back(r);
+        if (auto* r = ComponentCast<RectTransform>(t)) chain.push_back(r);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         RectTransform* r = *it;
         r->SetAnchoredPosition(r->anchoredPosition());

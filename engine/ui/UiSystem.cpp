@@ -47,14 +47,14 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::ve
             if (t && target == t->graphic.get()) tint.a *= t->isOn() ? 1.f : 0.f;
             target->stateTint = tint;
         }
-        auto* rt = dynamic_cast<RectTransform*>(g->transform());
+        auto* rt = ComponentCast<RectTransform>(g->transform());
         if (rt && s->isPressed() && s->IsInteractable() && s->pressedScale != 1.f) {
             Vector3 c = Vector3(st.extra * Vector4(rt->WorldCenter(), 1.f));
             st.extra = glm::translate(Matrix4x4(1.f), c) * glm::scale(Matrix4x4(1.f), Vector3(s->pressedScale, s->pressedScale, 1.f)) *
                        glm::translate(Matrix4x4(1.f), -c) * st.extra;
         }
     }
-    if (auto* rt = dynamic_cast<RectTransform*>(g->transform())) {
+    if (auto* rt = ComponentCast<RectTransform>(g->transform())) {
         Matrix4x4 m = st.extra * rt->localToWorldMatrix();
         for (auto* gr : g->GetComponents<Graphic>()) {
             if (!gr->enabled()) continue;
@@ -83,7 +83,7 @@ void Hit(GameObject* g, bool blocks, const Vector2& p, Graphic*& hit) {
     for (auto* group : g->GetComponents<CanvasGroup>())
         if (group->enabled() && !group->blocksRaycasts) blocks = false;
     if (blocks) {
-        if (auto* rt = dynamic_cast<RectTransform*>(g->transform())) {
+        if (auto* rt = ComponentCast<RectTransform>(g->transform())) {
             Vector4 l = rt->worldToLocalMatrix() * Vector4(p, 0.f, 1.f);
             for (auto* gr : g->GetComponents<Graphic>())
                 if (gr->enabled() && gr->raycastTarget && gr->HitTest({l.x, l.y})) hit = gr;
