@@ -99,10 +99,17 @@ void PlayerController::NormalMove() {
 
 void PlayerController::Move() {
     const Vector3 target = _transform->position() + StepTime() * _moveDirction;
-    if (_rigidbody)
+    if (_rigidbody) {
+        // The head goes where it is driven: a knock from something solid (a falling piece) must
+        // not leave it a speed that no gravity or drag ever takes away.
+        if (!_rigidbody->isKinematic()) {
+            _rigidbody->SetVelocity(Vector3(0.f));
+            _rigidbody->SetAngularVelocity(Vector3(0.f));
+        }
         _rigidbody->MovePosition(target);
-    else
+    } else {
         _transform->SetPosition(target);
+    }
     const auto s = GameManager::GameState;
     if (s == EnumGameState::InitLevel || s == EnumGameState::Playing || s == EnumGameState::MoveToFinishPoint)
         _transform->SetRotation(Quat::identity);

@@ -164,3 +164,17 @@ TEST_F(SnakeMovementTest, SplineNeverDropsBelowTwoNodes) {
     EXPECT_EQ(pc->Spline->nodeCount(), 2);
     Frames(2);  // updates with fewer segments than nodes stay in range
 }
+
+// A knock (a falling tower piece) leaves the head no speed of its own: it runs on where it is driven.
+TEST_F(SnakeMovementTest, AKnockedHeadRunsOnWhereItIsDriven) {
+    GameManager::GameState = EnumGameState::Playing;
+    SnakeJoystick::Shared().Set(0, 0);
+    pc->transform()->SetPosition({0, 0, 0});
+    Frames(2);
+    pc->body()->SetVelocity({3.f, 2.f, 0.f});
+    pc->body()->SetAngularVelocity({0.f, 90.f, 0.f});
+    Frames(60);
+    EXPECT_NEAR(Head().x, 0.f, 1e-3f);
+    EXPECT_NEAR(Head().y, 0.f, 1e-3f);
+    EXPECT_GT(Head().z, 4.f);
+}
