@@ -13,6 +13,7 @@
 #include "game/rewards/QuickClick.hpp"
 #include "game/rewards/RewardBox.hpp"
 #include "game/rewards/UIEnterExtend.hpp"
+#include "game/ui/UIShowController.hpp"
 #include "game/ui/LanguageText.hpp"
 
 namespace Wyrmpath::Content {
@@ -470,7 +471,10 @@ void RegisterRewardAutomation(Automation& automation) {
                 Log::Message("popup award: " + std::to_string(coins));
             });
         } else if (name == "UIEnterExtend" && pm->_EnterExtend) {
-            dynamic_cast<UIEnterExtend*>(pm->_EnterExtend.get())->Show(nullptr, [] { Log::Message("popup refused"); },
+            // With the showcase's picture, as the game's own offer shows it (the simulator's opens it bare).
+            UIShowController* show = UIShowController::Instance();
+            dynamic_cast<UIEnterExtend*>(pm->_EnterExtend.get())->Show(show ? show->AdsRawImg : nullptr,
+                                                                       [] { Log::Message("popup refused"); },
                                                                        [] { Log::Message("popup video"); });
         } else {
             throw ScriptError("'popup' takes Flop, NewRewardBox, GameOnline, CaptureScreens, QuickClick or UIEnterExtend");
