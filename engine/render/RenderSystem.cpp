@@ -45,6 +45,18 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 namespace {
+
+// The mesh a filter is drawn with: a bent mesh as its source, with the curve's frames in `bend`,
+// where the backend bends on the GPU; otherwise its bent vertices.
+std::shared_ptr<Mesh> DrawnMesh(MeshFilter& filter, bool gpuBend, std::shared_ptr<const CurveDeformation>& bend) {
+    const auto& d = filter.deformation;
+    if (!d) return filter.mesh;
+    if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() && d->frames.size() <= size_t(kMaxGpuBendFrames)) {
+        bend = d;
+        return d->source;
+    }
+    return filter.Read();
+}
 const Material& DefaultMaterial() {
     static const Material m("Default", Color::White(), ShaderKind::Lit);
     return m;
@@ -154,18 +166,8 @@ FrameData RenderSystem::BuildFrame() {
             if (!filter->mesh || filter->mesh->vertices.empty()) return;
             const Bounds world = r->worldBounds();
             if (!frustum.Intersects(world)) return;
-            // A bent mesh is drawn as its source and the curve's frames where the backend can.
             std::shared_ptr<const CurveDeformation> bend;
-            std::shared_ptr<Mesh> mesh = filter->mesh;
-            if (const auto& d = filter->deformation) {
-                if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() &&
-                    d->frames.size() <= size_t(kMaxGpuBendFrames)) {
-                    bend = d;
-                    mesh = d->source;
-                } else {
-                    mesh = filter->Read();
-                }
-            }
+            std::shared_ptr<Mesh> mesh = DrawnMesh(*filter, gpuBend, bend);
             float depth = glm::dot(world.center - pass.position, forward);
             const Matrix4x4& model = r->transform()->localToWorldMatrix();
             for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -197,21 +199,13 @@ FrameData RenderSystem::BuildFrame() {
             Frustum lightView(pass.shadowViewProj);
             RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
                 if (!r->castShadows || !InMask(mask, r->gameObject()->layer())) return;
-                auto* filter = r->GetComponent<MeshFilter>();
-                if (!filter || !filter->mesh) return;
-                if (!lightView.Intersects(r->worldBounds())) return;
+                auto* filter = r->filter();
+                if (!filter) return;
+                filter->Prepare();
+                if (!filter->mesh || !lightView.Intersects(r->worldBounds())) return;
                 // A bent mesh casts its bent shape, bent the same way as it is drawn.
                 std::shared_ptr<const CurveDeformation> bend;
-                std::shared_ptr<Mesh> mesh = filter->mesh;
-                if (const auto& d = filter->deformation) {
-                    if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() &&
-                        d->frames.size() <= size_t(kMaxGpuBendFrames)) {
-                        bend = d;
-                        mesh = d->source;
-                    } else {
-                        mesh = filter->Read();
-                    }
-                }
+                std::shared_ptr<Mesh> mesh = DrawnMesh(*filter, gpuBend, bend);
                 if (!mesh || mesh->vertices.empty()) return;
                 const Matrix4x4& model = r->transform()->localToWorldMatrix();
                 for (int s = 0; s < mesh->subMeshCount(); ++s) {
