@@ -96,7 +96,7 @@ void BuildCameraRig(GameObject& go) {
     // Play: high behind, the snake in the lower third and two or three rows of walls ahead. A
     // tower climb lifts the snake by up to six units in a second and a half: the view rises
     // slowly and turns softly, so the track holds still while the snake goes over the top.
-    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 8.f, -11.f}, 0.25f);
+    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 9.f, -10.f}, 0.25f);
     RigOf(cm->MainCineCamera)->verticalDamping = 0.9f;
     RigOf(cm->MainCineCamera)->lookAtDamping = 0.3f;
     // End show: from behind and above to the side, the snake running to the edge of the shaft.
