@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include "engine/render/Texture.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -10,9 +11,11 @@ namespace {
 
 class TexturePngTest : public WyrmTest::EngineFixture {
 protected:
+    // One folder per test process: the suite's tests run side by side in processes of their own,
+    // where the fixture can sit at the same address.
     std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("wyrm_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                                 ("wyrm_png_" + std::to_string(::getpid()) + "_" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TexturePngTest() { std::filesystem::create_directories(dir_); }
     ~TexturePngTest() override { std::filesystem::remove_all(dir_); }
 };
