@@ -4,6 +4,15 @@
 namespace Wyrmpath {
 using namespace Engine;
 
+void FinishNumList::AddPad(int i, Vector3& pos) {
+    GameObject* pad = Instantiate(PfbGO, transform());
+    pad->SetName("NumNode" + std::to_string(i + 1));
+    pos.y -= IntervalLength;
+    pad->transform()->SetLocalPosition(pos);
+    if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) label->text = std::to_string((i + 1) * 5);
+    pad->SetActive(true);
+}
+
 IEnumerator FinishNumList::IEInit() {
     const int n = transform()->childCount();
     if (n >= Count || !PfbGO) co_return;
@@ -11,12 +20,7 @@ IEnumerator FinishNumList::IEInit() {
     Vector3 pos = n > 0 ? transform()->GetChild(n - 1)->localPosition() : Vec3::zero;
     for (int i = std::max(n - 1, 0); i <= Count - 1; ++i) {
         if (i < 2) continue;
-        GameObject* pad = Instantiate(PfbGO, transform());
-        pad->SetName("NumNode" + std::to_string(i + 1));
-        pos.y -= IntervalLength;
-        pad->transform()->SetLocalPosition(pos);
-        if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) label->text = std::to_string((i + 1) * 5);
-        pad->SetActive(true);
+        AddPad(i, pos);
         co_await WaitForEndOfFrame();
     }
 }
@@ -37,12 +41,7 @@ IEnumerator FinishNumList::IEExtend() {
     if (n >= Count || !PfbGO) co_return;
     Vector3 pos = n > 0 ? transform()->GetChild(n - 1)->localPosition() : Vec3::zero;
     for (int i = std::max(n, 2); i <= Count - 1; ++i) {
-        GameObject* pad = Instantiate(PfbGO, transform());
-        pad->SetName("NumNode" + std::to_string(i + 1));
-        pos.y -= IntervalLength;
-        pad->transform()->SetLocalPosition(pos);
-        if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) label->text = std::to_string((i + 1) * 5);
-        pad->SetActive(true);
+        AddPad(i, pos);
         co_await WaitForEndOfFrame();
     }
 }

@@ -24,6 +24,8 @@ public:
     Engine::IEnumerator IEExtend();
 
 private:
+    // Pad i (0-based) one interval below `pos`, which moves down to it.
+    void AddPad(int i, Engine::Vector3& pos);
     bool started_ = false;
 };
 
