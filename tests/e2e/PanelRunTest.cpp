@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include "ScriptedRun.hpp"
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -11,30 +12,9 @@ using nlohmann::json;
 
 namespace {
 
-class PanelRunTest : public ::testing::Test {
+class PanelRunTest : public WyrmTest::ScriptedRun {
 protected:
-    fs::path dir;
-    PanelRunTest() {
-        dir = fs::temp_directory_path() /
-              ("wyrm-panels-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~PanelRunTest() override { fs::remove_all(dir); }
-
-    int Run(const std::string& args, const json& script) {
-        std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() +
-                          " --script " + (dir / "script.json").string() + " " + args + " >/dev/null 2>" +
-                          (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    json Dump(const std::string& name) {
-        std::ifstream in(dir / name);
-        return json::parse(in);
-    }
-    std::string P(const std::string& name) { return (dir / name).string(); }
+    PanelRunTest() : ScriptedRun("wyrm-panels") {}
 };
 
 bool Has(const json& panels, const std::string& path) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include "ScriptedRun.hpp"
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -13,33 +14,9 @@ using nlohmann::json;
 
 namespace {
 
-class SceneWiringRunTest : public ::testing::Test {
+class SceneWiringRunTest : public WyrmTest::ScriptedRun {
 protected:
-    fs::path dir;
-    std::string err;
-    SceneWiringRunTest() {
-        dir = fs::temp_directory_path() /
-              ("wyrm-wiring-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~SceneWiringRunTest() override { fs::remove_all(dir); }
-
-    int Run(const std::string& args, const json& script) {
-        std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() +
-                          " --script " + (dir / "script.json").string() + " " + args + " >/dev/null 2>" +
-                          (dir / "err.txt").string();
-        int status = std::system(cmd.c_str());
-        std::ifstream e(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(e), {});
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    json Dump(const std::string& name) {
-        std::ifstream in(dir / name);
-        return json::parse(in);
-    }
-    std::string P(const std::string& name) { return (dir / name).string(); }
+    SceneWiringRunTest() : ScriptedRun("wyrm-wiring") {}
     static bool Open(const json& d, const std::string& panel) {
         for (auto& p : d["panels"])
             if (p == "Canvas/" + panel) return true;
