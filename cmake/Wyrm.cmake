@@ -39,6 +39,10 @@ function(wyrm_test name)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
     <functional> <map> <memory> <string> <vector> "${PROJECT_SOURCE_DIR}/engine/core/Core.hpp")
   target_compile_definitions(${name} PRIVATE WYRM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Test bodies are checked, not timed: light optimisation and line tables only (a failing
+  # assertion's backtrace still names its line) build the suite in little over half the time.
+  # The code under test keeps the build type's flags.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1> -g1)
   if(W_ENVIRONMENT)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "${W_ENVIRONMENT}")
   else()

@@ -283,9 +283,10 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
                     (other == cur ? looks[pattern][other].first : looks[pattern][other].second).insert(LookOf(d["ui"], other));
                 }
             }
-            if (expect.count(shot))
+            if (expect.count(shot)) {
                 EXPECT_NE(std::find(d["panels"].begin(), d["panels"].end(), expect[shot]), d["panels"].end())
                     << shot << " should show " << expect[shot] << "; open: " << d["panels"];
+            }
             // The banner's band, shown or not: the host may show it at any moment.
             Box banner{0, kH - 75.f, kW, 75.f};
             if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);

@@ -17,7 +17,7 @@ TEST(MathfToolkit, Md5IsWrittenAsBase64) {
     for (auto c : cases) {
         std::string got = MathfToolkit::MD5Encrypt(c.text);
         EXPECT_EQ(got.size(), 24u);
-        if (c.b64) EXPECT_EQ(got, c.b64) << c.text;
+        if (c.b64) { EXPECT_EQ(got, c.b64) << c.text; }
     }
     // A 56-byte text needs a second padding block.
     EXPECT_EQ(MathfToolkit::MD5Encrypt(std::string(56, 'a')), "OwyKxwP4KLBMbBlwBtFyGA==");

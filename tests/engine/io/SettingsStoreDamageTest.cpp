@@ -176,9 +176,9 @@ TEST_F(SettingsStoreDamageTest, DamagedStoresStartTheGameAndKeepWhatStillReads) 
             SettingsStore s(file().string());
             EXPECT_TRUE(s.canSave()) << s.saveProblem();
             EXPECT_EQ(s.backupPath().has_value(), c.keptAside);
-            if (s.backupPath()) EXPECT_TRUE(fs::exists(*s.backupPath()));
+            if (s.backupPath()) { EXPECT_TRUE(fs::exists(*s.backupPath())); }
             EXPECT_EQ(s.GetString("Wyrmpath_PlayerData") == kRecord, c.progressKept);
-            if (c.progressKept) EXPECT_EQ(s.GetInt("loginDays"), 5);
+            if (c.progressKept) { EXPECT_EQ(s.GetInt("loginDays"), 5); }
             if (c.logs)
                 EXPECT_TRUE(log_.Contains(c.logs)) << (log_.lines().empty() ? "(no log)" : log_.lines().back().text);
             else
@@ -246,7 +246,7 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         fs::remove_all(sub);
         fs::create_directories(sub);
         ClosedStore(sub / "settings.db");
-        if (c.giveFileAway && ::geteuid() == 0) ASSERT_EQ(::chown((sub / "settings.db").c_str(), 65534, 65534), 0);
+        if (c.giveFileAway && ::geteuid() == 0) { ASSERT_EQ(::chown((sub / "settings.db").c_str(), 65534, 65534), 0); }
         fs::permissions(sub / "settings.db", c.filePerms);
         fs::permissions(sub, c.dirPerms);
         if (c.dirPerms != fs::perms::all && ::geteuid() != 0) fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);

@@ -55,7 +55,7 @@ protected:
 
     // Invalid GL use shows up as a logged GL error after the frame.
     void TearDown() override {
-        if (render_) EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text);
+        if (render_) { EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text); }
     }
 
     GameObject* Box(Color c, Vector3 pos, ShaderKind shader = ShaderKind::Lit, Vector3 size = Vector3(2.f),

@@ -259,7 +259,7 @@ TEST_F(MeshBenderTest, BentVerticesFollowACurvedCurveWithTheirNormals) {
     }
     // The bar's +x end face now faces along the curve's end tangent (+x).
     for (size_t i = 0; i < bar->vertexCount(); ++i)
-        if (bar->normals[i] == Vector3(1, 0, 0)) EXPECT_GT(glm::dot(m.normals[i], Vec3::right), 0.999f);
+        if (bar->normals[i] == Vector3(1, 0, 0)) { EXPECT_GT(glm::dot(m.normals[i], Vec3::right), 0.999f); }
 }
 
 TEST_F(MeshBenderTest, SourcePlacementIsTranslateThenRotateThenScale) {

@@ -151,7 +151,7 @@ TEST_F(TextComponentTest, OutlineAndShadowDrawOneCopyBehindTheGlyphs) {
             EXPECT_NEAR(shift.y, c.shifted ? c.distance.y : 0.f, 1e-4f);
         }
         if (c.grown && edgeAt3 == 0.f) edgeAt3 = g.quads[0].edge;
-        if (c.grown) EXPECT_FLOAT_EQ(g.quads[0].edge, edgeAt3);
+        if (c.grown) { EXPECT_FLOAT_EQ(g.quads[0].edge, edgeAt3); }
     }
     // The same canvas thickness is a wider cut in the field on smaller text.
     t->effect = Text::Effect::Outline;

@@ -131,7 +131,7 @@ TEST_P(SnakeFractureDepthTest, FragmentsBreakAgainUpToTheirDepth) {
         ASSERT_GT(all.size(), before);
         auto* grandchild = all.back()->GetComponent<SnakeFracture>();
         EXPECT_EQ(grandchild != nullptr, c.secondBreakable);
-        if (grandchild) EXPECT_EQ(grandchild->currentRefractureCount, 2);
+        if (grandchild) { EXPECT_EQ(grandchild->currentRefractureCount, 2); }
         EXPECT_FALSE(first[0]->activeSelf());
     }
     EXPECT_EQ(completed_, c.callbacks);
