@@ -67,10 +67,13 @@ protected:
     }
 
     // Every sound but the music is heard at its cue, over the music; the effects' mean sits
-    // 8-10 dB over the music; the mix never clips; and the sounds are those expected.
-    void CheckEffects(const WavFile& w, const std::vector<std::string>& expected) {
-        ASSERT_EQ(w.error, "");
-        ASSERT_EQ(w.frequency, 44100);
+    // 8-10 dB over the music; the mix never clips; and the sounds are those expected. Gives
+    // each sound's onset in seconds, in cue order.
+    std::vector<std::pair<std::string, double>> CheckEffects(const WavFile& w, const std::vector<std::string>& expected) {
+        std::vector<std::pair<std::string, double>> onsets;
+        EXPECT_EQ(w.error, "");
+        EXPECT_EQ(w.frequency, 44100);
+        if (!w.error.empty() || w.frequency != 44100) return onsets;
         const auto rec = w.Mono();
         const int rate = w.frequency;
         EXPECT_LT(Peak(rec), 0.99) << "the mix clips";
@@ -83,16 +86,25 @@ protected:
             if (c.label == "BG" && !bgCue) bgCue = &c;
             if ((c.label == "Win" || c.label == "Fail") && end == w.frames()) end = c.frame - int64_t(1.1 * rate);
         }
-        ASSERT_NE(bgCue, nullptr) << "no music";
+        if (!bgCue) {
+            ADD_FAILURE() << "no music";
+            return onsets;
+        }
         const auto bg = Clip("BG");
-        ASSERT_FALSE(bg.empty());
+        if (bg.empty()) {
+            ADD_FAILURE() << "no music clip";
+            return onsets;
+        }
         auto music = [&](int64_t i) { return double(bg[size_t((i - bgCue->frame) % int64_t(bg.size()))]); };
         double num = 0, den = 0;
         for (int64_t i = bgCue->frame; i < end; ++i) {
             num += rec[size_t(i)] * music(i);
             den += music(i) * music(i);
         }
-        ASSERT_GT(den, 0);
+        if (den <= 0) {
+            ADD_FAILURE() << "the music is silent";
+            return onsets;
+        }
         const double gain = num / den;
         EXPECT_NEAR(gain, SoundTable::kMusicChannelVolume * SoundTable::kCentrePanGain, 0.02) << "music gain in the mix";
         std::vector<float> effects(rec), musicPart(rec.size(), 0.f);
@@ -115,7 +127,10 @@ protected:
             // Onset: the first 2-ms window from 50 ms before the cue that is 6 dB over the
             // loudest window of the quarter second before that.
             const int64_t from = c.frame - 50 * ms;
-            ASSERT_GT(from - 250 * ms, 0);
+            if (from - 250 * ms <= 0) {
+                ADD_FAILURE() << "too early to measure";
+                continue;
+            }
             double before = 0;
             for (int64_t i = from - 250 * ms; i + 2 * ms <= from; i += 2 * ms)
                 before = std::max(before, Rms(e.subspan(size_t(i), size_t(2 * ms))));
@@ -125,7 +140,11 @@ protected:
                     onset = i;
                     break;
                 }
-            ASSERT_GE(onset, 0) << "not heard";
+            if (onset < 0) {
+                ADD_FAILURE() << "not heard";
+                continue;
+            }
+            onsets.emplace_back(c.label, double(onset) / rate);
             EXPECT_LE(std::llabs(onset - c.frame), 50 * ms);
             // Loud enough over the music where the music still plays.
             const size_t length = std::min(Clip(c.label).size(), e.size() - size_t(c.frame));
@@ -138,10 +157,13 @@ protected:
             ++effectsCount;
         }
         EXPECT_EQ(heard, expected);
-        ASSERT_GT(effectsCount, 0);
-        const double under = effectsSum / effectsCount - musicDb;
-        EXPECT_GE(under, SoundTable::kMusicUnderEffectsMinDb - 0.5);
-        EXPECT_LE(under, SoundTable::kMusicUnderEffectsMaxDb + 0.5);
+        EXPECT_GT(effectsCount, 0);
+        if (effectsCount > 0) {
+            const double under = effectsSum / effectsCount - musicDb;
+            EXPECT_GE(under, SoundTable::kMusicUnderEffectsMinDb - 0.5);
+            EXPECT_LE(under, SoundTable::kMusicUnderEffectsMaxDb + 0.5);
+        }
+        return onsets;
     }
 };
 
@@ -150,7 +172,7 @@ class AudioRecordingFrameTimeTest : public AudioRecordingTest, public ::testing:
 }  // namespace
 
 TEST_P(AudioRecordingFrameTimeTest, AWonLevelSoundsEachWallAndTheWinAtTheirFrames) {
-    WavFile w = Record("--level 1 --autoplay --seconds 45", GetParam());
+    WavFile w = Record("--level 1 --autoplay --seconds 45 --trace " + (dir / "trace.jsonl").string(), GetParam());
     ASSERT_EQ(w.error, "");
     std::vector<std::string> expected;
     for (auto& c : w.cues)
@@ -159,7 +181,27 @@ TEST_P(AudioRecordingFrameTimeTest, AWonLevelSoundsEachWallAndTheWinAtTheirFrame
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(expected.back(), "Win");
     EXPECT_GE(std::count(expected.begin(), expected.end(), "Door"), 2);
-    CheckEffects(w, expected);
+    const auto onsets = CheckEffects(w, expected);
+
+    // Each wall pass is heard within 50 ms of the frame whose trace line shows the new length.
+    std::vector<double> lengthChanges;
+    std::ifstream trace(dir / "trace.jsonl");
+    int last = -1;
+    for (std::string line; std::getline(trace, line);) {
+        auto f = nlohmann::json::parse(line);
+        if (f["state"] != "Playing") continue;
+        if (last >= 0 && f["length"].get<int>() != last) lengthChanges.push_back(f["time"].get<double>());
+        last = f["length"].get<int>();
+    }
+    int doors = 0;
+    for (auto& [label, at] : onsets) {
+        if (label != "Door") continue;
+        ++doors;
+        double nearest = 1e9;
+        for (double t : lengthChanges) nearest = std::min(nearest, std::fabs(t - at));
+        EXPECT_LE(nearest, 0.050) << "the wall pass heard at " << at << " s is not near a length change in the trace";
+    }
+    EXPECT_GE(doors, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, AudioRecordingFrameTimeTest, ::testing::Values(1.0 / 20, 1.0 / 60, 1.0 / 120),
