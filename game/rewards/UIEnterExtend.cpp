@@ -13,7 +13,11 @@ void UIEnterExtend::Awake() {
 
 void UIEnterExtend::Show(std::shared_ptr<Texture> _texture, std::function<void()> _enter, std::function<void()> _ad) {
     gameObject()->SetActive(true);
-    if (_RawImage) _RawImage->texture = std::move(_texture);
+    if (_RawImage) {
+        // Without a picture the frame would show a blank white box: leave it out instead.
+        _RawImage->SetEnabled(_texture != nullptr);
+        _RawImage->texture = std::move(_texture);
+    }
     swapped_ = Random::Range(0, 10) < 5;
     if (_ButtonBack) _ButtonBack->transform()->SetLocalPosition(swapped_ ? rightVec : leftVec);
     if (_ButtonVideo) _ButtonVideo->transform()->SetLocalPosition(swapped_ ? leftVec : rightVec);

@@ -31,6 +31,17 @@ TEST_F(UIEnterExtendTest, ButtonsTradePlacesInAboutHalfTheShowings) {
     EXPECT_LT(swaps, 260);
 }
 
+TEST_F(UIEnterExtendTest, APictureIsShownAndNoPictureLeavesNoBlankBox) {
+    auto picture = std::make_shared<Texture>(4, 4, TextureFormat::RGBA8, "skin");
+    Show(picture);
+    EXPECT_TRUE(offer->_RawImage->enabled());
+    EXPECT_EQ(offer->_RawImage->texture, picture);
+    Show();
+    EXPECT_FALSE(offer->_RawImage->enabled());
+    Show(picture);
+    EXPECT_TRUE(offer->_RawImage->enabled());
+}
+
 TEST_F(UIEnterExtendTest, RefusingContinuesOnceAndALateVideoPaysNothing) {
     pm->MoreAD[PlanManager::MORE_EnterExtend] = 2;
     auto picture = std::make_shared<Texture>(4, 4);
