@@ -91,8 +91,10 @@ void BuildCameraRig(GameObject& go) {
     Transform* t = go.transform();
     auto* cm = go.AddComponent<CameraManager>();
     auto* shake = go.AddComponent<ImpulseSource>();
-    shake->duration = 0.35f;
-    shake->frequency = 14.f;
+    // Slow enough to be drawn at 20 frames a second: a faster swing, sampled that rarely, reads
+    // as a different, slower jitter than it does at 60.
+    shake->duration = 0.45f;
+    shake->frequency = 7.f;
     // Play: high behind, the snake in the lower third and two or three rows of walls ahead. A
     // tower climb lifts the snake by up to six units in a second and a half: the view rises
     // slowly and turns softly, so the track holds still while the snake goes over the top.
