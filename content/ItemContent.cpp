@@ -334,10 +334,17 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
         AddFracture(*model, l.towerInsides[i], 22);
         tower->ChildModels.push_back(model);
     }
-    // Climbing path: up the front, over the top, down the back to the deck.
-    const std::vector<Vector3> path = {{0, 0.f, -depth * 0.5f - 0.8f}, {0, height + 0.4f, -depth * 0.5f + 0.2f},
-                                       {0, height + 0.6f, 0}, {0, height + 0.4f, depth * 0.5f - 0.2f},
-                                       {0, 0.f, depth * 0.5f + 1.2f}};
+    // Climbing path: up the front, over the top, down the back to the deck. It is the line the
+    // body lies on, so it runs along the faces just outside them, the tube on the outside. It
+    // always moves forward a little while it rises or falls: a path straight up or down would
+    // leave the body's up, and with it the side the tube sits on, undecided.
+    const float f = -depth * 0.5f, b = depth * 0.5f;
+    const std::vector<Vector3> path = {
+        {0, 0.f, f - 0.8f},            {0, 0.05f, f - 0.45f},         {0, 0.6f, f - 0.2f},
+        {0, height * 0.5f, f - 0.1f},  {0, height - 0.35f, f - 0.03f}, {0, height + 0.04f, f + 0.35f},
+        {0, height + 0.06f, 0},        {0, height + 0.04f, b - 0.35f}, {0, height - 0.35f, b + 0.03f},
+        {0, height * 0.5f, b + 0.1f},  {0, 0.6f, b + 0.2f},           {0, 0.05f, b + 0.45f},
+        {0, 0.f, b + 1.2f}};
     for (size_t i = 0; i < path.size(); ++i) {
         GameObject* n = GameObject::Create("Node" + std::to_string(i), t);
         n->transform()->SetLocalPosition(path[i]);
