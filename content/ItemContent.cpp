@@ -446,16 +446,21 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     auto* tower = towerGo->AddComponent<TowerItem>();
     GameObject* frags = GameObject::Create("Fragments", tt);
     tower->fragmentRootGO = frags;
-    const float h = 7.f;
+    // Every look has the same front, so the one climbing path lies on each of them.
+    const float h = 7.f, thick = 4.2f, f = -thick * 0.5f;
     std::vector<std::pair<std::shared_ptr<Mesh>, Vector3>> looks = {
-        {l.cylinder, {4.2f, h, 4.2f}}, {l.rounded, {4.6f, h, 3.6f}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, 4.4f}}};
+        {l.cylinder, {4.2f, h, thick}}, {l.rounded, {4.6f, h, thick}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, thick}}};
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
         AddFracture(*model, l.towerInsides[i], 24);
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
-    const std::vector<Vector3> path = {{0, 0.f, -5.f}, {0, 2.f, -2.6f}, {0, 5.f, -2.4f}, {0, h + 0.8f, -1.2f}, {0, h + 1.1f, 0.f}};
+    // Up the front just outside it (as on a track tower, always moving forward a little), over
+    // the edge and up onto the crown.
+    const std::vector<Vector3> path = {{0, 0.f, -3.6f},           {0, 0.06f, f - 0.45f},     {0, 0.7f, f - 0.22f},
+                                       {0, h * 0.5f, f - 0.1f},   {0, h - 0.4f, f - 0.03f},  {0, h + 0.04f, f + 0.4f},
+                                       {0, h + 0.6f, -0.7f},      {0, h + 0.72f, 0.f}};
     for (size_t i = 0; i < path.size(); ++i) {
         GameObject* n = GameObject::Create("Node" + std::to_string(i), tt);
         n->transform()->SetLocalPosition(path[i]);
