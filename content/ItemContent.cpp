@@ -334,10 +334,18 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
         AddFracture(*model, l.towerInsides[i], 22);
         tower->ChildModels.push_back(model);
     }
-    // Climbing path: up the front, over the top, down the back to the deck.
-    const std::vector<Vector3> path = {{0, 0.f, -depth * 0.5f - 0.8f}, {0, height + 0.4f, -depth * 0.5f + 0.2f},
-                                       {0, height + 0.6f, 0}, {0, height + 0.4f, depth * 0.5f - 0.2f},
-                                       {0, 0.f, depth * 0.5f + 1.2f}};
+    // Climbing path: up the front, over the top, down the back to the deck. It is the line the
+    // body lies on, so it runs along the faces just outside them, the tube on the outside. It
+    // always moves forward a little while it rises or falls: a path straight up or down would
+    // leave the body's up, and with it the side the tube sits on, undecided.
+    // It keeps right of the middle, clear of the price it counts down.
+    const float f = -depth * 0.5f, b = depth * 0.5f, x = 1.f;
+    const std::vector<Vector3> path = {
+        {x, 0.f, f - 0.8f},            {x, 0.05f, f - 0.45f},         {x, 0.6f, f - 0.2f},
+        {x, height * 0.5f, f - 0.1f},  {x, height - 0.35f, f - 0.03f}, {x, height + 0.04f, f + 0.35f},
+        {x, height + 0.06f, 0},        {x, height + 0.04f, b - 0.35f}, {x, height - 0.35f, b + 0.03f},
+        {x, height * 0.5f, b + 0.1f},  {x, 0.6f, b + 0.2f},           {x, 0.05f, b + 0.45f},
+        {x, 0.f, b + 1.2f}};
     for (size_t i = 0; i < path.size(); ++i) {
         GameObject* n = GameObject::Create("Node" + std::to_string(i), t);
         n->transform()->SetLocalPosition(path[i]);
@@ -345,7 +353,7 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
     }
     // The price sits on the tower's face just below its top edge: above the tower it ran into
     // the length read-out at the top of the screen while the tower was still far away.
-    tower->NumText = AddLabel(t, {0, height - 1.05f, -depth * 0.5f - 0.1f}, 2.f);
+    tower->NumText = AddLabel(t, {-1.f, height - 1.05f, -depth * 0.5f - 0.1f}, 2.f);
     tower->NumText->outlineWidth = 0.14f;
     GameObject* fx = GameObject::Create("Sparks", t);
     fx->transform()->SetLocalPosition({0, height, 0});
@@ -380,7 +388,6 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     GameObject* gate = GameObject::Create("Gate", t);
     for (float side : {-1.f, 1.f})
         AddShape(gate->transform(), "Post", l.cylinder, l.finishDark, {side * (kTrackHalfWidth + 0.4f), 2.f, 0}, {0.6f, 4.f, 0.6f});
-    AddShape(gate->transform(), "Banner", l.rounded, l.finish, {0, 4.2f, 0}, {kTrackHalfWidth * 2.f + 1.6f, 0.8f, 0.4f});
     GameObject* entry = GameObject::Create("GameEndArea", t);
     entry->transform()->SetLocalPosition({0, 1.f, 0.5f});
     entry->SetLayer(kItemsLayer);
@@ -392,6 +399,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     // Down form: the run-out to the edge, then the shaft lined with numbered pads.
     GameObject* down = GameObject::Create("DownGO", t);
     Transform* dt = down->transform();
+    AddShape(dt, "GateBanner", l.rounded, l.finish, {0, 4.2f, 0}, {kTrackHalfWidth * 2.f + 1.6f, 0.8f, 0.4f});
     Prefab straight = Resources::LoadTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_10");
     if (straight) {
         GameObject* runOut = Instantiate(straight, dt);
@@ -423,6 +431,9 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
 
     // Tower form: the finish tower on a short run-out; the snake climbs it and it breaks.
     GameObject* towerForm = GameObject::Create("TowerGO", t);
+    // A line on the deck between the posts instead of the banner: the finish tower's camera
+    // looks at the climb through the gate, and a banner would cross the snake on its way up.
+    AddShape(towerForm->transform(), "FinishLine", l.rounded, l.finish, {0, 0.03f, 0}, {kTrackHalfWidth * 2.f, 0.06f, 0.6f});
     if (straight) {
         GameObject* runOut = Instantiate(straight, towerForm->transform());
         runOut->SetName("RunOut");
@@ -439,16 +450,21 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     auto* tower = towerGo->AddComponent<TowerItem>();
     GameObject* frags = GameObject::Create("Fragments", tt);
     tower->fragmentRootGO = frags;
-    const float h = 7.f;
+    // Every look has the same front, so the one climbing path lies on each of them.
+    const float h = 7.f, thick = 4.2f, f = -thick * 0.5f;
     std::vector<std::pair<std::shared_ptr<Mesh>, Vector3>> looks = {
-        {l.cylinder, {4.2f, h, 4.2f}}, {l.rounded, {4.6f, h, 3.6f}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, 4.4f}}};
+        {l.cylinder, {4.2f, h, thick}}, {l.rounded, {4.6f, h, thick}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, thick}}};
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
         AddFracture(*model, l.towerInsides[i], 24);
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
-    const std::vector<Vector3> path = {{0, 0.f, -5.f}, {0, 2.f, -2.6f}, {0, 5.f, -2.4f}, {0, h + 0.8f, -1.2f}, {0, h + 1.1f, 0.f}};
+    // Up the front just outside it (as on a track tower, always moving forward a little), over
+    // the edge and up onto the crown.
+    const std::vector<Vector3> path = {{0, 0.f, -3.6f},           {0, 0.06f, f - 0.45f},     {0, 0.7f, f - 0.22f},
+                                       {0, h * 0.5f, f - 0.1f},   {0, h - 0.4f, f - 0.03f},  {0, h + 0.04f, f + 0.4f},
+                                       {0, h + 0.6f, -0.7f},      {0, h + 0.72f, 0.f}};
     for (size_t i = 0; i < path.size(); ++i) {
         GameObject* n = GameObject::Create("Node" + std::to_string(i), tt);
         n->transform()->SetLocalPosition(path[i]);

@@ -91,26 +91,34 @@ void BuildCameraRig(GameObject& go) {
     Transform* t = go.transform();
     auto* cm = go.AddComponent<CameraManager>();
     auto* shake = go.AddComponent<ImpulseSource>();
-    shake->duration = 0.35f;
-    shake->frequency = 14.f;
+    // Slow enough to be drawn at 20 frames a second: a faster swing, sampled that rarely, reads
+    // as a different, slower jitter than it does at 60.
+    shake->duration = 0.45f;
+    shake->frequency = 7.f;
     // Play: high behind, the snake in the lower third and two or three rows of walls ahead. A
     // tower climb lifts the snake by up to six units in a second and a half: the view rises
     // slowly and turns softly, so the track holds still while the snake goes over the top.
     cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 9.f, -10.f}, 0.25f);
     RigOf(cm->MainCineCamera)->verticalDamping = 0.9f;
     RigOf(cm->MainCineCamera)->lookAtDamping = 0.3f;
-    // End show: from behind and above to the side, the snake running to the edge of the shaft.
-    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {4.f, 5.f, -7.f}, 0.5f);
-    // Finish: off to the side of the shaft's open face, so the pads' numbers show beside the
-    // snake dropping past them.
-    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {-3.f, 3.f, -11.f}, 0.3f);
-    RigOf(cm->FinishCamera)->lookAtOffset = {0.f, -1.f, 0.f};
+    // End show: high behind and a little to the right, aimed past the head at the shaft's mouth,
+    // so the snake at the edge and the first pad with its number are both in the picture.
+    cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {1.5f, 6.5f, -9.f}, 0.5f);
+    RigOf(cm->EndShowCamera)->lookAtOffset = {0.6f, -1.5f, 3.f};
+    RigOf(cm->EndShowCamera)->blendAboutAim = true;
+    // Finish: in front of the shaft's open face, on the side of the pads' numbers, so the snake
+    // dropping down the middle never covers them. On the same side as the end show: the hand-over
+    // swings about the head instead of crossing over the body lying on the run-out.
+    cm->FinishCamera = AddRigCamera(t, "FinishCamera", {3.5f, 3.f, -11.f}, 0.3f);
+    RigOf(cm->FinishCamera)->lookAtOffset = {0.4f, -1.f, 0.f};
+    RigOf(cm->FinishCamera)->blendAboutAim = true;
     // Finish tower: back, high (over the finish gate) and to the side, framing the tower and the
     // snake together (the snake is wired in as the second target once it exists).
     cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {3.f, 8.5f, -17.f}, 0.6f);
     RigOf(cm->EndShowTowerCamera)->groupWeight = 0.5f;
     RigOf(cm->EndShowTowerCamera)->lookAtOffset = {0.f, 0.5f, 0.f};
     RigOf(cm->EndShowTowerCamera)->lookAtDamping = 0.4f;
+    RigOf(cm->EndShowTowerCamera)->blendAboutAim = true;
     GameObject* confetti = GameObject::Create("WinColored", t);
     std::vector<std::shared_ptr<Material>> paper;
     for (uint32_t hex : {0xFFE03Au, 0xFF4D6Du, 0x3EC6FFu, 0x35E0A1u, 0xB070FFu, 0xFF9A3Cu}) {

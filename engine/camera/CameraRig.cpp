@@ -25,12 +25,42 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { CameraSystem::Get(runtime()).Unregister(this); }
 
+namespace {
+Vector3 TowardGroup(const VirtualCamera& c, const Vector3& p) {
+    Transform* g = c.groupWeight > 0.f ? c.group.get() : nullptr;
+    return g ? glm::mix(p, g->position(), Mathf::Clamp01(c.groupWeight)) : p;
+}
+
+// Turns `a` toward `b` by the fraction e of the angle between them, the length going linearly.
+Vector3 SwingOffset(const Vector3& a, const Vector3& b, float e) {
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-4f || lb < 1e-4f) return glm::mix(a, b, e);
+    const Vector3 ua = a / la, ub = b / lb;
+    Vector3 axis = glm::cross(ua, ub);
+    const float sinA = glm::length(axis), cosA = glm::dot(ua, ub);
+    if (sinA < 1e-5f) {
+        if (cosA > 0.f) return ua * glm::mix(la, lb, e);
+        // Opposite views: go over the top rather than through the aim point.
+        axis = glm::cross(ua, Vec3::up);
+        if (glm::length(axis) < 1e-5f) axis = Vec3::right;
+    }
+    const float angle = std::atan2(sinA, cosA) * e * Mathf::Rad2Deg;
+    return (AngleAxis(angle, glm::normalize(axis)) * ua) * glm::mix(la, lb, e);
+}
+}  // namespace
+
+bool VirtualCamera::AimPoint(Vector3& out) const {
+    Transform* l = lookAt.get();
+    if (!l) return false;
+    out = TowardGroup(*this, l->position() + lookAtOffset);
+    return true;
+}
+
 void VirtualCamera::UpdateState(float dt) {
     Transform* t = transform();
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
-    Transform* g = groupWeight > 0.f ? group.get() : nullptr;
-    auto toGroup = [&](const Vector3& p) { return g ? glm::mix(p, g->position(), Mathf::Clamp01(groupWeight)) : p; };
+    auto toGroup = [&](const Vector3& p) { return TowardGroup(*this, p); };
     if (Transform* f = follow.get()) {
         Vector3 want = toGroup(f->position()) + (offsetInTargetSpace ? f->rotation() * followOffset : followOffset);
         if (fresh_) {
@@ -65,6 +95,9 @@ void CameraBrain::UpdateBrain(float dt, double now) {
         blending_ = hasPose_ && best && defaultBlend > 0.f && blendStyle != CameraBlendStyle::Cut;
         fromPosition_ = pose_;
         fromRotation_ = poseRotation_;
+        Vector3 aim;
+        aboutAim_ = best && best->blendAboutAim && best->AimPoint(aim);
+        if (aboutAim_) fromOffset_ = pose_ - aim;
         blendTime_ = 0.f;
         live_ = best;
     }
@@ -80,8 +113,22 @@ void CameraBrain::UpdateBrain(float dt, double now) {
             blendTime_ += dt;
             float t = Mathf::Clamp01(blendTime_ / defaultBlend);
             float e = blendStyle == CameraBlendStyle::EaseInOut ? t * t * (3.f - 2.f * t) : t;
-            pos = glm::mix(fromPosition_, pos, e);
-            rot = Slerp(fromRotation_, rot, e);
+            Vector3 aim;
+            if (aboutAim_ && cam->AimPoint(aim)) {
+                // Both ends are taken relative to the aim point as it is now, so the old view
+                // comes along with the target; the turn that each end has beyond looking
+                // straight at the aim point is blended on top of looking at it.
+                const Vector3 to = pos - aim;
+                const Vector3 offset = SwingOffset(fromOffset_, to, e);
+                auto facing = [](const Vector3& o) { return LookRotation(-o, Vec3::up); };
+                const Quaternion fromRest = Inverse(facing(fromOffset_)) * fromRotation_;
+                const Quaternion toRest = Inverse(facing(to)) * rot;
+                pos = aim + offset;
+                rot = facing(offset) * Slerp(fromRest, toRest, e);
+            } else {
+                pos = glm::mix(fromPosition_, pos, e);
+                rot = Slerp(fromRotation_, rot, e);
+            }
             if (t >= 1.f) blending_ = false;
         }
         pose_ = pos;

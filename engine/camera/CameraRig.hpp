@@ -31,7 +31,13 @@ public:
     float damping = 0.f;
     float verticalDamping = -1.f;  // height only; below 0: as `damping`
     float lookAtDamping = 0.f;
+    // A blend into this camera swings about its aim point, keeping the view's distance from it
+    // and the aim on it, instead of sliding straight across (which may pass through what lies
+    // between the two views).
+    bool blendAboutAim = false;
 
+    // Where it aims this frame; false without a look-at target.
+    bool AimPoint(Vector3& out) const;
     // Places its object for this frame; run by the rig for every active virtual camera.
     void UpdateState(float deltaTime);
     uint64_t activationStamp() const { return stamp_; }
@@ -67,6 +73,8 @@ private:
     float blendTime_ = 0.f;
     Vector3 fromPosition_{0.f};
     Quaternion fromRotation_ = Quat::identity;
+    bool aboutAim_ = false;
+    Vector3 fromOffset_{0.f};  // from the incoming camera's aim point, when blending about it
     Vector3 pose_{0.f};  // last output without the shake
     Quaternion poseRotation_ = Quat::identity;
     bool hasPose_ = false;

@@ -119,9 +119,11 @@ def moment_plan():
                 plan.setdefault(n, []).append(("tower_" + name.lower(), "z", z - 3.0, 8))
             else:
                 plan.setdefault(n, []).append(("hazard_" + name.lower(), "z", z - 3.5, 4))
-    plan.setdefault(1, []).append(("finish_shaft", "state", "EndShow", 8))
-    # The climb of a finish tower happens while the state is still Playing.
-    plan.setdefault(2, []).append(("finish_tower", "z", level_finish(2) - 4.0, 8))
+    # The whole end of each: the wait at the edge, the hand-over to the shaft's camera and the dive;
+    # the run-up, the climb and the break. The climb of a finish tower happens while the state is
+    # still Playing.
+    plan.setdefault(1, []).append(("finish_shaft", "state", "EndShow", 18))
+    plan.setdefault(2, []).append(("finish_tower", "z", level_finish(2) - 4.0, 18))
     return plan
 
 

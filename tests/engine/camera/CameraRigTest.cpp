@@ -97,6 +97,41 @@ TEST_F(CameraRigTest, FollowsWithItsOffsetAndLooksAtItsTarget) {
     EXPECT_TRUE(Approximately(camera->position(), before, 1e-4f));
 }
 
+TEST_F(CameraRigTest, ABlendAboutTheAimSwingsRoundTheMovingTargetAndKeepsItInView) {
+    // Two views from either side of a target that drops during the switch: straight across, the
+    // blend would pass 6 from the target (over whatever trails behind it); about the aim it keeps
+    // its distance of 10 and the target in the middle of the picture.
+    Transform* target = Make("Target")->transform();
+    struct Drop : Component {
+        void Update() override { transform()->Translate({0, -5.f * runtime().time().deltaTime, 0}); }
+    };
+    auto make = [&](const char* name, const Vector3& offset) {
+        auto* v = Virtual(name, offset);
+        v->follow = target;
+        v->lookAt = target;
+        v->followOffset = offset;
+        return v;
+    };
+    make("From", {8, 0, -6});
+    auto* to = make("To", {-8, 0, -6});
+    to->blendAboutAim = true;
+    to->gameObject()->SetActive(false);
+    Frames(1);
+    target->gameObject()->AddComponent<Drop>();
+    to->gameObject()->SetActive(true);
+    brain->defaultBlend = 0.5f;
+    float nearest = 1e9f;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        const Vector3 d = target->position() - camera->position();
+        nearest = std::min(nearest, glm::length(d));
+        EXPECT_GT(glm::dot(camera->forward(), Normalized(d)), 0.9999f) << "frame " << i;
+    }
+    EXPECT_GT(nearest, 10.f - 1e-3f);
+    EXPECT_FALSE(brain->isBlending());
+    EXPECT_TRUE(Approximately(camera->position(), target->position() + Vector3(-8, 0, -6), 1e-4f));
+}
+
 TEST_F(CameraRigTest, ImpulseShakesTheViewAndDiesAway) {
     Virtual("Still", {0, 1, 0});
     auto* source = Make("Shaker")->AddComponent<ImpulseSource>();

@@ -4,6 +4,7 @@
 #include "game/items/TowerItem.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh3D.hpp"
 
 using namespace Engine;
@@ -140,6 +141,57 @@ TEST_F(TowerFinishTest, AClimbCountsTheTowerDownToZeroAtEveryFrameRate) {
         EXPECT_EQ(pc->GetLength(), before - 7) << fps << " fps";
         z += 20.f;
     }
+}
+
+TEST_F(TowerFinishTest, TheClimbRunsAlongTheTowersFacesWithTheBodyOutside) {
+    pc->AddNode(34);  // length 40
+    float z = 10.f;
+    for (const char* name : {"Tower", "Tower_Tall", "FinishTower"})
+        for (float fps : {20.f, 60.f})
+            for (float x : {-1.7f, 0.f}) {
+                const bool finish = std::string(name) == "FinishTower";
+                TowerItem* tower = nullptr;
+                if (finish) {
+                    GameObject* area = Instantiate(Resources::LoadTemplate(Content::kFinishAreaPath));
+                    area->transform()->SetPosition({0, 0, z});
+                    auto* fa = area->GetComponent<FinishArea>();
+                    fa->UpdateType(FinishType::Tower);
+                    tower = fa->TowerItem.get();
+                } else {
+                    tower = Item(name, {0, 0, z})->GetComponent<TowerItem>();
+                    tower->Num = 3;
+                }
+                Frames(1);
+                Bounds box;
+                for (auto& m : tower->ChildModels)
+                    if (m && m->activeSelf()) box = m->GetComponent<MeshRenderer>()->worldBounds();
+                const float front = box.min().z, back = box.max().z, top = box.max().y;
+                pc->transform()->SetPosition({x, 0, front - 1.15f});
+                if (finish)
+                    pc->TirggerFinishTower(tower);
+                else
+                    tower->OnTriggerEnter(HeadCollider());
+                const std::string at = std::string(name) + " at " + std::to_string(int(fps)) + " fps from x " + std::to_string(x);
+                while (!tower->isBroken()) {
+                    rt().StepFrames(1, 1.f / fps);
+                    const Vector3 h = pc->transform()->position(), up = pc->transform()->up();
+                    ASSERT_GE(h.y, -0.02f) << at << ": the head dips under the deck";
+                    if (h.z > front + 0.4f && h.z < back - 0.4f) {
+                        // On the top (or the finish tower's crown): lying on it, the tube above.
+                        EXPECT_GE(h.y, top - 0.1f) << at << " at z " << h.z;
+                        EXPECT_LE(h.y, top + (finish ? 0.8f : 0.15f)) << at << " at z " << h.z;
+                        EXPECT_GT(up.y, 0.5f) << at << " at z " << h.z;
+                    } else if (h.y > 0.3f && h.y < top - 0.3f) {
+                        // On a face: just outside it, the tube on the outer side.
+                        const float out = h.z <= front ? front - h.z : h.z - back;
+                        EXPECT_GE(out, 0.f) << at << " at y " << h.y;
+                        EXPECT_LE(out, 0.35f) << at << " at y " << h.y;
+                        EXPECT_GT(h.z <= front ? -up.z : up.z, 0.8f) << at << " at y " << h.y;
+                    }
+                }
+                z += 30.f;
+                GameManager::GameState = EnumGameState::Playing;
+            }
 }
 
 TEST_F(TowerFinishTest, TheBreakKeyWorksOnlyInADebugRun) {
