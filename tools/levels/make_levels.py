@@ -7,8 +7,9 @@ snake the walls allow.
     make_levels.py --check    only check the files as they are (hand edits included)
 
 Forty levels in four worlds of ten. Levels 1-5 are written out by hand and teach the walls one
-sign at a time; the rest are laid out from a list of what each level brings, with a seeded
-random source, so a rerun writes the same files. Every fifth level is a breather."""
+sign at a time; the rest are laid out from a list of what each level brings and a difficulty
+aim, with a seeded random source, so a rerun writes the same files. Every fifth level is a
+breather. tools/levels/fit chooses each level's draw (draws.json) by playing the candidates."""
 import json, os, random, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -249,7 +250,9 @@ def generate(n, draw=0, shift=0.0):
     budget = 1 + (n > 20) if breather else max(1, int(round(5.5 * d - 0.9)))
     spare = budget - sum(FEATURE_COST.get(f, 0) for f in brings)
     featured = [f for f in brings if f in FEATURE_COST or f in ("wall_slider", "single_trap")]
-    # The new thing shows up later on an easy level, so the runs that meet it have come far.
+    # On an easy level hazards show up later, so the runs they end have come far; the new thing
+    # later still.
+    first_hazard = int((rows - 2) * (1 - d) * 0.5)
     first_feature = 1 + int((rows - 3) * (1 - d))
     for r in range(rows):
         three = ("three" in known and rng.random() < 0.5) or ("three" in brings and r % 2 == 0)
@@ -290,7 +293,7 @@ def generate(n, draw=0, shift=0.0):
             if due:
                 featured.pop(0)
             items.append(W(zh, "-%d" % max(3, L // 4), x=rng.choice([0.0, -focus])))
-        elif due or (spare > 0 and rng.random() < 0.2 + 0.6 * d + 0.1 * r):
+        elif due or (spare > 0 and r >= first_hazard and rng.random() < 0.2 + 0.6 * d + 0.1 * r):
             # The level's new thing is paid for already; later draws may bring it again while
             # the budget has room for it.
             if due:
