@@ -364,8 +364,10 @@ def check_all():
 
 def write_all():
     names = []
+    chosen = draws()
     for n in range(1, 41):
-        length, items = HAND[n] if n in HAND else generate(n)
+        pick = chosen.get(n, {})
+        length, items = HAND[n] if n in HAND else generate(n, pick.get("draw", 0), pick.get("shift", 0.0))
         rel = "levels/level_%03d.json" % n
         with open(os.path.join(ASSETS, rel), "w") as f:
             json.dump(record(length, items), f, indent=2)
