@@ -206,9 +206,10 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
         if (auto* zone = item->GetComponent<Content::DangerZone>()) {
             // The reach of the hazard (sweeps and swings included), at least a unit deep to show.
             const float mid = at.z + (zone->MinZ + zone->MaxZ) * 0.5f, reach = std::max(0.5f, (zone->MaxZ - zone->MinZ) * 0.5f);
-            reachBox(at.x + zone->MinX, at.x + zone->MaxX, mid - reach, mid + reach);
+            // The hazard's body, then its reach over it: a body often covers all of its reach.
             Bounds b = RendererBounds(*item);
             box(b.min().x, b.max().x, b.min().z, b.max().z, Color::Hex(0x4A4F5C), 0.9f);
+            reachBox(at.x + zone->MinX, at.x + zone->MaxX, mid - reach, mid + reach);
             label(cfg.ItemName, at.x, mid + reach + 0.9f, 15.f, Color::Hex(0xFFD23A), mid);
         } else if (auto* tower = item->GetComponentInChildren<TowerItem>()) {
             Bounds b = RendererBounds(*item);
