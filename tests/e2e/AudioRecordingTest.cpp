@@ -25,8 +25,8 @@ struct Run {
     double frameTime;
 };
 
-// The first level (by number) with a blade in the middle of the track, which a snake held
-// straight runs into; 0 when no level has one.
+// The first level (by number) whose first obstacle in the middle of the track is a blade, which
+// a snake held straight runs into; 0 when no level has one.
 int LevelWithCentreBlade() {
     for (int n = 1; n < 1000; ++n) {
         char file[32];
@@ -34,8 +34,12 @@ int LevelWithCentreBlade() {
         fs::path p = fs::path(WYRM_SOURCE_DIR) / "assets" / "levels" / file;
         if (!fs::exists(p)) return 0;
         auto level = nlohmann::json::parse(std::ifstream(p));
-        for (auto& item : level["LevelItemCfgs"])
-            if (item["ItemName"] == "Blade" && std::fabs(item["Position"][0].get<double>()) < 0.5) return n;
+        for (auto& item : level["LevelItemCfgs"]) {
+            const std::string kind = item["ItemName"];
+            if (kind.rfind("Wall_", 0) == 0 || kind == "ClampGate" || std::fabs(item["Position"][0].get<double>()) > 1.0) continue;
+            if (kind == "Blade") return n;
+            break;
+        }
     }
     return 0;
 }

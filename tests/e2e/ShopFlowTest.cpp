@@ -52,14 +52,14 @@ protected:
 
 TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     std::string err;
-    // Level 18, won by the bot; the result page opens a second after the win. (A straight run
+    // Level 20, won by the bot; the result page opens a second after the win. (A straight run
     // of the next level meets a blade; the teaching levels have none in the way.)
     ASSERT_EQ(Run(R"([
-        {"at": 42.9, "dump": ")" + P("win.json") + R"("},
-        {"at": 43.1, "click": "BtnEvent_AdsNextLevel"},
-        {"at": 44.4, "dump": ")" + P("flight.json") + R"("},
-        {"at": 46.4, "dump": ")" + P("paid.json") + R"("}
-    ])", "--level 18 --autoplay --seconds 47", &err), 0) << err;
+        {"at": 29.9, "dump": ")" + P("win.json") + R"("},
+        {"at": 30.1, "click": "BtnEvent_AdsNextLevel"},
+        {"at": 31.4, "dump": ")" + P("flight.json") + R"("},
+        {"at": 33.4, "dump": ")" + P("paid.json") + R"("}
+    ])", "--level 20 --autoplay --seconds 34", &err), 0) << err;
 
     auto win = Dump("win.json");
     ASSERT_EQ(win["gameState"], "Win");
@@ -79,7 +79,7 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
 
     auto paid = Dump("paid.json");
     EXPECT_EQ(paid["player"]["Gold"], 3 * length);
-    EXPECT_EQ(paid["player"]["Level"], 18);
+    EXPECT_EQ(paid["player"]["Level"], 20);
     EXPECT_FALSE(Open(paid, "ResultPanel"));
     const int gold = 3 * length;
 
@@ -94,11 +94,11 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
         {"at": 5.5, "dump": ")" + P("closed.json") + R"("},
         {"at": 5.6, "click": "Canvas/MainPanel/TouchCo"},
         {"at": 5.7, "joystick": [0, 1]},
-        {"at": 18.0, "dump": ")" + P("fail.json") + R"("},
-        {"at": 18.1, "joystick": [0, 0]},
-        {"at": 18.2, "click": "BtnEvent_Resurgence"},
-        {"at": 20.5, "dump": ")" + P("revived.json") + R"("}
-    ])", "--seconds 21", &err), 0) << err;
+        {"at": 26.5, "dump": ")" + P("fail.json") + R"("},
+        {"at": 26.6, "joystick": [0, 0]},
+        {"at": 26.7, "click": "BtnEvent_Resurgence"},
+        {"at": 29.0, "dump": ")" + P("revived.json") + R"("}
+    ])", "--seconds 29.5", &err), 0) << err;
 
     auto shop = Dump("shop.json");
     ASSERT_TRUE(Open(shop, "ShopPanel"));
@@ -124,13 +124,13 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     ASSERT_TRUE(Open(fail, "ResultPanel"));
     EXPECT_TRUE(Shows(fail, "Canvas/ResultPanel/FailPanelGO/Card/BtnEvent_Resurgence"));
     EXPECT_FALSE(Shows(fail, "Canvas/ResultPanel/WinPanelGO/Card"));
-    EXPECT_EQ(fail["level"]["index"], 18);
+    EXPECT_EQ(fail["level"]["index"], 20);
 
     auto revived = Dump("revived.json");
     EXPECT_EQ(revived["gameState"], "Playing");
     EXPECT_FALSE(Open(revived, "ResultPanel"));
-    EXPECT_EQ(revived["level"]["index"], 18);
-    EXPECT_EQ(revived["player"]["Level"], 18);
+    EXPECT_EQ(revived["level"]["index"], 20);
+    EXPECT_EQ(revived["player"]["Level"], 20);
     EXPECT_GE(revived["snake"]["segments"].get<int>(), 5);
     EXPECT_GT(revived["snake"]["head"][2].get<double>(), fail["snake"]["head"][2].get<double>());
     EXPECT_EQ(revived["snake"]["skin"], skin);

@@ -30,10 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kPx = 10.f;             // pixels per unit
+constexpr float kPx = 14.f;             // pixels per unit: a 3-wall row's labels need the room
 constexpr float kHalfView = 13.f;       // units either side of the track's centre
 constexpr float kColumnLength = 60.f;   // units of track per column
-constexpr int kGutter = 16, kHeader = 44;
+constexpr int kGutter = 16, kHeader = 64;  // room above the columns for the labels that poke out
 
 // An RGB picture with filled boxes and text, y down.
 struct Canvas {
@@ -63,37 +63,45 @@ struct Canvas {
                 if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Blend(x, y, c, 1.f);
     }
     // Text centred on (cx, cy) at `size` pixels, with a dark outline so it reads on any colour.
+    // The font's glyphs are distance fields: coverage comes from the distance to the outline.
     void Text(Font& font, const std::string& text, float cx, float cy, float size, Color c, bool outline = true) {
         const std::u32string s = Font::DecodeUtf8(text);
-        const float k = size / font.basePixelSize();
         const float width = font.MeasureWidth(s, size);
-        for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
-            float pen = cx - width * 0.5f;
-            const float base = cy + (font.ascent() + font.descent()) * 0.5f * k;
-            for (char32_t ch : s) {
-                const GlyphInfo g = font.Glyph(ch);
-                const Texture& atlas = *font.atlas();
-                if (!g.empty) {
-                    const int gw = static_cast<int>(std::ceil((g.x1 - g.x0) * k)), gh = static_cast<int>(std::ceil((g.y1 - g.y0) * k));
-                    for (int y = 0; y < gh; ++y)
-                        for (int x = 0; x < gw; ++x) {
-                            const float u = g.u0 + (g.u1 - g.u0) * (static_cast<float>(x) + 0.5f) / static_cast<float>(gw);
-                            const float v = g.v0 + (g.v1 - g.v0) * (static_cast<float>(y) + 0.5f) / static_cast<float>(gh);
-                            const int ax = std::clamp(static_cast<int>(u * atlas.width()), 0, atlas.width() - 1);
-                            const int ay = std::clamp(static_cast<int>(v * atlas.height()), 0, atlas.height() - 1);
-                            const float a = atlas.pixels()[static_cast<size_t>(ay * atlas.width() + ax)] / 255.f;
-                            if (a <= 0.f) continue;
-                            const int px0 = static_cast<int>(pen + g.x0 * k) + x, py0 = static_cast<int>(base - g.y1 * k) + y;
-                            if (pass == 0) {
-                                for (int oy = -1; oy <= 1; ++oy)
-                                    for (int ox = -1; ox <= 1; ++ox) Blend(px0 + ox, py0 + oy, Color::Hex(0x1B1B3A), a * 0.8f);
-                            } else {
-                                Blend(px0, py0, c, a);
-                            }
-                        }
-                }
-                pen += g.advance * k;
+        font.RasterisePending();
+        const Texture& atlas = *font.atlas();
+        const float k = size / font.basePixelSize(), range = font.distanceRange();
+        // Distance to the outline in picture pixels, positive inside; bilinear in the atlas.
+        auto distance = [&](float u, float v) {
+            const float fx = u * atlas.width() - 0.5f, fy = v * atlas.height() - 0.5f;
+            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            const float tx = fx - x0, ty = fy - y0;
+            auto at = [&](int x, int y) {
+                x = std::clamp(x, 0, atlas.width() - 1);
+                y = std::clamp(y, 0, atlas.height() - 1);
+                return static_cast<float>(atlas.pixels()[static_cast<size_t>(y * atlas.width() + x)]);
+            };
+            const float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx, bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+            return (top * (1 - ty) + bottom * ty - 128.f) * range / 127.f * k;
+        };
+        const float ring = outline ? std::max(1.5f, size * 0.12f) : 0.f;
+        float pen = cx - width * 0.5f;
+        const float base = cy + (font.ascent() + font.descent()) * 0.5f * k;
+        for (char32_t ch : s) {
+            const GlyphInfo g = font.Glyph(ch);
+            if (!g.empty) {
+                const float qx0 = pen + (g.x0 - g.pad) * k, qx1 = pen + (g.x1 + g.pad) * k;
+                const float qy0 = base - (g.y1 + g.pad) * k, qy1 = base - (g.y0 - g.pad) * k;
+                for (int y = static_cast<int>(std::floor(qy0)); y < static_cast<int>(std::ceil(qy1)); ++y)
+                    for (int x = static_cast<int>(std::floor(qx0)); x < static_cast<int>(std::ceil(qx1)); ++x) {
+                        const float fu = (static_cast<float>(x) + 0.5f - qx0) / (qx1 - qx0);
+                        const float fv = (static_cast<float>(y) + 0.5f - qy0) / (qy1 - qy0);
+                        const float d = distance(g.u0 + (g.u1 - g.u0) * fu, g.v0 + (g.v1 - g.v0) * fv);
+                        const float edge = std::clamp(d + ring + 0.5f, 0.f, 1.f), fill = std::clamp(d + 0.5f, 0.f, 1.f);
+                        if (ring > 0.f && edge > 0.f) Blend(x, y, Color::Hex(0x1B1B3A), edge * 0.9f);
+                        if (fill > 0.f) Blend(x, y, c, fill);
+                    }
             }
+            pen += g.advance * k;
         }
     }
 };
@@ -147,7 +155,7 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
     char head[200];
     std::snprintf(head, sizeof head, "Level %d  %s  best %lld  %s finish", index + 1, theme.name.c_str(), best,
                   down ? "Down" : "Tower");
-    c.Text(font, head, static_cast<float>(c.w) * 0.5f, kHeader * 0.5f, 22.f, Color::White());
+    c.Text(font, head, static_cast<float>(c.w) * 0.5f, kHeader * 0.35f, 22.f, Color::White());
 
     // Boxes in level units (x0..x1 across, z0..z1 along), split over the columns they cross.
     auto box = [&](float x0, float x1, float z0, float z1, Color col, float a = 1.f) {
@@ -156,8 +164,23 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
             if (lo < hi) c.Fill(lay.X(x0, k), lay.Y(lo, k), lay.X(x1, k), lay.Y(hi, k), col, a);
         }
     };
-    auto label = [&](const std::string& text, float x, float z, float size, Color col) {
-        const int k = lay.Column(z);
+    // A hazard's reach: a translucent fill, hatching and a solid outline, plain on any track colour.
+    auto reachBox = [&](float x0, float x1, float z0, float z1) {
+        const Color red = Color::Hex(0xFF2E3A);
+        for (int k = lay.Column(z0); k <= lay.Column(z1); ++k) {
+            const float lo = std::max(z0, startZ + k * kColumnLength), hi = std::min(z1, startZ + (k + 1) * kColumnLength);
+            if (lo >= hi) continue;
+            const float px0 = lay.X(x0, k), px1 = lay.X(x1, k), py0 = lay.Y(hi, k), py1 = lay.Y(lo, k);
+            c.Fill(px0, py0, px1, py1, red, 0.35f);
+            for (int y = static_cast<int>(py0); y < static_cast<int>(py1); ++y)
+                for (int x = static_cast<int>(px0); x < static_cast<int>(px1); ++x)
+                    if ((x + y) % 10 < 3) c.Blend(x, y, red, 0.8f);
+            c.Frame(px0, py0, px1, py1, red);
+        }
+    };
+    // A label goes in the column of the thing it names (`of`), even when it pokes out of it.
+    auto label = [&](const std::string& text, float x, float z, float size, Color col, float of = NAN) {
+        const int k = lay.Column(std::isnan(of) ? z : of);
         c.Text(font, text, lay.X(x, k), lay.Y(z, k), size, col);
     };
 
@@ -183,17 +206,18 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
         if (auto* zone = item->GetComponent<Content::DangerZone>()) {
             // The reach of the hazard (sweeps and swings included), at least a unit deep to show.
             const float mid = at.z + (zone->MinZ + zone->MaxZ) * 0.5f, reach = std::max(0.5f, (zone->MaxZ - zone->MinZ) * 0.5f);
-            box(at.x + zone->MinX, at.x + zone->MaxX, mid - reach, mid + reach, Color::Hex(0xFF2E3A), 0.55f);
+            // The hazard's body, then its reach over it: a body often covers all of its reach.
             Bounds b = RendererBounds(*item);
             box(b.min().x, b.max().x, b.min().z, b.max().z, Color::Hex(0x4A4F5C), 0.9f);
-            label(cfg.ItemName, at.x, mid + reach + 0.9f, 13.f, Color::Hex(0xFFD23A));
+            reachBox(at.x + zone->MinX, at.x + zone->MaxX, mid - reach, mid + reach);
+            label(cfg.ItemName, at.x, mid + reach + 0.9f, 15.f, Color::Hex(0xFFD23A), mid);
         } else if (auto* tower = item->GetComponentInChildren<TowerItem>()) {
             Bounds b = RendererBounds(*item);
             box(b.min().x, b.max().x, b.min().z, b.max().z, Color::Hex(0xFF4D6D));
             label((cfg.ItemName == "Tower_Tall" ? "tall " : "tower ") + std::to_string(tower->Num), at.x, at.z, 18.f, Color::White());
         } else if (item->GetComponent<OnOffItem>()) {
             box(-half, half, at.z - 0.3f, at.z + 0.3f, Color::Hex(0x8E7BFF));
-            label("gate", at.x, at.z + 1.2f, 13.f, Color::White());
+            label("gate", at.x, at.z + 1.2f, 15.f, Color::White(), at.z);
         }
         for (NumWallItem* wall : item->GetComponentsInChildren<NumWallItem>()) {
             Bounds b = RendererBounds(*wall->gameObject());
@@ -207,8 +231,9 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
                 text += " <>";
             }
             box(x0 + 0.05f, x1 - 0.05f, b.min().z - 0.25f, b.max().z + 0.25f, OpColor(wall->DoorNumType));
-            const float fit = (x1 - x0) * kPx / (0.62f * static_cast<float>(text.size()));
-            label(text, (x0 + x1) * 0.5f, at.z + 1.3f, std::min(16.f, fit), Color::White());
+            // As large as fits over the wall, with a little room either side.
+            const float room = (x1 - x0) * kPx - 6.f, wide = font.MeasureWidth(Font::DecodeUtf8(text), 18.f);
+            label(text, (x0 + x1) * 0.5f, at.z + 1.4f, std::clamp(18.f * room / wide, 13.f, 18.f), Color::White(), at.z);
         }
         DestroyImmediate(item);
     }

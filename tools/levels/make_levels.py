@@ -7,8 +7,9 @@ snake the walls allow.
     make_levels.py --check    only check the files as they are (hand edits included)
 
 Forty levels in four worlds of ten. Levels 1-5 are written out by hand and teach the walls one
-sign at a time; the rest are laid out from a list of what each level brings, with a seeded
-random source, so a rerun writes the same files. Every fifth level is a breather."""
+sign at a time; the rest are laid out from a list of what each level brings and a difficulty
+aim, with a seeded random source, so a rerun writes the same files. Every fifth level is a
+breather. tools/levels/fit chooses each level's draw (draws.json) by playing the candidates."""
 import json, os, random, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -155,14 +156,21 @@ def known_before(n):
     return k
 
 
-def difficulty(n):
-    """0..1: a sawtooth. It rises through each five, drops at every fifth, and each world and each
-    second half of a world starts a step above the one before, so a world's start is easier than
-    its end."""
+def aim(n):
+    """0..1, the share of the track the simple strategies should leave unplayed. Each world rises
+    from its start to its end, every fifth level is a breather, and each world starts and peaks
+    above the one before, so the whole curve rises as a sawtooth."""
     world, pos = (n - 1) // 10, (n - 1) % 10
-    if n % 5 == 0:
-        return 0.05 + 0.07 * world + 0.04 * (pos == 9)
-    return 0.12 + 0.09 * world + 0.1 * (pos // 5) + 0.09 * (pos % 5)
+    start, peak = 0.22 + 0.08 * world, 0.54 + 0.09 * world
+    if pos == 4:
+        return start - 0.04
+    if pos == 9:
+        return start + 0.06
+    return start + (peak - start) * (pos if pos < 4 else pos - 1) / 7
+
+
+# What a level's own new thing costs of its hazard budget: the hazards it puts on the track.
+FEATURE_COST = {"slider": 1, "spikes": 1, "hammer": 1, "spikes_wide": 1, "blade_big": 1, "gate": 1, "pair": 2, "row": 2}
 
 
 def choice(rng, L, d, known, three, mults):
@@ -186,10 +194,12 @@ def choice(rng, L, d, known, three, mults):
     return opts
 
 
-def hazard_row(rng, n, z, d, known, focus, feature):
+def hazard_row(rng, n, z, d, known, focus, feature, room):
     """Hazards in one gap between wall rows, starting at z; there is always a lane left free.
     Returns the items and how far along the track they reach."""
     kinds = [HAZARD_OF[k] for k in HAZARD_OF if k in known and not (k == "blade_big" and d < 0.3)]
+    if feature == "pair":
+        kinds = [k for k in kinds if k in ("Blade", "Hammer", "Spikes")]
     kind = HAZARD_OF[feature] if feature in HAZARD_OF else rng.choice(kinds)
     if kind == "Blade_Slider":
         return [H(kind, z, 0.0)], 0
@@ -201,22 +211,31 @@ def hazard_row(rng, n, z, d, known, focus, feature):
     if kind == "Blade_Big":
         return [H(kind, z, max(-1.9, min(1.9, lane)))], 0
     out = [H(kind, z, lane)]
-    if feature == "pair" or ("pair" in known and rng.random() < 0.2 + 0.4 * d):
+    if feature == "pair" or ("pair" in known and room >= 2 and rng.random() < 0.2 + 0.4 * d):
         other = rng.choice([l for l in LANES if l != lane])
         out.append(H("Blade", z + 6, other))
         return out, 6
     return out, 0
 
 
-# Levels laid out again with another draw because the first one left the bot no way through.
-RESEED = {27: 1, 31: 1, 33: 1, 37: 2, 38: 1, 39: 1}
+# Which draw of the random source, and how far from its aim, each level is laid out with: the
+# draw that leaves the bot a way through at every frame rate and comes closest to the aim,
+# chosen by tools/levels/fit. A level not listed takes draw 0 at its aim.
+DRAWS_FILE = os.path.join(HERE, "draws.json")
 
 
-def generate(n):
+def draws():
+    if not os.path.exists(DRAWS_FILE):
+        return {}
+    with open(DRAWS_FILE) as f:
+        return {int(k): v for k, v in json.load(f).items()}
+
+
+def generate(n, draw=0, shift=0.0):
     """Rows of walls 14 units apart; the gap after each row holds at most one thing: hazards, a
     tower, or a lone wall, so the snake always has room to pick its lane."""
-    rng = random.Random(1000 + n + 100 * RESEED.get(n, 0))
-    d = difficulty(n)
+    rng = random.Random(1000 + n + 100 * draw)
+    d = max(0.0, min(1.0, aim(n) + shift))
     brings = BRINGS[n]
     known = known_before(n) | set(brings)
     breather = n % 5 == 0
@@ -226,9 +245,15 @@ def generate(n):
     towers_left = 1 + (d > 0.45) + ("tower_pair" in brings or ("tower_pair" in known and d > 0.6))
     tower_rows = set(rng.sample(range(1, rows - 1), min(towers_left, rows - 2)))
     focus, mults = 0.0, 0
-    # The hazard budget follows the difficulty: one hazard of each kind a random run meets can end it.
-    budget = 1 + (n > 20) if breather else int(round(0.6 + 3.5 * d))
-    featured = list(brings)
+    # The hazard budget follows the difficulty: any hazard a random run meets can end it. The
+    # level's own new things are paid for first; what is left goes to hazards drawn at random.
+    budget = 1 + (n > 20) if breather else max(1, int(round(5.5 * d - 0.9)))
+    spare = budget - sum(FEATURE_COST.get(f, 0) for f in brings)
+    featured = [f for f in brings if f in FEATURE_COST or f in ("wall_slider", "single_trap")]
+    # On an easy level hazards show up later, so the runs they end have come far; the new thing
+    # later still.
+    first_hazard = int((rows - 2) * (1 - d) * 0.5)
+    first_feature = 1 + int((rows - 3) * (1 - d))
     for r in range(rows):
         three = ("three" in known and rng.random() < 0.5) or ("three" in brings and r % 2 == 0)
         opts = choice(rng, L, d, known, three, mults)
@@ -248,32 +273,48 @@ def generate(n):
             tall = "tower_tall" in brings or ("tower_tall" in known and rng.random() < 0.5)
             k = 0.2 if breather else 0.12 + 0.4 * d
             price = max(4, min(L - 8, int(L * k), int(mid * 0.6 + (L - mid) * d)))
-            if "gate" in brings or ("gate" in known and rng.random() < 0.2):
+            if "gate" in featured and r >= first_feature:
+                featured.remove("gate")
+                items.append(H("ClampGate", zh - 2))
+            elif "gate" in known and spare > 0 and rng.random() < 0.2:
+                spare -= 1
                 items.append(H("ClampGate", zh - 2))
             items.append(T(zh + 2, price, tall))
             L, mid = L - price, max(1, mid - price)
             z += gap + 6
             continue
-        if "wall_slider" in known and mults < 3 and (("wall_slider" in brings and r == 0) or rng.random() < 0.08):
+        due = featured[0] if featured and r >= first_feature else None
+        if due == "wall_slider" or (not due and "wall_slider" in known and mults < 3 and rng.random() < 0.08):
+            if due:
+                featured.pop(0)
             items.append(W(zh, "x2", kind="Wall_Slider"))
             L, mid, mults = L * 2, mid * 2, mults + 1
-        elif "single_trap" in known and rng.random() < 0.3:
+        elif due == "single_trap" or (not due and "single_trap" in known and rng.random() < 0.3):
+            if due:
+                featured.pop(0)
             items.append(W(zh, "-%d" % max(3, L // 4), x=rng.choice([0.0, -focus])))
-        elif (budget > 0 and rng.random() < 0.5 + 0.1 * r) or (featured and r >= 1):
-            feature = featured.pop(0) if featured else (rng.choice(brings) if brings else None)
+        elif due or (spare > 0 and r >= first_hazard and rng.random() < 0.2 + 0.6 * d + 0.1 * r):
+            # The level's new thing is paid for already; later draws may bring it again while
+            # the budget has room for it.
+            if due:
+                feature, cost = featured.pop(0), 0
+            else:
+                again = [f for f in brings if FEATURE_COST.get(f, 0) and FEATURE_COST[f] <= spare]
+                feature, cost = (rng.choice(again) if again else None), 1
             if feature == "gate":
                 items.append(H("ClampGate", zh))
-            elif feature == "row" or ("row" in known and rng.random() < 0.3 * d):
+                spare -= cost
+            elif feature == "row" or (feature is None and "row" in known and spare >= 2 and rng.random() < 0.3 * d):
                 # Two hazards a lane apart, one after the other.
                 lanes = LANES[:]
                 rng.shuffle(lanes)
                 for k, lane in enumerate(lanes[:2]):
                     items.append(H(rng.choice(["Blade", "Hammer", "Spikes"]), zh - 1 + 6 * k, lane))
-                budget -= 2
+                spare -= 2 * cost
                 z += 5
             else:
-                hz, extra = hazard_row(rng, n, zh, d, known, focus, feature)
-                budget -= len(hz)
+                hz, extra = hazard_row(rng, n, zh, d, known, focus, feature, spare)
+                spare -= len(hz) * cost
                 items += hz
                 z += extra
         elif "single" in known and rng.random() < 0.25:
@@ -323,8 +364,10 @@ def check_all():
 
 def write_all():
     names = []
+    chosen = draws()
     for n in range(1, 41):
-        length, items = HAND[n] if n in HAND else generate(n)
+        pick = chosen.get(n, {})
+        length, items = HAND[n] if n in HAND else generate(n, pick.get("draw", 0), pick.get("shift", 0.0))
         rel = "levels/level_%03d.json" % n
         with open(os.path.join(ASSETS, rel), "w") as f:
             json.dump(record(length, items), f, indent=2)
