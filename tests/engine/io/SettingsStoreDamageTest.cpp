@@ -253,10 +253,10 @@ Opened OpenAsPlainUser(const fs::path& file) {
 
 void ExpectStart(const fs::path& file, const std::string& problem) {
     Opened o = OpenAsPlainUser(file);
-    EXPECT_EQ(o.exitCode, 0) << "a backup was made";
+    EXPECT_EQ(o.exitCode, 0) << "4: a backup was made; 3: cannot run as the plain user";
     const std::string canSave = problem.empty() ? "1" : "0";
-    EXPECT_TRUE(std::regex_match(o.report, std::regex("canSave=" + canSave + " record=1 damaged=0 saveErrors=0 problem=\\[" + problem + "\\]")))
-        << o.report;
+    const std::regex expected("canSave=" + canSave + " record=1 damaged=0 saveErrors=0 problem=\\[" + problem + "\\]");
+    EXPECT_TRUE(std::regex_match(o.report, expected)) << o.report;
 }
 
 constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
