@@ -88,6 +88,20 @@ void SettingsStore::OpenFile() {
         if (ec) return CannotSave(p + " is in the way of the save file and cannot be moved (" + ec.message() + ")");
         Log::Warning("Settings store: " + p + " was not a journal file; moved it to " + aside);
     }
+    // SQLite makes its side files with the store's mode of the time. After a run on a read-only
+    // file they stay read-only once the file is writable again, and every save would fail; they
+    // are ours, so they get the file's mode back (never deleted: the journal may hold commits).
+    // Where that cannot be done, the write check after opening says progress cannot be saved.
+    if (fs::is_regular_file(file, ec) && Writable(file)) {
+        const fs::perms mode = fs::status(file, ec).permissions();
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::string p = path_ + suffix;
+            if (!fs::is_regular_file(fs::symlink_status(p, ec)) || Writable(p)) continue;
+            std::error_code chmod;
+            fs::permissions(p, mode, chmod);
+            if (!chmod && Writable(p)) Log::Warning("Settings store: " + p + " was read-only; gave it the save file's permissions");
+        }
+    }
     const std::string wal = path_ + "-wal";
     if (fs::exists(file, ec) && fs::file_size(file, ec) == 0 && !ec && !(fs::exists(wal, ec) && fs::file_size(wal, ec) > 0))
         return SetAsideAndStartFresh("the file is empty");
@@ -105,7 +119,17 @@ void SettingsStore::OpenFile() {
     }
     Fault f;
     if (OpenDb(f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_) && LoadAll(f, true)) {
-        if (sqlite3_db_readonly(db_, "main") == 1) CannotSave("the save file " + path_ + " is read-only");
+        if (sqlite3_db_readonly(db_, "main") == 1) return CannotSave("the save file " + path_ + " is read-only");
+        // A file that opens for writing may still refuse writes (a side file out of reach); the
+        // start says so rather than every save.
+        if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+            switch (rc & 0xff) {
+                case SQLITE_READONLY:
+                case SQLITE_PERM:
+                case SQLITE_CANTOPEN: return CannotSave(Explain({rc, sqlite3_errmsg(db_), false}));
+                default: sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
         return;
     }
     if (!f.damage) {
@@ -132,6 +156,9 @@ std::string SettingsStore::Explain(const Fault& f) const {
     }
     std::error_code ec;
     if (fs::exists(file, ec) && !Writable(file)) return "the save file " + path_ + " is read-only";
+    for (const char* suffix : {"-wal", "-shm"})
+        if (fs::exists(path_ + suffix, ec) && !Writable(path_ + suffix))
+            return "the file " + path_ + suffix + " that goes with the save file is read-only";
     if (!Writable(dir)) return "the folder " + dir.string() + " cannot be written to";
     return "the save file " + path_ + " cannot be opened (" + f.text + ")";
 }

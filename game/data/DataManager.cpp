@@ -43,8 +43,16 @@ void DataManager::SetPrefixedString(const std::string& key, const std::string& v
 }
 
 void DataManager::KeepDamaged(const std::string& key, const std::string& text) {
+    // The damaged text stays in place until the next save, so later starts find it again: one
+    // copy per distinct text is enough.
     std::string backup = key + ".damaged";
-    for (int n = 2; PlayerPrefs::HasKey(backup); ++n) backup = key + ".damaged-" + std::to_string(n);
+    for (int n = 2; PlayerPrefs::HasKey(backup); ++n) {
+        if (PlayerPrefs::GetString(backup) == text) {
+            Log::Error("Stored record " + key + " cannot be read; it was kept as " + backup + " before, starting from a fresh record");
+            return;
+        }
+        backup = key + ".damaged-" + std::to_string(n);
+    }
     PlayerPrefs::SetString(backup, text);
     Log::Error("Stored record " + key + " cannot be read; kept as " + backup + ", starting from a fresh record");
 }

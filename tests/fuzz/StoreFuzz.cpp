@@ -3,7 +3,7 @@
 // store is opened, its records are read, and one more value is saved. Opening must never
 // throw or crash, whatever the bytes.
 //
-//   store_fuzz -runs=2000                 the short run of the test suite
+//   store_fuzz -runs=3000 -seed=1         the short run of the test suite
 //   store_fuzz -max_total_time=300 CORPUS  a long run by hand
 #include <unistd.h>
 #include <cstdint>

@@ -3,10 +3,12 @@
 #include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include "engine/io/SettingsStore.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -208,52 +210,110 @@ TEST_F(SettingsStoreDamageTest, AFileWhereTheFolderShouldBeIsNotDamage) {
 }
 
 namespace {
-// Opens the store in a child process as a user without rights to the files (root ignores
-// permissions), and reports what it found on stderr for the death-test matcher.
-[[noreturn]] void OpenAsPlainUser(const std::string& file) {
-    if (::geteuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+struct Opened {
+    int exitCode = -1;
+    std::string report;  // what the child found
+};
+
+// Opens the store, saves one value and closes it, in a child process run as a user without
+// rights to the files (root ignores permissions). The child works in the caller's folder.
+Opened OpenAsPlainUser(const fs::path& file) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {-1, "no pipe"};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {-1, "no fork"};
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        Log::SetEchoToStderr(false);
+        LogCapture log;
+        int code = 0;
+        {
+            SettingsStore s(file.string());
+            s.SetInt("after", 1);
+            const std::string r = "canSave=" + std::to_string(s.canSave()) +
+                                  " record=" + std::to_string(s.GetString("Wyrmpath_PlayerData") == kRecord) +
+                                  " damaged=" + std::to_string(log.Contains("damaged")) +
+                                  " saveErrors=" + std::to_string(log.Contains("cannot save")) + " problem=[" + s.saveProblem() + "]";
+            if (::write(fds[1], r.data(), r.size()) != static_cast<ssize_t>(r.size())) code = 5;
+            if (s.backupPath()) code = 4;
+        }
+        std::_Exit(code);
     }
-    Log::SetEchoToStderr(false);
-    LogCapture log;
-    SettingsStore s(file);
-    s.SetInt("after", 1);
-    std::fprintf(stderr, "canSave=%d record=%d damaged=%d problem=[%s]\n", s.canSave() ? 1 : 0,
-                 s.GetString("Wyrmpath_PlayerData") == kRecord ? 1 : 0, log.Contains("damaged") ? 1 : 0, s.saveProblem().c_str());
-    std::_Exit(s.backupPath() ? 4 : 0);
+    ::close(fds[1]);
+    Opened o;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) o.report.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
 }
+
+void ExpectStart(const fs::path& file, const std::string& problem) {
+    Opened o = OpenAsPlainUser(file);
+    EXPECT_EQ(o.exitCode, 0) << "4: a backup was made; 3: cannot run as the plain user";
+    const std::string canSave = problem.empty() ? "1" : "0";
+    const std::regex expected("canSave=" + canSave + " record=1 damaged=0 saveErrors=0 problem=\\[" + problem + "\\]");
+    EXPECT_TRUE(std::regex_match(o.report, expected)) << o.report;
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kOwnerWrites = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 }  // namespace
 
 TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayWhy) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const bool root = ::geteuid() == 0;
     struct Case {
         const char* name;
         fs::perms dirPerms, filePerms;
-        bool giveFileAway;  // as root: the file belongs to the plain user, the folder does not
+        bool giveFileAway;  // as root: the file belongs to the plain user
         const char* problem;
+        // What changes before a second start, and why that start cannot save ("" when it can).
+        std::function<void(const fs::path&)> then;
+        const char* problemThen;
+        bool needsRoot;
     } cases[] = {
-        {"a read-only save file", fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false,
-         "the save file .* is read-only"},
+        {"a read-only save file", fs::perms::all, kReadOnly, false, "the save file .* is read-only", nullptr, nullptr, false},
         {"a read-only folder", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                                    fs::perms::others_exec,
-         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to"},
+         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to", nullptr, nullptr, false},
+        // The read-only run leaves the journal's side files read-only beside the store.
+        {"a read-only save file made writable again", fs::perms::all, kReadOnly, true, "the save file .* is read-only",
+         [](const fs::path& f) { fs::permissions(f, kOwnerWrites); }, "", false},
+        {"a save file made writable again whose side files belong to another user", fs::perms::all, kReadOnly, true,
+         "the save file .* is read-only",
+         [](const fs::path& f) {
+             for (const char* suffix : {"-wal", "-shm"}) { ASSERT_EQ(::chown((f.string() + suffix).c_str(), 0, 0), 0) << suffix; }
+             fs::permissions(f, kOwnerWrites);
+         },
+         "the file .*-wal that goes with the save file is read-only", true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::path sub = dir / "store";
+        if (c.needsRoot && !root) continue;
+        const fs::path sub = dir / "store", f = sub / "settings.db";
         fs::permissions(dir, fs::perms::all);
         if (fs::exists(sub)) fs::permissions(sub, fs::perms::all);
         fs::remove_all(sub);
         fs::create_directories(sub);
-        ClosedStore(sub / "settings.db");
-        if (c.giveFileAway && ::geteuid() == 0) { ASSERT_EQ(::chown((sub / "settings.db").c_str(), 65534, 65534), 0); }
-        fs::permissions(sub / "settings.db", c.filePerms);
+        ClosedStore(f);
+        if (c.giveFileAway && root) { ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0); }
+        fs::permissions(f, c.filePerms);
         fs::permissions(sub, c.dirPerms);
-        if (c.dirPerms != fs::perms::all && ::geteuid() != 0) fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EXIT(OpenAsPlainUser((sub / "settings.db").string()), ::testing::ExitedWithCode(0),
-                    std::string("canSave=0 record=1 damaged=0 problem=\\[") + c.problem + "\\]");
+        if (c.dirPerms != fs::perms::all && !root) fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
+        ExpectStart(f, c.problem);
+        if (c.then) {
+            c.then(f);
+            ExpectStart(f, c.problemThen);
+        }
         fs::permissions(sub, fs::perms::all);
-        EXPECT_TRUE(fs::exists(sub / "settings.db"));
-        EXPECT_EQ(std::distance(fs::directory_iterator(sub), fs::directory_iterator()), 1) << "nothing set aside";
+        for (auto& e : fs::directory_iterator(sub)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == "settings.db" || name == "settings.db-wal" || name == "settings.db-shm") << name << ": nothing set aside";
+        }
+        // Only a start that could save kept its change.
+        EXPECT_EQ(Query(f, "SELECT value FROM settings WHERE key = 'after'"), c.problemThen && !*c.problemThen ? 1 : -1);
     }
 }

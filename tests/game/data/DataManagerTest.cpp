@@ -158,13 +158,22 @@ TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
         Content::RegisterGameAutomation(dump);
         EXPECT_NO_THROW(dump.Dump().dump());
     }
-    // A second damaged text does not overwrite the first backup.
-    PlayerPrefs::SetString("PlayerStatisData", "[");
-    Load();
-    PlayerPrefs::SetString("PlayerStatisData", "{");
-    Load();
+    // A second damaged text does not overwrite the first backup; a text already kept aside is
+    // not copied again at the next start, and the log names the copy.
+    PlayerPrefs::DeleteAll();
+    struct Start {
+        std::string stored, keptAs;
+    } starts[] = {{"[", "PlayerStatisData.damaged,"}, {"{", "PlayerStatisData.damaged-2,"},
+                  {"{", "kept as PlayerStatisData.damaged-2 before"}, {"[", "kept as PlayerStatisData.damaged before"}};
+    for (auto& s : starts) {
+        PlayerPrefs::SetString("PlayerStatisData", s.stored);
+        log_.Clear();
+        Load();
+        EXPECT_TRUE(log_.Contains(s.keptAs)) << s.keptAs;
+    }
     EXPECT_EQ(PlayerPrefs::GetString("PlayerStatisData.damaged"), "[");
     EXPECT_EQ(PlayerPrefs::GetString("PlayerStatisData.damaged-2"), "{");
+    EXPECT_FALSE(PlayerPrefs::HasKey("PlayerStatisData.damaged-3"));
     EXPECT_EQ(DataManager::PlayerStatisData.PlayDayNum, 1);
 }
 
