@@ -265,9 +265,11 @@ private:
                 rt.Step(o.frameTime);
             }
             if (window && rt.time().frameCount == 1) {
+                // Shown at its present, which a loading cover brings before the scene under it draws.
+                const auto shown = window->firstPresented().value_or(std::chrono::steady_clock::now());
                 char line[64];
                 std::snprintf(line, sizeof line, "Start-up: first frame shown after %.3f s",
-                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+                              std::chrono::duration<double>(shown - started_).count());
                 Log::Message(line);
             }
             if (std::find(until.begin(), until.end(), Wyrmpath::GameManager::GameState) != until.end()) return true;

@@ -110,6 +110,7 @@ void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 void Window::Present(int targetFrameRate) {
     SDL_GL_SwapWindow(window_);
+    if (!firstPresented_) firstPresented_ = std::chrono::steady_clock::now();
     uint64_t freq = SDL_GetPerformanceFrequency();
     if (targetFrameRate > 0) {
         uint64_t frame = freq / uint64_t(targetFrameRate);

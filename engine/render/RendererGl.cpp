@@ -506,23 +506,21 @@ public:
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+        // Under a cover (the loading screen) the frame is shown before its cameras draw, so the
+        // first frame does not wait for the scene's shaders and textures. They still draw behind
+        // it (camera textures fill, the scene is ready when the cover lifts) and the overlay goes
+        // over them again, so the frame's picture is the same either way.
+        const bool covered = frame.overlay.CoversScreen(width_, height_);
+        if (covered) {
+            DrawOverlay(frame.overlay);
+            Show(0);  // the frame rate is kept to from this present on: the cameras' work fills the wait
+        }
         for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
         DrawOverlay(frame.overlay);
-
-        GLuint finalFbo = sceneFbo_;
-        if (samples_) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            finalFbo = resolveFbo_;
-        }
-        if (!owned_) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            window_->Present(frame.targetFrameRate);
-        }
+        if (covered)
+            Resolve();
+        else
+            Show(frame.targetFrameRate);
         drewFrame_ = true;
         GLenum err = glGetError();
         if (err != GL_NO_ERROR && !reportedError_) {
@@ -567,6 +565,26 @@ private:
         int w = 0, h = 0;
         GLuint tex = 0, fbo = 0, depth = 0;
     };
+
+    // The multisampled frame resolved; returns the framebuffer that holds the finished picture.
+    GLuint Resolve() {
+        if (!samples_) return sceneFbo_;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return resolveFbo_;
+    }
+
+    // Resolves and, in a window, copies the picture to it and presents.
+    void Show(int targetFrameRate) {
+        const GLuint finalFbo = Resolve();
+        if (owned_) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window_->Present(targetFrameRate);
+    }
 
     GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear) {
         GLuint t = 0;
