@@ -282,6 +282,7 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
 
 struct MeshProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint model, normalMatrix, viewProj, color, emission, lit, coverage, edge, tex, lightDir, lightColor, ambientSky,
         ambientGround, cameraPos, smoothness, fogColor, fog, shadowOn, shadowMap, shadowMatrix, shadowParams, bendCount,
         bendShape, bend;
@@ -315,6 +316,7 @@ struct MeshProgram {
 
 struct DepthProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint model, viewProj, bendCount, bendShape, bend;
     void Locate() {
         model = glGetUniformLocation(id, "uModel");
@@ -327,6 +329,7 @@ struct DepthProgram {
 
 struct SkyProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint inverseViewProj, top, horizon;
     void Locate() {
         inverseViewProj = glGetUniformLocation(id, "uInverseViewProj");
@@ -337,6 +340,7 @@ struct SkyProgram {
 
 struct UiProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint screen, tex, coverage;
     void Locate() {
         screen = glGetUniformLocation(id, "uScreen");
@@ -414,17 +418,11 @@ public:
                        std::to_string(version / 10) + "." + std::to_string(version % 10));
             return false;
         }
-        std::string preamble = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                     : "#version 330 core\n";
-        mesh_.id = Link(preamble, kMeshVertex, kMeshFragment);
-        ui_.id = Link(preamble, kUiVertex, kUiFragment);
-        depth_.id = Link(preamble, kMeshVertex, kDepthFragment);
-        sky_.id = Link(preamble, kSkyVertex, kSkyFragment);
-        if (!mesh_.id || !ui_.id || !depth_.id || !sky_.id) return false;
-        mesh_.Locate();
-        ui_.Locate();
-        depth_.Locate();
-        sky_.Locate();
+        preamble_ = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+        // The overlay's program now, as a check that this driver takes our shaders; the scene's
+        // programs when something first draws with them, so a frame of overlay alone waits for
+        // no other.
+        if (!Ready(ui_, kUiVertex, kUiFragment)) return false;
 
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -506,17 +504,20 @@ public:
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        // Under a cover (the loading screen) the frame is shown before its cameras draw, so the
-        // first frame does not wait for the scene's shaders and textures. They still draw behind
-        // it (camera textures fill, the scene is ready when the cover lifts) and the overlay goes
-        // over them again, so the frame's picture is the same either way.
-        const bool covered = frame.overlay.CoversScreen(width_, height_);
+        // Under a cover (the loading screen) a window is shown the overlay alone, drawn straight
+        // into it, before the cameras draw: the first frame does not wait for the scene's shaders,
+        // textures and multisampling. The cameras still draw behind it (camera textures fill, the
+        // scene is ready when the cover lifts) and the frame kept for captures is the same picture.
+        const bool covered = !owned_ && frame.overlay.CoversScreen(width_, height_);
         if (covered) {
-            DrawOverlay(frame.overlay);
-            Show(0);  // the frame rate is kept to from this present on: the cameras' work fills the wait
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width_, height_);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawOverlay(frame.overlay, 0);
+            window_->Present(0);  // the frame rate is kept to from this present on
         }
         for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
-        DrawOverlay(frame.overlay);
+        DrawOverlay(frame.overlay, sceneFbo_);
         if (covered)
             Resolve();
         else
@@ -565,6 +566,17 @@ private:
         int w = 0, h = 0;
         GLuint tex = 0, fbo = 0, depth = 0;
     };
+
+    // The program linked, on its first use; false when it does not link (logged once).
+    template <class Program>
+    bool Ready(Program& p, const char* vertex, const char* fragment) {
+        if (p.id) return true;
+        if (p.failed) return false;
+        p.id = Link(preamble_, vertex, fragment);
+        p.failed = !p.id;
+        if (p.id) p.Locate();
+        return p.id != 0;
+    }
 
     // The multisampled frame resolved; returns the framebuffer that holds the finished picture.
     GLuint Resolve() {
@@ -848,7 +860,7 @@ private:
     // Depth of every caster seen from the light. Both faces are drawn (thin and open meshes
     // cast too); slope-scaled offset keeps lit faces from shadowing themselves.
     bool DrawShadowMap(const CameraPass& pass, int size) {
-        if (!ShadowMapOfSize(size)) return false;
+        if (!Ready(depth_, kMeshVertex, kDepthFragment) || !ShadowMapOfSize(size)) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
@@ -889,6 +901,7 @@ private:
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        if (!Ready(sky_, kSkyVertex, kSkyFragment)) return;
         glUseProgram(sky_.id);
         Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(sky_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -934,6 +947,7 @@ private:
         // Front faces wind clockwise in the engine's left-handed space; a flipped target mirrors that.
         glFrontFace(pass.flipY ? GL_CCW : GL_CW);
         glCullFace(GL_BACK);
+        if (!Ready(mesh_, kMeshVertex, kMeshFragment)) return;
         glUseProgram(mesh_.id);
         bendCount_ = -1;
         Matrix4x4 viewProj = pass.projection * pass.view;
@@ -1093,14 +1107,15 @@ private:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    void DrawOverlay(const UiDrawData& ui) {
+    void DrawOverlay(const UiDrawData& ui, GLuint fbo) {
         if (ui.batches.empty() || ui.vertices.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (!Ready(ui_, kUiVertex, kUiFragment)) return;
         glUseProgram(ui_.id);
         glUniform2f(ui_.screen, float(width_), float(height_));
         glUniform1i(ui_.tex, 0);
@@ -1137,6 +1152,7 @@ private:
     std::unique_ptr<Window> owned_;  // offscreen: the hidden window that holds the context
     GlRendererOptions options_;
     bool gles_ = false;
+    std::string preamble_;  // version line and precisions ahead of every shader
     int width_ = 1, height_ = 1;
     int samples_ = 0;
     int bendCount_ = -1;  // uBendCount as last set, -1: unknown
