@@ -3,6 +3,7 @@
 // context at all can be made on the machine, and failed then too when WYRM_REQUIRE_GL is set.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include "engine/platform/Window.hpp"
 #include "engine/render/Render.hpp"
 #include "engine/render/TextMesh3D.hpp"
 #include "engine/spline/Splines.hpp"
@@ -389,6 +390,55 @@ TEST_P(RendererGlTest, MagnifiedLabelKeepsCrispEdgesAndAnEvenOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
+
+// A window whose overlay covers it is shown the overlay before the cameras draw; they still draw
+// under it, and the kept frame is the same picture.
+class CoveredWindowTest : public WyrmTest::EngineFixture, public testing::WithParamInterface<bool> {
+protected:
+    ~CoveredWindowTest() override { runtime_.reset(); }  // the renderer goes before its window
+    std::unique_ptr<Window> window_;
+};
+
+TEST_P(CoveredWindowTest, CameraTextureFillsUnderACoverAndTheCaptureIsTheCover) {
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.highDpi = false;
+    wo.vsync = false;
+    wo.gles = GetParam();
+    window_ = Window::Create(wo);
+    std::unique_ptr<RenderSystem> rs = window_ ? RenderSystem::CreateGl(*window_) : nullptr;
+    if (!rs && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL window";
+    if (!rs) GTEST_SKIP() << "no OpenGL window can be made here";
+    RenderSystem* render = rt().AddSystem(std::move(rs));
+    const int w = render->width(), h = render->height();
+
+    auto target = std::make_shared<Texture>(16, 16, TextureFormat::RGBA8, "Showcase");
+    auto* rig = Make("ShowcaseCamera");
+    auto* showcase = rig->AddComponent<Camera>();
+    showcase->targetTexture = target;
+    showcase->backgroundColor = Color(1.f, 1.f, 1.f);
+    auto* main = Make("Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>()->backgroundColor = Color(1.f, 0.f, 0.f);
+    const Color cover(0.2f, 0.4f, 0.6f);
+    render->AddOverlay({0, [&](UiDrawData& out, int, int) {
+                            Quad(out, 0, 0, float(w), float(h), cover);
+                            Quad(out, 0, 0, 16, 16, Color::White(), target);
+                        }});
+    EXPECT_FALSE(window_->firstPresented());
+    Frames(1);
+    EXPECT_TRUE(window_->firstPresented());
+    auto shot = render->CaptureScreen();
+    EXPECT_TRUE(Near(At(*shot, w / 2, h / 2), cover));
+    EXPECT_TRUE(Near(At(*shot, 8, 8), Color(1.f, 1.f, 1.f)));  // the showcase camera drew its texture
+    EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, CoveredWindowTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 
 }  // namespace
