@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include "engine/core/Log.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/GlProgramCache.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -254,9 +255,12 @@ GLuint Compile(GLenum type, const std::string& source) {
     return s;
 }
 
-GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, preamble + vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, preamble + kFragmentCommon + fs);
+// A program from the cache when it holds one, else compiled, linked and kept there.
+GLuint Link(const std::string& preamble, const char* vs, const char* fs, GlProgramCache& cache) {
+    const std::string vertex = preamble + vs, fragment = preamble + kFragmentCommon + fs;
+    if (GLuint cached = cache.Load(vertex, fragment)) return cached;
+    GLuint v = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fragment);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -265,6 +269,7 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+    cache.PrepareToStore(p);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -277,6 +282,7 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
         glDeleteProgram(p);
         return 0;
     }
+    cache.Store(p, vertex, fragment);
     return p;
 }
 
@@ -418,6 +424,7 @@ public:
                        std::to_string(version / 10) + "." + std::to_string(version % 10));
             return false;
         }
+        programCache_ = std::make_unique<GlProgramCache>(options_.programCacheDir);
         preamble_ = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
         // The overlay's program now, as a check that this driver takes our shaders; the scene's
         // programs when something first draws with them, so a frame of overlay alone waits for
@@ -572,7 +579,7 @@ private:
     bool Ready(Program& p, const char* vertex, const char* fragment) {
         if (p.id) return true;
         if (p.failed) return false;
-        p.id = Link(preamble_, vertex, fragment);
+        p.id = Link(preamble_, vertex, fragment, *programCache_);
         p.failed = !p.id;
         if (p.id) p.Locate();
         return p.id != 0;
@@ -1153,6 +1160,7 @@ private:
     GlRendererOptions options_;
     bool gles_ = false;
     std::string preamble_;  // version line and precisions ahead of every shader
+    std::unique_ptr<GlProgramCache> programCache_;
     int width_ = 1, height_ = 1;
     int samples_ = 0;
     int bendCount_ = -1;  // uBendCount as last set, -1: unknown
