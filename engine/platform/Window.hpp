@@ -50,6 +50,9 @@ public:
     // Swaps buffers; with a target frame rate above zero also waits out the rest of that frame's
     // time (vsync alone may run faster on high-refresh screens, or not at all under Xvfb).
     void Present(int targetFrameRate);
+    // Present's two halves, for a frame that is shown before the rest of its work is done.
+    void Swap();
+    void WaitForFrame(int targetFrameRate);
     // When the first frame was handed to the screen (right after its swap); empty before that.
     std::optional<std::chrono::steady_clock::time_point> firstPresented() const { return firstPresented_; }
 

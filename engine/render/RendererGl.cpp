@@ -521,14 +521,16 @@ public:
             glViewport(0, 0, width_, height_);
             glClear(GL_COLOR_BUFFER_BIT);
             DrawOverlay(frame.overlay, 0);
-            window_->Present(0);  // the frame rate is kept to from this present on
+            window_->Swap();
         }
         for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
         DrawOverlay(frame.overlay, sceneFbo_);
-        if (covered)
+        if (covered) {
             Resolve();
-        else
+            window_->WaitForFrame(frame.targetFrameRate);
+        } else {
             Show(frame.targetFrameRate);
+        }
         drewFrame_ = true;
         GLenum err = glGetError();
         if (err != GL_NO_ERROR && !reportedError_) {
