@@ -511,11 +511,12 @@ public:
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        // Under a cover (the loading screen) a window is shown the overlay alone, drawn straight
-        // into it, before the cameras draw: the first frame does not wait for the scene's shaders,
-        // textures and multisampling. The cameras still draw behind it (camera textures fill, the
-        // scene is ready when the cover lifts) and the frame kept for captures is the same picture.
-        const bool covered = !owned_ && frame.overlay.CoversScreen(width_, height_);
+        // A window's first frame, under a cover (the loading screen), is shown the overlay alone,
+        // drawn straight into it, before the cameras draw: start-up does not wait for the scene's
+        // shaders, textures and multisampling. The cameras still draw behind it (camera textures
+        // fill, the scene is ready when the cover lifts) and the frame kept for captures is the
+        // same picture. Later frames draw in order: the overlay drawn twice would cost each one.
+        const bool covered = !owned_ && !drewFrame_ && frame.overlay.CoversScreen(width_, height_);
         if (covered) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width_, height_);

@@ -397,8 +397,8 @@ TEST_P(RendererGlTest, MagnifiedLabelKeepsCrispEdgesAndAnEvenOutline) {
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 
-// A window whose overlay covers it is shown the overlay before the cameras draw; they still draw
-// under it, and the kept frame is the same picture.
+// A window's first frame, when its overlay covers it, is shown the overlay before the cameras
+// draw; they still draw under it, and the kept frame is the same picture.
 class CoveredWindowTest : public WyrmTest::EngineFixture, public testing::WithParamInterface<bool> {
 protected:
     ~CoveredWindowTest() override { runtime_.reset(); }  // the renderer goes before its window
