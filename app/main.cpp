@@ -105,6 +105,7 @@ private:
         if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
 
         std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
+        dataFolder = fs::path(storePath).parent_path();
         try {
             rt.AddSystem(std::make_unique<SettingsStore>(storePath));
         } catch (const std::exception& e) {
@@ -198,7 +199,9 @@ private:
             window = Window::Create(wo);
             if (!window) throw Failure{1, "cannot open a window (use --headless where there is no display)"};
             rt.AddSystem(std::make_unique<InputSystem>(window.get(), window->drawableWidth(), window->drawableHeight()));
-            auto render = RenderSystem::CreateGl(*window);
+            GlRendererOptions gl;
+            gl.programCacheDir = (dataFolder / "programs").string();
+            auto render = RenderSystem::CreateGl(*window, gl);
             if (!render) throw Failure{1, "cannot draw with OpenGL 3.3 in this window"};
             rt.AddSystem(std::move(render));
         } else {
@@ -265,9 +268,11 @@ private:
                 rt.Step(o.frameTime);
             }
             if (window && rt.time().frameCount == 1) {
+                // Shown at its present, which a loading cover brings before the scene under it draws.
+                const auto shown = window->firstPresented().value_or(std::chrono::steady_clock::now());
                 char line[64];
                 std::snprintf(line, sizeof line, "Start-up: first frame shown after %.3f s",
-                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count());
+                              std::chrono::duration<double>(shown - started_).count());
                 Log::Message(line);
             }
             if (std::find(until.begin(), until.end(), Wyrmpath::GameManager::GameState) != until.end()) return true;
@@ -299,6 +304,7 @@ private:
     Runtime rt;
     Automation* automation = nullptr;
     bool standIn = false;
+    fs::path dataFolder;  // the settings store's, and the shader programs' kept between runs
     Wyrmpath::GameConfigs configs;
     PopupTables popupTables;
     Wyrmpath::PlanSettings plan;

@@ -109,7 +109,16 @@ void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, ti
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
 void Window::Present(int targetFrameRate) {
+    Swap();
+    WaitForFrame(targetFrameRate);
+}
+
+void Window::Swap() {
     SDL_GL_SwapWindow(window_);
+    if (!firstPresented_) firstPresented_ = std::chrono::steady_clock::now();
+}
+
+void Window::WaitForFrame(int targetFrameRate) {
     uint64_t freq = SDL_GetPerformanceFrequency();
     if (targetFrameRate > 0) {
         uint64_t frame = freq / uint64_t(targetFrameRate);

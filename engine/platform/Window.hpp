@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include "engine/platform/Input.hpp"
 
@@ -48,6 +50,11 @@ public:
     // Swaps buffers; with a target frame rate above zero also waits out the rest of that frame's
     // time (vsync alone may run faster on high-refresh screens, or not at all under Xvfb).
     void Present(int targetFrameRate);
+    // Present's two halves, for a frame that is shown before the rest of its work is done.
+    void Swap();
+    void WaitForFrame(int targetFrameRate);
+    // When the first frame was handed to the screen (right after its swap); empty before that.
+    std::optional<std::chrono::steady_clock::time_point> firstPresented() const { return firstPresented_; }
 
     // Drains the event queue, turning each event into input events (pixels, origin bottom-left).
     void PollEvents(const std::function<void(InputEvent)>& sink);
@@ -63,6 +70,7 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     uint64_t lastPresent_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> firstPresented_;
 };
 
 }  // namespace Engine

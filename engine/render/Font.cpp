@@ -1,10 +1,13 @@
 #include "engine/render/Font.hpp"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
+#include <vector>
 #include <fontconfig/fontconfig.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -298,19 +301,30 @@ void Font::RasterisePending() {
     if (pending_.empty()) return;
     const int W = atlas_->width();
     auto& px = atlas_->pixels();
-    for (const Pending& p : pending_) {
+    auto rasterise = [&](const Pending& p) {
         if (!p.face) {
             RasteriseBox(p.x, p.y, p.w, p.h, p.stroke);
-            continue;
+            return;
         }
         int w = 0, h = 0, xo = 0, yo = 0;
         unsigned char* field = stbtt_GetGlyphSDF(&p.face->info, p.face->scale, p.glyph, int(pad_), 128, 127.f / pad_,
                                                  &w, &h, &xo, &yo);
-        if (!field) continue;
+        if (!field) return;
         for (int j = 0; j < std::min(h, p.h); ++j)
             std::memcpy(&px[size_t(p.y + j) * W + p.x], field + size_t(j) * w, size_t(std::min(w, p.w)));
         stbtt_FreeSDF(field, nullptr);
-    }
+    };
+    // A distance field costs milliseconds a glyph, and a screen's first text is dozens of them:
+    // they are shared among threads. Each writes only its own cells and reads the faces.
+    const int threads = std::clamp(int(pending_.size() / 3), 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pending_.size(); i = next++) rasterise(pending_[i]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
     pending_.clear();
     atlas_->MarkChanged();
 }

@@ -95,6 +95,8 @@ public:
 
 struct GlRendererOptions {
     int msaaSamples = 4;  // 0 or 1: none
+    // Where linked programs are kept between runs (see GlProgramCache); empty: not kept.
+    std::string programCacheDir;
 };
 
 // Null when no GL context can be had (with a log line).

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include "engine/core/Log.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/GlProgramCache.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -254,9 +255,12 @@ GLuint Compile(GLenum type, const std::string& source) {
     return s;
 }
 
-GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, preamble + vs);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, preamble + kFragmentCommon + fs);
+// A program from the cache when it holds one, else compiled, linked and kept there.
+GLuint Link(const std::string& preamble, const char* vs, const char* fs, GlProgramCache& cache) {
+    const std::string vertex = preamble + vs, fragment = preamble + kFragmentCommon + fs;
+    if (GLuint cached = cache.Load(vertex, fragment)) return cached;
+    GLuint v = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fragment);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -265,6 +269,7 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+    cache.PrepareToStore(p);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -277,11 +282,13 @@ GLuint Link(const std::string& preamble, const char* vs, const char* fs) {
         glDeleteProgram(p);
         return 0;
     }
+    cache.Store(p, vertex, fragment);
     return p;
 }
 
 struct MeshProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint model, normalMatrix, viewProj, color, emission, lit, coverage, edge, tex, lightDir, lightColor, ambientSky,
         ambientGround, cameraPos, smoothness, fogColor, fog, shadowOn, shadowMap, shadowMatrix, shadowParams, bendCount,
         bendShape, bend;
@@ -315,6 +322,7 @@ struct MeshProgram {
 
 struct DepthProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint model, viewProj, bendCount, bendShape, bend;
     void Locate() {
         model = glGetUniformLocation(id, "uModel");
@@ -327,6 +335,7 @@ struct DepthProgram {
 
 struct SkyProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint inverseViewProj, top, horizon;
     void Locate() {
         inverseViewProj = glGetUniformLocation(id, "uInverseViewProj");
@@ -337,6 +346,7 @@ struct SkyProgram {
 
 struct UiProgram {
     GLuint id = 0;
+    bool failed = false;  // linked once and did not: not tried again
     GLint screen, tex, coverage;
     void Locate() {
         screen = glGetUniformLocation(id, "uScreen");
@@ -414,17 +424,12 @@ public:
                        std::to_string(version / 10) + "." + std::to_string(version % 10));
             return false;
         }
-        std::string preamble = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                     : "#version 330 core\n";
-        mesh_.id = Link(preamble, kMeshVertex, kMeshFragment);
-        ui_.id = Link(preamble, kUiVertex, kUiFragment);
-        depth_.id = Link(preamble, kMeshVertex, kDepthFragment);
-        sky_.id = Link(preamble, kSkyVertex, kSkyFragment);
-        if (!mesh_.id || !ui_.id || !depth_.id || !sky_.id) return false;
-        mesh_.Locate();
-        ui_.Locate();
-        depth_.Locate();
-        sky_.Locate();
+        programCache_ = std::make_unique<GlProgramCache>(options_.programCacheDir);
+        preamble_ = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+        // The overlay's program now, as a check that this driver takes our shaders; the scene's
+        // programs when something first draws with them, so a frame of overlay alone waits for
+        // no other.
+        if (!Ready(ui_, kUiVertex, kUiFragment)) return false;
 
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -506,22 +511,26 @@ public:
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
-        DrawOverlay(frame.overlay);
-
-        GLuint finalFbo = sceneFbo_;
-        if (samples_) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            finalFbo = resolveFbo_;
-        }
-        if (!owned_) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // A window's first frame, under a cover (the loading screen), is shown the overlay alone,
+        // drawn straight into it, before the cameras draw: start-up does not wait for the scene's
+        // shaders, textures and multisampling. The cameras still draw behind it (camera textures
+        // fill, the scene is ready when the cover lifts) and the frame kept for captures is the
+        // same picture. Later frames draw in order: the overlay drawn twice would cost each one.
+        const bool covered = !owned_ && !drewFrame_ && frame.overlay.CoversScreen(width_, height_);
+        if (covered) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            window_->Present(frame.targetFrameRate);
+            glViewport(0, 0, width_, height_);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawOverlay(frame.overlay, 0);
+            window_->Swap();
+        }
+        for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
+        DrawOverlay(frame.overlay, sceneFbo_);
+        if (covered) {
+            Resolve();
+            window_->WaitForFrame(frame.targetFrameRate);
+        } else {
+            Show(frame.targetFrameRate);
         }
         drewFrame_ = true;
         GLenum err = glGetError();
@@ -567,6 +576,37 @@ private:
         int w = 0, h = 0;
         GLuint tex = 0, fbo = 0, depth = 0;
     };
+
+    // The program linked, on its first use; false when it does not link (logged once).
+    template <class Program>
+    bool Ready(Program& p, const char* vertex, const char* fragment) {
+        if (p.id) return true;
+        if (p.failed) return false;
+        p.id = Link(preamble_, vertex, fragment, *programCache_);
+        p.failed = !p.id;
+        if (p.id) p.Locate();
+        return p.id != 0;
+    }
+
+    // The multisampled frame resolved; returns the framebuffer that holds the finished picture.
+    GLuint Resolve() {
+        if (!samples_) return sceneFbo_;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return resolveFbo_;
+    }
+
+    // Resolves and, in a window, copies the picture to it and presents.
+    void Show(int targetFrameRate) {
+        const GLuint finalFbo = Resolve();
+        if (owned_) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window_->Present(targetFrameRate);
+    }
 
     GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear) {
         GLuint t = 0;
@@ -830,7 +870,7 @@ private:
     // Depth of every caster seen from the light. Both faces are drawn (thin and open meshes
     // cast too); slope-scaled offset keeps lit faces from shadowing themselves.
     bool DrawShadowMap(const CameraPass& pass, int size) {
-        if (!ShadowMapOfSize(size)) return false;
+        if (!Ready(depth_, kMeshVertex, kDepthFragment) || !ShadowMapOfSize(size)) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
@@ -871,6 +911,7 @@ private:
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        if (!Ready(sky_, kSkyVertex, kSkyFragment)) return;
         glUseProgram(sky_.id);
         Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
         glUniformMatrix4fv(sky_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -916,6 +957,7 @@ private:
         // Front faces wind clockwise in the engine's left-handed space; a flipped target mirrors that.
         glFrontFace(pass.flipY ? GL_CCW : GL_CW);
         glCullFace(GL_BACK);
+        if (!Ready(mesh_, kMeshVertex, kMeshFragment)) return;
         glUseProgram(mesh_.id);
         bendCount_ = -1;
         Matrix4x4 viewProj = pass.projection * pass.view;
@@ -1075,14 +1117,15 @@ private:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
-    void DrawOverlay(const UiDrawData& ui) {
+    void DrawOverlay(const UiDrawData& ui, GLuint fbo) {
         if (ui.batches.empty() || ui.vertices.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (!Ready(ui_, kUiVertex, kUiFragment)) return;
         glUseProgram(ui_.id);
         glUniform2f(ui_.screen, float(width_), float(height_));
         glUniform1i(ui_.tex, 0);
@@ -1119,6 +1162,8 @@ private:
     std::unique_ptr<Window> owned_;  // offscreen: the hidden window that holds the context
     GlRendererOptions options_;
     bool gles_ = false;
+    std::string preamble_;  // version line and precisions ahead of every shader
+    std::unique_ptr<GlProgramCache> programCache_;
     int width_ = 1, height_ = 1;
     int samples_ = 0;
     int bendCount_ = -1;  // uBendCount as last set, -1: unknown

@@ -38,6 +38,9 @@ struct UiDrawData {
     // it uses the same texture and clip.
     void AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 p[4], const Vector2 uv[4], const Color& c,
                  bool alphaTexture = false, const UiBatch* clip = nullptr, float edge = 0.5f);
+    // True when one opaque, untextured, unclipped quad spans the whole width x height screen (a
+    // loading cover): nothing drawn under it, the cameras' pictures included, can show.
+    bool CoversScreen(int width, int height) const;
 };
 
 // Something that draws into the overlay each frame, in ascending order.

@@ -160,4 +160,39 @@ TEST_F(RenderSystemTest, RendererWorldBoundsEncloseTheTransformedMesh) {
     }
 }
 
+TEST(UiDrawDataTest, OnlyAnOpaqueUntexturedUprightQuadOverTheWholeScreenCoversIt) {
+    constexpr int kW = 320, kH = 200;
+    struct Case {
+        const char* name;
+        Vector2 p[4];
+        float alpha;
+        bool textured, clipped, covers;
+    };
+    const Case cases[] = {
+        {"whole screen", {{0, 0}, {320, 0}, {320, 200}, {0, 200}}, 1.f, false, false, true},
+        {"larger than the screen", {{-20, -20}, {340, -20}, {340, 220}, {-20, 220}}, 1.f, false, false, true},
+        {"translucent", {{0, 0}, {320, 0}, {320, 200}, {0, 200}}, 0.99f, false, false, false},
+        {"textured", {{0, 0}, {320, 0}, {320, 200}, {0, 200}}, 1.f, true, false, false},
+        {"clipped", {{0, 0}, {320, 0}, {320, 200}, {0, 200}}, 1.f, false, true, false},
+        {"a pixel short", {{0, 0}, {319, 0}, {319, 200}, {0, 200}}, 1.f, false, false, false},
+        {"slanted", {{-10, 0}, {330, -10}, {340, 210}, {0, 220}}, 1.f, false, false, false},
+        {"folded onto one triangle", {{0, 0}, {320, 0}, {320, 200}, {320, 0}}, 1.f, false, false, false},
+    };
+    auto tex = std::make_shared<Texture>(1, 1, TextureFormat::RGBA8, "T");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiDrawData d;
+        const Vector2 uv[4] = {};
+        UiBatch clip;
+        clip.hasClip = true;
+        clip.clipW = kW;
+        clip.clipH = kH;
+        // A small quad first, in a batch of its own, so the cover is not the first quad drawn.
+        const Vector2 small[4] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
+        d.AddQuad(tex, small, uv, Color::White());
+        d.AddQuad(c.textured ? tex : nullptr, c.p, uv, Color(0.5f, 0.2f, 0.9f, c.alpha), false, c.clipped ? &clip : nullptr);
+        EXPECT_EQ(d.CoversScreen(kW, kH), c.covers);
+    }
+}
+
 }  // namespace

@@ -2,7 +2,13 @@
 // Runs without a display (SDL's offscreen driver over EGL/llvmpipe); skipped only when no GL
 // context at all can be made on the machine, and failed then too when WYRM_REQUIRE_GL is set.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include "engine/platform/Window.hpp"
+#include "engine/render/GlProgramCache.hpp"
 #include "engine/render/Render.hpp"
 #include "engine/render/TextMesh3D.hpp"
 #include "engine/spline/Splines.hpp"
@@ -389,6 +395,140 @@ TEST_P(RendererGlTest, MagnifiedLabelKeepsCrispEdgesAndAnEvenOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererGlTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
+
+// A window's first frame, when its overlay covers it, is shown the overlay before the cameras
+// draw; they still draw under it, and the kept frame is the same picture.
+class CoveredWindowTest : public WyrmTest::EngineFixture, public testing::WithParamInterface<bool> {
+protected:
+    ~CoveredWindowTest() override { runtime_.reset(); }  // the renderer goes before its window
+    std::unique_ptr<Window> window_;
+};
+
+TEST_P(CoveredWindowTest, CameraTextureFillsUnderACoverAndTheCaptureIsTheCover) {
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.highDpi = false;
+    wo.vsync = false;
+    wo.gles = GetParam();
+    window_ = Window::Create(wo);
+    std::unique_ptr<RenderSystem> rs = window_ ? RenderSystem::CreateGl(*window_) : nullptr;
+    if (!rs && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL window";
+    if (!rs) GTEST_SKIP() << "no OpenGL window can be made here";
+    RenderSystem* render = rt().AddSystem(std::move(rs));
+    const int w = render->width(), h = render->height();
+
+    auto target = std::make_shared<Texture>(16, 16, TextureFormat::RGBA8, "Showcase");
+    auto* rig = Make("ShowcaseCamera");
+    auto* showcase = rig->AddComponent<Camera>();
+    showcase->targetTexture = target;
+    showcase->backgroundColor = Color(1.f, 1.f, 1.f);
+    auto* main = Make("Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<Camera>()->backgroundColor = Color(1.f, 0.f, 0.f);
+    const Color cover(0.2f, 0.4f, 0.6f);
+    render->AddOverlay({0, [&](UiDrawData& out, int, int) {
+                            Quad(out, 0, 0, float(w), float(h), cover);
+                            Quad(out, 0, 0, 16, 16, Color::White(), target);
+                        }});
+    EXPECT_FALSE(window_->firstPresented());
+    Frames(1);
+    EXPECT_TRUE(window_->firstPresented());
+    auto shot = render->CaptureScreen();
+    EXPECT_TRUE(Near(At(*shot, w / 2, h / 2), cover));
+    EXPECT_TRUE(Near(At(*shot, 8, 8), Color(1.f, 1.f, 1.f)));  // the showcase camera drew its texture
+    EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, CoveredWindowTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
+
+// Programs kept on disk: a second renderer on the same driver loads them instead of compiling and
+// draws the same picture; damaged entries are logged, compiled afresh and written again.
+class ProgramCacheGlTest : public WyrmTest::EngineFixture, public testing::WithParamInterface<bool> {
+protected:
+    ~ProgramCacheGlTest() override { std::filesystem::remove_all(dir_); }
+
+    // A lit box and an overlay quad drawn by a fresh runtime and renderer; null without GL.
+    std::shared_ptr<Texture> Draw() {
+        runtime_.reset();
+        runtime_ = std::make_unique<Runtime>();
+        GlRendererOptions options;
+        options.programCacheDir = dir_.string();
+        auto rs = RenderSystem::CreateGlOffscreen(kW, kH, GetParam(), options);
+        if (!rs) return nullptr;
+        RenderSystem* render = rt().AddSystem(std::move(rs));
+        auto* cam = Make("Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 0, -5});
+        cam->AddComponent<Camera>()->backgroundColor = kClear;
+        auto* box = Make("Box");
+        box->AddComponent<MeshFilter>()->SetMesh(Mesh::Box(Vector3(2.f)));
+        box->AddComponent<MeshRenderer>()->SetMaterial(std::make_shared<Material>("M", Color(1.f, 0.5f, 0.25f)));
+        render->AddOverlay({0, [](UiDrawData& out, int, int h) {
+                                Quad(out, 4, float(h - 24), 24, float(h - 4), Color(0.f, 1.f, 0.f));
+                            }});
+        Frames(1);
+        return render->CaptureScreen();
+    }
+
+    std::vector<std::filesystem::path> Entries() const {
+        std::vector<std::filesystem::path> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) out.push_back(e.path());
+        return out;
+    }
+
+    static std::string Folder() {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return "wyrm-programs-" + std::to_string(::getpid()) + "-" + name;
+    }
+    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / Folder();
+};
+
+TEST_P(ProgramCacheGlTest, SecondRendererLoadsTheProgramsAndDamagedOnesAreCompiledAgain) {
+    std::filesystem::remove_all(dir_);
+    const GlProgramCacheCounts start = GlProgramCacheStats();
+    auto first = Draw();
+    if (!first && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL context";
+    if (!first) GTEST_SKIP() << "no OpenGL context can be made here";
+    const GlProgramCacheCounts stored = GlProgramCacheStats();
+    if (stored.stored == start.stored) GTEST_SKIP() << "this driver keeps no program binaries";
+    EXPECT_EQ(stored.stored - start.stored, 2);  // the overlay's and the meshes'
+    ASSERT_EQ(Entries().size(), 2u);
+
+    auto second = Draw();
+    const GlProgramCacheCounts loaded = GlProgramCacheStats();
+    EXPECT_EQ(loaded.loaded - stored.loaded, 2);
+    EXPECT_EQ(loaded.stored, stored.stored);
+    EXPECT_EQ(second->pixels(), first->pixels());
+
+    // One entry cut short, the other with a byte changed past its header.
+    const auto entries = Entries();
+    std::filesystem::resize_file(entries[0], 12);
+    {
+        std::fstream f(entries[1], std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(40);
+        f.put('\x5a');
+    }
+    log_.Clear();
+    auto third = Draw();
+    const GlProgramCacheCounts after = GlProgramCacheStats();
+    EXPECT_EQ(after.rejected - loaded.rejected, 2);
+    EXPECT_EQ(after.stored - loaded.stored, 2);
+    EXPECT_EQ(log_.Count("RendererGl: program cache entry " + entries[0].filename().string() +
+                         " is cut short; compiling it afresh"), 1);
+    EXPECT_TRUE(log_.Contains(entries[1].filename().string() + " is damaged"));
+    EXPECT_FALSE(log_.HasErrors());
+    EXPECT_EQ(third->pixels(), first->pixels());
+    EXPECT_EQ(Entries().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ProgramCacheGlTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "GL33"; });
 
 }  // namespace

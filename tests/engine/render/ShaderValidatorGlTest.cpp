@@ -73,9 +73,10 @@ std::vector<std::pair<std::string, std::string>> ShaderTextsInSources() {
 
 class ShaderValidatorGlTest : public WyrmTest::EngineFixture, public testing::WithParamInterface<Context> {
 protected:
-    // One frame with lit, unlit and transparent meshes, a camera target, particles, a shadow,
-    // a scene label and canvas text and images.
+    // One frame with a gradient sky, lit, unlit and transparent meshes, a camera target,
+    // particles, a shadow, a scene label and canvas text and images.
     void DrawEverything(RenderSystem* render) {
+        render->settings().skyGradient = true;
         auto* cam = Make("Camera");
         cam->SetTag("MainCamera");
         cam->transform()->SetPosition({0, 2, -6});
