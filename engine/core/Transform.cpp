@@ -184,6 +184,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     dirty_ = false;  // force the walk: the whole subtree's world values changed
     MarkDirty();
+    OnParentChanged();
     scene->Activate(g);
 }
 
