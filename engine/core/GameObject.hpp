@@ -26,7 +26,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -239,5 +240,36 @@ TEST_F(LifecycleTest, LookupByBaseClassHoldsOverManyComponentTypes) {
         EXPECT_EQ(go->GetComponent<Other<59>>(), go->components().back().get());
         EXPECT_EQ(go->GetComponent<Kind<42>>()->number, 42);
         EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    }
+}
+
+// Every change a hierarchy lookup can see moves the structure version; moves and value changes
+// that no lookup sees leave it.
+TEST_F(LifecycleTest, StructureVersionMovesWithWhatLookupsSee) {
+    auto* root = Make("Root");
+    auto* a = Make("A", root->transform());
+    auto* b = Make("B", root->transform());
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"create", [&] { Make("C", root->transform()); }, true},
+        {"add a component", [&] { a->AddComponent<Quiet>(); }, true},
+        {"rename", [&] { a->SetName("A2"); }, true},
+        {"switch off", [&] { b->SetActive(false); }, true},
+        {"switch off again", [&] { b->SetActive(false); }, false},
+        {"switch on", [&] { b->SetActive(true); }, true},
+        {"reparent", [&] { b->transform()->SetParent(a->transform()); }, true},
+        {"reorder", [&] { a->transform()->SetAsLastSibling(); }, true},
+        {"move", [&] { a->transform()->SetPosition({1, 2, 3}); }, false},
+        {"destroy a component", [&] { DestroyImmediate(a->GetComponent<Quiet>()); }, true},
+        {"destroy", [&] { DestroyImmediate(b); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = scene().structureVersion();
+        c.apply();
+        EXPECT_EQ(scene().structureVersion() != before, c.moves) << c.change;
     }
 }
