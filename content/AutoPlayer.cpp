@@ -111,18 +111,34 @@ float AutoPlayer::Weave(const Vector3& head) {
     return std::fabs(dx) < 0.05f ? 0.f : std::clamp(dx * 2.5f, -1.f, 1.f);
 }
 
+void AutoPlayer::Gather() {
+    LevelManager* lm = LevelManager::Instance();
+    const Component* level = lm ? lm->LevelController.get() : nullptr;
+    const uint64_t version = gameObject()->scene()->structureVersion();
+    if (version == gatheredAt_ && level == gatheredFor_) return;
+    gatheredAt_ = version;
+    gatheredFor_ = level;
+    walls_.clear();
+    hazards_.clear();
+    Transform* items = level ? level->transform()->Find("Items") : nullptr;
+    hasItems_ = items != nullptr;
+    if (!items) return;
+    walls_ = items->gameObject()->GetComponentsInChildren<NumWallItem>();
+    for (LevelItem* item : items->gameObject()->GetComponentsInChildren<LevelItem>())
+        if (auto* zone = item->GetComponent<DangerZone>()) hazards_.push_back({item, zone});
+}
+
 void AutoPlayer::Watch(const Vector3& head, long long length) {
     // Only a loss of length (a tower, a wall, a cut) comes closer to the floor than the start.
     const long long margin = length - 4;
     if (lastLength_ >= 0 && length < lastLength_ && (!lowestMargin_ || margin < *lowestMargin_)) lowestMargin_ = margin;
     lastLength_ = length;
-    LevelManager* lm = LevelManager::Instance();
-    Transform* items = lm && lm->LevelController ? lm->LevelController->transform()->Find("Items") : nullptr;
-    if (!items) return;
+    Gather();
+    if (!hasItems_) return;
     constexpr float kHeadRadius = 0.45f;
-    for (LevelItem* item : items->gameObject()->GetComponentsInChildren<LevelItem>()) {
-        auto* zone = item->GetComponent<DangerZone>();
-        if (!zone) continue;
+    for (const Hazard& h : hazards_) {
+        LevelItem* item = h.item;
+        DangerZone* zone = h.zone;
         const Vector3 p = item->transform()->position();
         if (head.z < p.z + zone->MinZ - kHeadRadius || head.z > p.z + zone->MaxZ + kHeadRadius) continue;
         const float lo = p.x + zone->MinX, hi = p.x + zone->MaxX;
@@ -155,7 +171,7 @@ void AutoPlayer::Update() {
         case Strategy::Right: stick.Set(1.f, 0.6f); return;
         case Strategy::Weave: stick.Set(Weave(head), 0.6f); return;
     }
-    Transform* items = lm->LevelController->transform()->Find("Items");
+    Gather();
 
     // The nearest group of walls ahead that can still act, and the best wall in it.
     std::map<int, std::vector<NumWallItem*>> groups;
@@ -163,8 +179,8 @@ void AutoPlayer::Update() {
     int nearest = -1;
     std::vector<Span> blocked;
     std::vector<std::pair<float, Span>> hazards;  // by where their zone begins
-    if (items) {
-        for (NumWallItem* w : items->gameObject()->GetComponentsInChildren<NumWallItem>()) {
+    if (hasItems_) {
+        for (NumWallItem* w : walls_) {
             const float z = w->transform()->position().z;
             if (w->_isTrigger || z < head.z - 0.3f || z > head.z + WallLookAhead) continue;
             if (pc->NumWallRandomId() == w->_randomId) continue;
@@ -174,9 +190,9 @@ void AutoPlayer::Update() {
                 nearest = w->_randomId;
             }
         }
-        for (LevelItem* item : items->gameObject()->GetComponentsInChildren<LevelItem>()) {
-            auto* zone = item->GetComponent<DangerZone>();
-            if (!zone) continue;
+        for (const Hazard& h : hazards_) {
+            LevelItem* item = h.item;
+            DangerZone* zone = h.zone;
             const Vector3 p = item->transform()->position();
             if (p.z + zone->MaxZ < head.z - 0.6f || p.z + zone->MinZ > head.z + HazardLookAhead) continue;
             hazards.push_back({p.z + zone->MinZ, {p.x + zone->MinX - kClearance, p.x + zone->MaxX + kClearance}});

@@ -2,9 +2,17 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 #include "engine/core/Core.hpp"
 
+namespace Wyrmpath {
+class LevelItem;
+class NumWallItem;
+}
+
 namespace Wyrmpath::Content {
+
+class DangerZone;
 
 // Plays a level like a sensible player: starts the run, takes the wall of each group that
 // leaves the snake longest (skipping a lone wall that would shorten it), steers clear of the
@@ -39,6 +47,19 @@ public:
     float targetX() const { return targetX_; }
 
 private:
+    // The level's walls and marked hazards, in hierarchy order; gathered again only after the
+    // scene's structure changed, so the pointers are good while the version holds.
+    struct Hazard {
+        LevelItem* item;
+        DangerZone* zone;
+    };
+    void Gather();
+    uint64_t gatheredAt_ = 0;
+    const Engine::Component* gatheredFor_ = nullptr;
+    bool hasItems_ = false;
+    std::vector<NumWallItem*> walls_;
+    std::vector<Hazard> hazards_;
+
     void Watch(const Engine::Vector3& head, long long length);
     float Weave(const Engine::Vector3& head);
     float targetX_ = 0.f;

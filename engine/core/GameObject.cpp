@@ -23,6 +23,11 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) { return Runtime::Current().scene().Find(nameOrPath); }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    scene_->TouchStructure();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
@@ -41,6 +46,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t ho
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->hookMask_ = hookMask;
+    scene_->TouchStructure();
     components_.push_back(std::move(c));
     scene_->Register(raw);
     if (!scene_->hooksHeld() && activeInHierarchy_) scene_->RefreshComponent(raw);
@@ -55,6 +61,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t, uint32_t hookMas
     t->localRotation_ = old->localRotation_;
     t->localScale_ = old->localScale_;
     transform_ = t.get();
+    scene_->TouchStructure();
     scene_->Unregister(old);
     components_[0] = std::move(t);
     scene_->Register(transform_);

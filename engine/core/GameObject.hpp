@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +26,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
 
@@ -114,14 +115,37 @@ T* ComponentCast(Component* c) {
         return c;
     } else {
         static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
-        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        // A small open-addressed table in front (plain data: no guard on each thread-local use),
+        // the map behind it for the rare cast that meets more types than the table holds.
+        struct Slot {
+            const std::type_info* type;
+            std::ptrdiff_t offset;
+        };
+        static constexpr size_t kSlots = 64;
+        thread_local Slot table[kSlots];
+        thread_local size_t used;
         const std::type_info* type = &typeid(*c);
-        auto it = offsets.find(type);
-        if (it == offsets.end()) {
-            T* p = dynamic_cast<T*>(c);
-            it = offsets.emplace(type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNone).first;
+        auto apply = [c](std::ptrdiff_t off) {
+            return off == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+        };
+        size_t i = (reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58;
+        for (size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+            if (table[i].type == type) return apply(table[i].offset);
+            if (!table[i].type) break;
         }
-        return it->second == kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+        if (used >= kSlots * 3 / 4) {
+            thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> overflow;
+            auto it = overflow.find(type);
+            if (it == overflow.end()) {
+                T* p = dynamic_cast<T*>(c);
+                it = overflow.emplace(type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNone).first;
+            }
+            return apply(it->second);
+        }
+        T* p = dynamic_cast<T*>(c);
+        table[i] = {type, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : kNone};
+        ++used;
+        return p;
     }
 }
 

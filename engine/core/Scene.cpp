@@ -8,6 +8,7 @@ Scene::Scene(Runtime* runtime) : runtime_(runtime) {}
 Scene::~Scene() { DestroyAll(); }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    TouchStructure();
     std::unique_ptr<GameObject> go(new GameObject(this, std::move(name)));
     GameObject* raw = go.get();
     if (parent) {
@@ -105,7 +106,9 @@ void Scene::RefreshComponent(Component* c) {
 
 void Scene::UpdateActiveState(GameObject* obj, bool parentActive) {
     Ref<GameObject> guard(obj);
-    obj->activeInHierarchy_ = parentActive && obj->activeSelf_ && !obj->destroying_;
+    const bool active = parentActive && obj->activeSelf_ && !obj->destroying_;
+    if (active != obj->activeInHierarchy_) TouchStructure();
+    obj->activeInHierarchy_ = active;
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         RefreshComponent(obj->components_[i].get());
         if (!guard) return;
@@ -141,6 +144,7 @@ void MarkDestroying(GameObject* g, std::vector<Ref<GameObject>>& order) {
 }  // namespace
 
 void Scene::NotifyDisable(GameObject* root) {
+    TouchStructure();
     std::vector<Ref<GameObject>> order;
     MarkDestroying(root, order);
     for (auto& r : order)
@@ -193,6 +197,7 @@ void Scene::DestroyObjectNow(GameObject* obj) {
         for (auto& ch : g->children_) finalPass(ch.get());
     };
     finalPass(obj);
+    TouchStructure();
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == obj) {
@@ -219,6 +224,7 @@ void Scene::DestroyComponentNow(Component* c) {
     c->StopAllCoroutines();
     c->CancelInvoke();
     c->destroyed_ = true;
+    TouchStructure();
     if (c->awoken_) c->OnDestroy();
     if (!guard) return;
     Unregister(c);

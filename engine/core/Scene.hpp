@@ -56,6 +56,13 @@ public:
 
     size_t tickedCount() const;  // entries in the tick lists (for tests and stats)
 
+    // Increases whenever what a lookup over the hierarchy can see may have changed: an object
+    // created, destroyed, renamed, moved to another parent or place among its siblings, switched
+    // on or off in the hierarchy, or a component added or removed. A lookup's answer taken at
+    // one value holds while the value stays.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void TouchStructure() { ++structureVersion_; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -76,6 +83,7 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int hold_ = 0;
+    uint64_t structureVersion_ = 1;
 };
 
 template <class T>

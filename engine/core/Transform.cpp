@@ -168,6 +168,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     auto& to = newP ? newP->children_ : scene->roots_;
     to.push_back(std::move(holder));
+    scene->TouchStructure();
     g->parent_ = newP;
     if (worldPositionStays) {
         if (newParent) {
@@ -184,6 +185,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     dirty_ = false;  // force the walk: the whole subtree's world values changed
     MarkDirty();
+    OnParentChanged();
     scene->Activate(g);
 }
 
@@ -230,6 +232,7 @@ void Transform::SetSiblingIndex(int index) {
     int n = static_cast<int>(list.size());
     index = std::clamp(index, 0, n - 1);
     if (index == cur) return;
+    g->scene()->TouchStructure();
     auto holder = std::move(list[cur]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(holder));

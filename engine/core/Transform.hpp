@@ -76,6 +76,8 @@ public:
 
 protected:
     virtual void OnTransformChanged() {}
+    // After the object moved to another parent.
+    virtual void OnParentChanged() {}
 
 private:
     friend class GameObject;

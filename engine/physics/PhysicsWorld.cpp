@@ -1,7 +1,6 @@
 // The Bullet world: attachment of colliders to bodies, shapes and hulls, placement, moves.
 #include "engine/physics/PhysicsWorld.hpp"
 
-#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
@@ -108,10 +107,23 @@ void PhysicsSystem::Impl::BuildHullPoints(ColliderState& c, const Mesh& mesh, co
         btConvexHullComputer hull;
         if (hull.compute(&pts[0].x, int(sizeof(Vector3)), int(pts.size()), 0.f, 0.f) >= 0 && hull.vertices.size() >= 4) {
             for (int i = 0; i < hull.vertices.size(); ++i) c.points.push_back(hull.vertices[i]);
+            FoldPointBox(c);
             return;
         }
     }
     for (const auto& p : pts) c.points.push_back(ToBt(p));
+    FoldPointBox(c);
+}
+
+void PhysicsSystem::Impl::FoldPointBox(ColliderState& c) {
+    if (c.points.size() == 0) return;
+    btVector3 mn = c.points[0], mx = c.points[0];
+    for (int i = 1; i < c.points.size(); ++i) {
+        mn.setMin(c.points[i]);
+        mx.setMax(c.points[i]);
+    }
+    c.pointsMin = mn;
+    c.pointsMax = mx;
 }
 
 void PhysicsSystem::Impl::BuildShape(ColliderState& c) {
@@ -156,9 +168,9 @@ void PhysicsSystem::Impl::BuildShape(ColliderState& c) {
             c.points.resize(0);
             if (mesh) BuildHullPoints(c, *mesh, s);
             if (c.points.size() == 0) break;
-            auto cloud = std::make_unique<btConvexPointCloudShape>();
+            auto cloud = std::make_unique<HullShape>();
             cloud->setMargin(kHullMargin);
-            cloud->setPoints(&c.points[0], c.points.size(), true);
+            cloud->SetPoints(&c.points[0], c.points.size(), c.pointsMin, c.pointsMax);
             shape = std::move(cloud);
             break;
         }
@@ -173,7 +185,7 @@ bool PhysicsSystem::Impl::Rehull(ColliderState& c, Mesh* mesh) {
     c.mesh = mesh;
     c.meshVersion = mesh->version();
     if (c.points.size() == 0) return false;
-    static_cast<btConvexPointCloudShape*>(c.shape.get())->setPoints(&c.points[0], c.points.size(), true);
+    static_cast<HullShape*>(c.shape.get())->SetPoints(&c.points[0], c.points.size(), c.pointsMin, c.pointsMax);
     btCollisionObject* owner = nullptr;
     if (c.inCompound) {
         btCompoundShape* comp = c.body->compound.get();

@@ -9,6 +9,7 @@
 // (layers, matrix, contact rules) instead of Bullet's static/kinematic filter groups, which would
 // never let a kinematic body meet a static trigger.
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,17 @@ inline float DragToDamping(float drag, float dt) {
 
 inline uint32_t LayerBit(const GameObject* g) { return 1u << (g->layer() & 31); }
 
+// A mesh collider's hull: a point cloud told its box with its points. Bullet would find the same
+// box through six support searches over the points; the hull builder has it from one pass.
+class HullShape : public btConvexPointCloudShape {
+public:
+    void SetPoints(btVector3* points, int count, const btVector3& min, const btVector3& max) {
+        setPoints(points, count, false);
+        const btVector3 margin(getMargin(), getMargin(), getMargin());
+        setCachedLocalAabb(min - margin, max + margin);
+    }
+};
+
 struct BodyState;
 
 struct ColliderState {
@@ -55,6 +67,7 @@ struct ColliderState {
     BodyState* body = nullptr;  // attached body
     std::unique_ptr<btCollisionShape> shape;
     btAlignedObjectArray<btVector3> points;  // hull points of a mesh collider
+    btVector3 pointsMin{0, 0, 0}, pointsMax{0, 0, 0};  // their box
     std::unique_ptr<btCollisionObject> object;  // own world object (static collider or trigger)
     bool inWorld = false;     // own object added to the world
     bool inCompound = false;  // child of the body's compound
@@ -175,6 +188,7 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
     std::vector<Vector3> hullScratch;  // reused: every bent piece re-hulls every frame
 
     void BuildHullPoints(ColliderState& c, const Mesh& mesh, const Vector3& s);
+    static void FoldPointBox(ColliderState& c);
     void BuildShape(ColliderState& c);
 
     // In-place rebuild of a hull whose mesh changed. Cleaning the owner's pairs drops collision

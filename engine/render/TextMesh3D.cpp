@@ -31,11 +31,18 @@ void TextMesh3D::Awake() {
     };
     fill_ = make("TextMesh3D");
     outline_ = make("TextMesh3DOutline");
-    Refresh();
+    filter_ = filter;
+    // A switched-off label keeps what it last built, as it did when it rebuilt every frame.
+    filter->builder = [this] {
+        if (!hasBuilt_ || enabled()) Refresh();
+    };
+}
+
+void TextMesh3D::OnDestroy() {
+    if (MeshFilter* f = filter_.get()) f->builder = nullptr;
 }
 
 void TextMesh3D::LateUpdate() {
-    Refresh();
     if (faceCamera && CameraSource())
         if (auto rot = CameraSource()()) transform()->SetRotation(*rot);
 }

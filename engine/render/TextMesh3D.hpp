@@ -7,11 +7,13 @@
 #include "engine/render/Font.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/mesh/Mesh.hpp"
+#include "engine/mesh/MeshFilter.hpp"
 
 namespace Engine {
 
 // A text label in the world (numbers on walls, towers and pads). It builds glyph quads from the
-// font's distance-field atlas into the MeshFilter of its object, drawn by its MeshRenderer with
+// font's distance-field atlas into the MeshFilter of its object when the filter is first prepared
+// or read after a change (a run that draws nothing builds nothing), drawn by its MeshRenderer with
 // unlit materials: an outline sub-mesh (0, when outlineWidth > 0; the same quads cut wider)
 // under the text sub-mesh, so the label reads at a distance over any background and stays crisp
 // up close. The text lies in the object's xy plane, facing -z
@@ -37,7 +39,9 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
-    // Rebuilds the mesh now if the text or its settings changed (LateUpdate does it each frame).
+    void OnDestroy() override;
+    // Rebuilds the mesh now if the text or its settings changed (the filter does it before its
+    // mesh is drawn or read).
     void Refresh();
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
     // Extent of the text in local coordinates (x, y) after the last build.
@@ -58,6 +62,7 @@ private:
     bool hasBuilt_ = false;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> fill_, outline_;
+    Ref<MeshFilter> filter_;
     Bounds bounds_;
 };
 

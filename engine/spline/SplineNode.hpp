@@ -6,8 +6,8 @@ namespace Engine {
 
 // A control node of a spline, in the spline object's local space. `direction` is the point the
 // curve leaves the node towards (its outgoing handle); the incoming handle is its mirror through
-// the position. Every setter raises Changed, even when the value is the same, except
-// SetPositionQuiet.
+// the position. Every setter raises Changed, even when the value is the same, except the quiet
+// ones and SetDirectionIfChanged.
 class SplineNode {
 public:
     SplineNode() = default;
@@ -21,23 +21,45 @@ public:
     const Vector3& up() const { return up_; }
     void SetPosition(const Vector3& p) {
         position_ = p;
-        Changed.Invoke();
+        Raise();
     }
-    // Moves the node without telling anyone: its curves keep their measured length and benders
-    // keep their mesh until the node's next event.
-    void SetPositionQuiet(const Vector3& p) { position_ = p; }
+    // Move or turn the node without telling anyone: its curves keep their measured length and
+    // benders keep their mesh until the node's next event.
+    void SetPositionQuiet(const Vector3& p) {
+        position_ = p;
+        quiet_ = true;
+    }
+    void SetUpQuiet(const Vector3& u) {
+        up_ = u;
+        quiet_ = true;
+    }
     void SetDirection(const Vector3& d) {
         direction_ = d;
-        Changed.Invoke();
+        Raise();
     }
     void SetUp(const Vector3& u) {
         up_ = u;
-        Changed.Invoke();
+        Raise();
+    }
+    // Raises Changed only when the direction differs or the node changed quietly since its
+    // last event: a pass that sets every node then tells the curves of what changed, once.
+    void SetDirectionIfChanged(const Vector3& d) {
+        if (d == direction_ && !quiet_) return;
+        SetDirection(d);
+    }
+    // Raises Changed if the node changed quietly since its last event.
+    void Flush() {
+        if (quiet_) Raise();
     }
 
     Event<> Changed;
 
 private:
+    void Raise() {
+        quiet_ = false;
+        Changed.Invoke();
+    }
+    bool quiet_ = false;
     Vector3 position_{0.f};
     Vector3 direction_{0.f};
     Vector3 up_ = Vec3::up;

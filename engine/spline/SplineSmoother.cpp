@@ -9,10 +9,14 @@ Spline* SplineSmoother::Target() { return spline ? spline : GetComponent<Spline>
 void SplineSmoother::SmoothAll() {
     Spline* s = Target();
     if (!s) return;
-    for (int i = 0; i < s->nodeCount(); ++i) SmoothNode(i);
+    // Positions are read, only directions written: every node sees its final neighbours, so
+    // each raises one event at most, and only if it changed.
+    for (int i = 0; i < s->nodeCount(); ++i) SmoothNode(i, true);
 }
 
-void SplineSmoother::SmoothNode(int i) {
+void SplineSmoother::SmoothNode(int i) { SmoothNode(i, false); }
+
+void SplineSmoother::SmoothNode(int i, bool onlyIfChanged) {
     Spline* s = Target();
     if (!s || i < 0 || i >= s->nodeCount() || s->nodeCount() < 2) return;
     auto& nodes = s->nodes();
@@ -22,7 +26,11 @@ void SplineSmoother::SmoothNode(int i) {
                      : last ? p - nodes[i - 1]->position()
                             : nodes[i + 1]->position() - nodes[i - 1]->position();
     float reach = Distance(p, last ? nodes[i - 1]->position() : nodes[i + 1]->position());
-    nodes[i]->SetDirection(p + Normalized(towards) * reach * curvature);
+    const Vector3 direction = p + Normalized(towards) * reach * curvature;
+    if (onlyIfChanged)
+        nodes[i]->SetDirectionIfChanged(direction);
+    else
+        nodes[i]->SetDirection(direction);
 }
 
 }  // namespace Engine

@@ -18,6 +18,7 @@ public:
     void SmoothNode(int index);
 
 private:
+    void SmoothNode(int index, bool onlyIfChanged);
     Spline* Target();
 };
 

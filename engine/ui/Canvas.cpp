@@ -6,12 +6,14 @@
 namespace Engine {
 
 void Canvas::OnEnable() {
+    RectTransform::InvalidateLayout();
     auto& ui = UiSystem::Get(runtime());
     ui.Register(this);
     ApplyScreen(ui.screenWidth(), ui.screenHeight());
 }
 
 void Canvas::OnDisable() {
+    RectTransform::InvalidateLayout();
     if (auto* ui = runtime().GetSystem<UiSystem>()) ui->Unregister(this);
 }
 

@@ -1,7 +1,15 @@
 #include "engine/ui/RectTransform.hpp"
+#include <atomic>
 #include "engine/core/GameObject.hpp"
 
 namespace Engine {
+
+namespace {
+std::atomic<uint64_t> g_layoutEpoch{1};
+}
+
+uint64_t RectTransform::LayoutEpoch() { return g_layoutEpoch.load(std::memory_order_relaxed); }
+void RectTransform::InvalidateLayout() { g_layoutEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 UiRect RectTransform::ParentRect() const {
     if (auto* p = ComponentCast<RectTransform>(parent())) return p->rect();

@@ -28,7 +28,15 @@ struct UiRect {
 // changes the local position follows so that the anchored position is preserved.
 class RectTransform : public Transform {
 public:
-    RectTransform() = default;
+    RectTransform() { InvalidateLayout(); }
+    ~RectTransform() override = default;
+
+    // Changes that a layout pass must see (a new rect, a new parent, a new window size or canvas)
+    // bump this count; the UI system's pass over every rect runs only after it moved. Everything
+    // else that moves a rect's reference point (its own or a parent's anchors, pivot or size) goes
+    // through a setter, which brings the subtree in step at once.
+    static uint64_t LayoutEpoch();
+    static void InvalidateLayout();
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -64,9 +72,12 @@ public:
     Vector2 WorldToLocal(const Vector2& world);
 
     // Brings the local position in step with the anchors and the parent's rectangle, for this
-    // object and every rect below it. The UI system runs it every frame; setters run it for the
-    // subtree they change.
+    // object and every rect below it. The UI system runs it after a change of the layout epoch;
+    // setters run it for the subtree they change.
     void SyncSubtree();
+
+protected:
+    void OnParentChanged() override { InvalidateLayout(); }
 
 private:
     Vector2 AnchorReference() const;  // in the parent's local coordinates

@@ -99,8 +99,11 @@ UiSystem& UiSystem::Get(Runtime& rt) {
 }
 
 void UiSystem::SetScreenSize(int w, int h) {
-    width_ = std::max(1, w);
-    height_ = std::max(1, h);
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w != width_ || h != height_) RectTransform::InvalidateLayout();
+    width_ = w;
+    height_ = h;
 }
 
 void UiSystem::Register(Canvas* c) {
@@ -137,10 +140,24 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 }
 
 void UiSystem::Layout() {
-    for (Canvas* c : Canvases()) {
-        c->ApplyScreen(width_, height_);
-        if (RectTransform* rt = c->rectTransform()) rt->SyncSubtree();
+    // Root canvases lay out on their own, so their order does not matter here.
+    std::vector<Canvas*>& roots = layoutScratch_;
+    roots.clear();
+    for (auto& r : canvases_) {
+        Canvas* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        bool nested = false;
+        for (GameObject* p = c->gameObject()->parentObject(); p && !nested; p = p->parentObject())
+            if (auto* outer = p->GetComponent<Canvas>(); outer && outer->enabled()) nested = true;
+        if (!nested) roots.push_back(c);
     }
+    // A canvas scaler's settings are plain fields: every pass fits the canvases again.
+    for (Canvas* c : roots) c->ApplyScreen(width_, height_);
+    const uint64_t epoch = RectTransform::LayoutEpoch();
+    if (epoch == laidOut_) return;
+    for (Canvas* c : roots)
+        if (RectTransform* rt = c->rectTransform()) rt->SyncSubtree();
+    laidOut_ = epoch;
 }
 
 void UiSystem::BuildCanvases(UiDrawData& out, std::vector<GraphicSpan>* spans) {

@@ -70,6 +70,8 @@ private:
     EventSystem events_;
     int width_ = 1080, height_ = 1920;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> layoutScratch_;
+    uint64_t laidOut_ = 0;  // the layout epoch of the last full pass
     std::vector<Label> labels_;
 };
 

@@ -193,10 +193,13 @@ void PlayerController::UpdateNodes() {
         const Vector3 local = seg->localPosition();
         if (Distance(node.position(), local) > 0.001f) {
             node.SetPositionQuiet(local);
-            node.SetUp(seg->up());
+            node.SetUpQuiet(seg->up());
         }
     }
+    // The smoother tells the curves of every node it moved or turned; what it did not reach
+    // is told here.
     if (Smoother) Smoother->SmoothAll();
+    for (int i = 0; i < n; ++i) spline->nodes()[static_cast<size_t>(i)]->Flush();
 }
 
 void PlayerController::UpdateSpline() {

@@ -1,3 +1,5 @@
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 #include "support/EngineFixture.hpp"
@@ -206,4 +208,68 @@ TEST_F(LifecycleTest, LookupsFollowHierarchyOrderAndActiveFlags) {
     EXPECT_EQ(GameObject::Find("Root/B"), b);
     EXPECT_EQ(scene().FindObjectOfType<Recorder>(), rb);
     EXPECT_EQ(a1->transform()->Path(), "Root/A/A1");
+}
+
+namespace {
+struct Numbered : Component {
+    int number = -1;
+};
+template <int N>
+struct Kind : Numbered {
+    Kind() { number = N; }
+};
+template <int N>
+struct Other : Component {};
+
+template <int... N>
+void AddKinds(GameObject* go, std::integer_sequence<int, N...>) {
+    (go->AddComponent<Kind<N>>(), ...);
+    (go->AddComponent<Other<N>>(), ...);
+}
+}  // namespace
+
+// Lookups by a base class keep their answers per dynamic type: more types than the fast table
+// holds must still be answered right, the first time and from what was kept.
+TEST_F(LifecycleTest, LookupByBaseClassHoldsOverManyComponentTypes) {
+    auto* go = Make("Many");
+    AddKinds(go, std::make_integer_sequence<int, 60>{});
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Numbered*> found = go->GetComponents<Numbered>();
+        ASSERT_EQ(found.size(), 60u);
+        for (int i = 0; i < 60; ++i) EXPECT_EQ(found[size_t(i)]->number, i);
+        EXPECT_EQ(go->GetComponent<Other<59>>(), go->components().back().get());
+        EXPECT_EQ(go->GetComponent<Kind<42>>()->number, 42);
+        EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    }
+}
+
+// Every change a hierarchy lookup can see moves the structure version; moves and value changes
+// that no lookup sees leave it.
+TEST_F(LifecycleTest, StructureVersionMovesWithWhatLookupsSee) {
+    auto* root = Make("Root");
+    auto* a = Make("A", root->transform());
+    auto* b = Make("B", root->transform());
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"create", [&] { Make("C", root->transform()); }, true},
+        {"add a component", [&] { a->AddComponent<Quiet>(); }, true},
+        {"rename", [&] { a->SetName("A2"); }, true},
+        {"switch off", [&] { b->SetActive(false); }, true},
+        {"switch off again", [&] { b->SetActive(false); }, false},
+        {"switch on", [&] { b->SetActive(true); }, true},
+        {"reparent", [&] { b->transform()->SetParent(a->transform()); }, true},
+        {"reorder", [&] { a->transform()->SetAsLastSibling(); }, true},
+        {"move", [&] { a->transform()->SetPosition({1, 2, 3}); }, false},
+        {"destroy a component", [&] { DestroyImmediate(a->GetComponent<Quiet>()); }, true},
+        {"destroy", [&] { DestroyImmediate(b); }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = scene().structureVersion();
+        c.apply();
+        EXPECT_EQ(scene().structureVersion() != before, c.moves) << c.change;
+    }
 }

@@ -1,4 +1,5 @@
 #include <functional>
+#include <utility>
 #include <vector>
 #include "engine/mesh/MeshFilter.hpp"
 #include "engine/spline/Splines.hpp"
@@ -186,6 +187,47 @@ TEST_F(SplineTest, SmootherPointsHandlesAlongTheNeighbours) {
     EXPECT_TRUE(Approximately(n[2]->direction(), Vector3(4, 0, 0) + Normalized({2, 0, -2}) * reach, 1e-4f));
     // The curves now meet with one tangent at the middle node.
     EXPECT_TRUE(Approximately(spline->curves()[0]->GetTangent(1.f), spline->curves()[1]->GetTangent(0.f), 1e-4f));
+}
+
+// A smoothing pass over settled nodes tells nobody; one after quiet moves tells each moved node's
+// curves, and leaves them as a pass with an event per node would.
+TEST_F(SplineTest, SmoothingPassRaisesEventsOnlyForNodesThatChanged) {
+    auto* smoother = spline->gameObject()->AddComponent<SplineSmoother>();
+    for (int i = 0; i < 4; ++i) spline->AddNode({0, 0, 2.f * i}, {0, 0, 0});
+    smoother->SmoothAll();
+    std::vector<int> nodeEvents(4, 0);
+    std::vector<Subscription> subs;
+    for (int i = 0; i < 4; ++i) subs.push_back(spline->nodes()[size_t(i)]->Changed.Add([&, i] { ++nodeEvents[size_t(i)]; }));
+    auto take = [&] { return std::exchange(nodeEvents, std::vector<int>(4, 0)); };
+
+    smoother->SmoothAll();
+    EXPECT_EQ(take(), std::vector<int>({0, 0, 0, 0}));
+
+    // Node 3 turned quietly, node 2 moved quietly: 2 raises once (moved), its neighbours because
+    // their handles follow it, and 3 also for the quiet turn.
+    spline->nodes()[3]->SetUpQuiet(Normalized(Vector3(0, 1, 1)));
+    spline->nodes()[2]->SetPositionQuiet({1, 0, 4});
+    smoother->SmoothAll();
+    EXPECT_EQ(take(), std::vector<int>({0, 1, 1, 1}));
+    const float length = spline->curves()[1]->Length();
+    const Vector3 mid = spline->curves()[2]->GetSample(0.5f).location;
+
+    // The same through events on every node and set: the curves end alike.
+    Spline* other = Make("Other")->AddComponent<Spline>();
+    for (int i = 0; i < 4; ++i) other->AddNode({0, 0, 2.f * i}, {0, 0, 0});
+    auto* otherSmoother = other->gameObject()->AddComponent<SplineSmoother>();
+    otherSmoother->SmoothAll();
+    other->nodes()[3]->SetUp(Normalized(Vector3(0, 1, 1)));
+    other->nodes()[2]->SetPosition({1, 0, 4});
+    for (int i = 0; i < 4; ++i) otherSmoother->SmoothNode(i);
+    EXPECT_EQ(other->curves()[1]->Length(), length);
+    EXPECT_EQ(other->curves()[2]->GetSample(0.5f).location, mid);
+
+    // A quiet move that no pass reaches waits for Flush.
+    spline->nodes()[0]->SetPositionQuiet({0, 1, 0});
+    spline->nodes()[0]->Flush();
+    spline->nodes()[0]->Flush();
+    EXPECT_EQ(take(), std::vector<int>({1, 0, 0, 0}));
 }
 
 // ---- bender ----

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include "engine/ui/UiFixture.hpp"
 
 using namespace Engine;
@@ -92,6 +93,61 @@ TEST_F(RectLayoutTest, TemplateBuiltAsRootKeepsItsAnchoredPlacementUnderTheCanva
     Vector3 c[4];
     rt->GetWorldCorners(c);
     EXPECT_NEAR(c[0].y, 300.f * canvas_->scaleFactor(), 1e-3f);  // the pivot is the bottom edge
+}
+
+// The per-frame pass runs only after a change that no setter brings in step: each of these must
+// still be seen by the next pass, however many quiet passes came before.
+TEST_F(RectLayoutTest, PassAfterQuietFramesPicksUpNewRectsNewParentsAndWindowSizes) {
+    RectTransform* left = UiBuilder::CreateRect("Left", canvas(), {400, 400});
+    left->Place({0.f, 0.5f}, {200.f, 0.f}, {400.f, 400.f});
+    RectTransform* right = UiBuilder::CreateRect("Right", canvas(), {200, 200});
+    right->Place({1.f, 0.5f}, {-100.f, 0.f}, {200.f, 200.f});
+    RectTransform* fill = UiBuilder::CreateRect("Fill", canvas());
+    fill->Stretch(10, 10, 10, 10);
+    for (int i = 0; i < 3; ++i) ui().Layout();
+
+    struct Case {
+        const char* change;
+        std::function<RectTransform*()> apply;  // the rect to look at
+        Vector2 anchored;
+    };
+    const Case cases[] = {
+        {"a fresh rect at local zero goes to its anchors",
+         [&] {
+             GameObject* g = GameObject::Create("Fresh", left);
+             auto* rt = g->AddComponent<RectTransform>();
+             return rt;
+         },
+         {0.f, 0.f}},
+        {"a rect moved to another parent keeps its local values there",
+         [&] {
+             RectTransform* moved = UiBuilder::CreateRect("Moved", left, {50, 50});
+             moved->Place({0.f, 0.f}, {30.f, 40.f}, {50.f, 50.f});
+             ui().Layout();
+             moved->SetParent(right, false);
+             return moved;
+         },
+         {30.f, 40.f}},
+        {"a new window size refits the canvas and what hangs on its edges",
+         [&] {
+             ui().SetScreenSize(1080, 1080);  // 1440 x 1440 canvas units
+             return right;
+         },
+         {-100.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        RectTransform* rt = c.apply();
+        ui().Layout();
+        RectTransform* parent = ComponentCast<RectTransform>(rt->parent());
+        ASSERT_NE(parent, nullptr);
+        const UiRect pr = parent->rect();
+        const Vector2 ref = pr.min() + pr.size() * (rt->anchorMin() + (rt->anchorMax() - rt->anchorMin()) * rt->pivot());
+        // The local position first: reading the anchored position brings the rect in step itself.
+        EXPECT_EQ(Vector2(rt->localPosition()), ref + c.anchored);
+        EXPECT_EQ(rt->anchoredPosition(), c.anchored);
+    }
+    EXPECT_EQ(fill->rect().size(), Vector2(1440 - 20, 1440 - 20));
 }
 
 }  // namespace

@@ -90,8 +90,27 @@ TEST_F(TextMesh3DTest, SizeScalesTheGlyphsAndNewTextRebuilds) {
     uint64_t v = big->mesh()->version();
     big->text = "-15";
     Frames(1);
+    EXPECT_EQ(big->mesh()->version(), v);  // nothing drew or read it
+    big->GetComponent<MeshFilter>()->Prepare();
     EXPECT_GT(big->mesh()->version(), v);
     EXPECT_EQ(big->mesh()->submeshes[1].size(), 3u * 6);
+}
+
+// Labels are built for whoever draws or reads them: a run that draws nothing lays out no text.
+TEST_F(TextMesh3DTest, LabelIsBuiltWhenFirstPreparedOrRead) {
+    for (bool prepare : {true, false}) {
+        GameObject* g = Make("Pad");
+        auto* t = g->AddComponent<TextMesh3D>();
+        t->text = "25";
+        Frames(2);
+        EXPECT_TRUE(t->mesh()->vertices.empty());
+        auto* filter = g->GetComponent<MeshFilter>();
+        if (prepare)
+            filter->Prepare();
+        else
+            filter->Read();
+        EXPECT_EQ(t->mesh()->submeshes[1].size(), 2u * 6);
+    }
 }
 
 TEST_F(TextMesh3DTest, FaceCameraTurnsTheLabelToTheCamera) {
