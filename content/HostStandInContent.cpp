@@ -80,7 +80,7 @@ struct HostStandInBuilder {
     static void Interstitial(HostStandIn& s, Transform* root) {
         GameObject* g = Layer(root, "Interstitial");
         Transform* t = g->transform();
-        Panel(t, "Dim", nullptr, Color(0.1f, 0.07f, 0.2f, 0.78f), true)->rectTransform()->Stretch();
+        Panel(t, "Dim", nullptr, Look::DimAt(0.78f), true)->rectTransform()->Stretch();
         Image* shadow = Panel(t, "Shadow", SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
         Place(shadow, {0.5f, 0.5f}, {0.f, 16.f}, {920.f, 1260.f});
         Image* card = Panel(t, "Card", Rounded(56.f), Look::White, true);

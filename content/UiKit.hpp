@@ -34,6 +34,9 @@ struct Ui {
     static constexpr Engine::Color Waiting = Engine::Color::Hex(0x8E88A8);  // a control not ready yet
     static constexpr Engine::Color WaitingEdge = Engine::Color::Hex(0x6A6486);
     static constexpr Engine::Color Dim = Engine::Color(0.1f, 0.07f, 0.2f, 0.66f);  // behind popups
+    // The ink and the dim at another opacity: plates, discs and veils laid over art and cards.
+    static constexpr Engine::Color InkAt(float alpha) { return {Ink.r, Ink.g, Ink.b, alpha}; }
+    static constexpr Engine::Color DimAt(float alpha) { return {Dim.r, Dim.g, Dim.b, alpha}; }
 };
 
 
