@@ -182,7 +182,7 @@ Button* Chunky(Transform* parent, const std::string& name, Color face, Color edg
 }
 
 Button* CloseCross(Transform* parent, Vector2 pos) {
-    Button* b = UiBuilder::CreateButton("_ButtonClose", parent, SpriteFactory::Circle(128), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    Button* b = UiBuilder::CreateButton("_ButtonClose", parent, SpriteFactory::Circle(128), Pal::InkAt(0.55f));
     b->gameObject()->AddComponent<UIButton>();
     Place(b, {1.f, 1.f}, pos, {120.f, 120.f});
     Image* x = Icon(b->transform(), "Icon", Kind::Close, 64.f, Pal::White);
@@ -193,7 +193,7 @@ Button* CloseCross(Transform* parent, Vector2 pos) {
 GameObject* Popup(GameObject& root) {
     Rect(root)->Stretch();
     Image* dim = root.AddComponent<Image>();
-    dim->color = Color(0.1f, 0.07f, 0.2f, 0.72f);  // also catches taps meant for the panels below
+    dim->color = Pal::DimAt(0.72f);  // also catches taps meant for the panels below
     return &root;
 }
 
@@ -286,7 +286,7 @@ float SectorBearing(int i) { return i * 45.f; }
 std::shared_ptr<Sprite> WheelSprite(int size) {
     const float R = size * 0.5f;
     std::vector<Layer> l;
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R - 8.f, R - 4.f); }, Color(0.1f, 0.07f, 0.2f, 0.35f)});
+    l.push_back({[=](float x, float y) { return Disc(x, y, R, R - 8.f, R - 4.f); }, Pal::DimAt(0.35f)});
     l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 4.f); }, Pal::GoldEdge});
     l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 16.f); }, Pal::Gold});
     for (int k = 0; k < 8; ++k) {
@@ -373,7 +373,7 @@ void BuildRoulette(GameObject& root) {
     for (int i = 0; i < 8; ++i) {
         const float b = SectorBearing(i) * pi / 180.f;
         Image* mark = UiBuilder::CreateImage("Won" + std::to_string(i), wheel->transform(), SpriteFactory::Circle(128),
-                                             Color(0.1f, 0.07f, 0.2f, 0.55f));
+                                             Pal::DimAt(0.55f));
         mark->raycastTarget = false;
         Place(mark, {0.5f, 0.5f}, {std::sin(b) * 270.f, std::cos(b) * 270.f}, {170.f, 170.f});
         mark->transform()->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
@@ -458,7 +458,7 @@ void BuildPlanTest(GameObject& root) {
     }
 
     Button* open = UiBuilder::CreateButton("BtnEvent_OpenOrClosePanel", t, SpriteFactory::RoundedRect(60, 60, 26.f),
-                                           Color(0.17f, 0.14f, 0.31f, 0.7f));
+                                           Pal::InkAt(0.7f));
     // Under the panel's lower edge, above the banner strip.
     Place(open, {1.f, 0.f}, {-40.f, 200.f}, {180.f, 100.f});
     Text* ol = Label(open->transform(), "Label", "Plan", "模拟", 40.f, Pal::White);

@@ -4,7 +4,6 @@
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/HostStandIn.hpp"
-#include "game/ui/LanguageText.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -13,18 +12,14 @@ using Kind = SpriteFactory::IconKind;
 namespace {
 
 using Look = Content::UiKit::Ui;
-
-bool Chinese() { return LanguageText::LanguageIsChinese(); }
-const char* Pick(const char* en, const char* zh) { return Chinese() ? zh : en; }
-
-std::shared_ptr<Sprite> Rounded(float radius) {
-    const int size = static_cast<int>(radius * 2.f + 8.f);
-    return SpriteFactory::RoundedRect(size, size, radius);
-}
-
-void Place(Component* c, Vector2 anchor, Vector2 pos, Vector2 size) {
-    dynamic_cast<RectTransform*>(c->transform())->Place(anchor, pos, size);
-}
+using Content::UiKit::Call;
+using Content::UiKit::ChunkyBase;
+using Content::UiKit::ChunkyFace;
+using Content::UiKit::FitText;
+using Content::UiKit::Icon;
+using Content::UiKit::Label;
+using Content::UiKit::Place;
+using Content::UiKit::Rounded;
 
 Image* Panel(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color, bool catches = false) {
     Image* i = UiBuilder::CreateImage(name, parent, std::move(sprite), color);
@@ -32,50 +27,24 @@ Image* Panel(Transform* parent, const std::string& name, std::shared_ptr<Sprite>
     return i;
 }
 
-Text* Label(Transform* parent, const std::string& name, const std::string& text, float size, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = UiBuilder::CreateText(name, parent, text, size, color, align);
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = size * 0.6f;
-    t->resizeTextMaxSize = size;
-    return t;
-}
-
-Image* IconImage(Transform* parent, const std::string& name, Kind kind, float size, Color color) {
-    Image* i = Panel(parent, name, SpriteFactory::Icon(kind, 128), color);
-    i->preserveAspect = true;
-    i->rectTransform()->SetSizeDelta({size, size});
-    return i;
-}
-
 // The small "AD" tag a player knows adverts by.
 void AdTag(Transform* parent, Vector2 anchor, Vector2 pos) {
     Image* tag = Panel(parent, "AdTag", Rounded(22.f), Look::Gold);
     Place(tag, anchor, pos, {104.f, 60.f});
-    Label(tag->transform(), "Text", Pick("AD", "广告"), 36.f, Look::Ink)->rectTransform()->Stretch();
+    Label(tag->transform(), "Text", "AD", "广告", 36.f, Look::Ink)->rectTransform()->Stretch();
 }
 
-// A chunky button: a darker base under the face, as on the game's panels.
-Button* Chunky(Transform* parent, const std::string& name, Color face, Color edge, Vector2 pos, Vector2 size,
-               const std::string& text, float fontSize, Color textColor, Image** faceOut = nullptr,
-               Text** labelOut = nullptr) {
-    Button* b = UiBuilder::CreateButton(name, parent, Rounded(44.f), edge);
+// The host's own buttons: rounder and deeper than the game's, and silent.
+Button* Chunky(Transform* parent, const std::string& name, Color face, Color edge, Vector2 pos, Vector2 size) {
+    Button* b = ChunkyBase(parent, name, face, edge, {0.5f, 0.5f}, pos, size, 44.f, 12.f);
     b->pressedScale = 0.96f;
-    Place(b, {0.5f, 0.5f}, pos, size);
-    Image* top = Panel(b->transform(), "Face", Rounded(44.f), face);
-    top->rectTransform()->Stretch(0.f, 12.f, 0.f, 0.f);
-    Text* l = Label(top->transform(), "Label", text, fontSize, textColor);
-    l->rectTransform()->Stretch(24.f, 0.f, 24.f, 0.f);
-    if (faceOut) *faceOut = top;
-    if (labelOut) *labelOut = l;
     return b;
 }
 
-template <class Fn>
-void OnClick(Button* b, HostStandIn* owner, Fn fn) {
-    b->onClick.AddListener([ref = Ref<HostStandIn>(owner), fn] {
-        if (HostStandIn* s = ref.get()) (s->*fn)();
-    });
+Text* ButtonLabel(Button* b, const std::string& en, const std::string& zh, float size, Color color) {
+    Text* l = Label(ChunkyFace(b)->transform(), "Label", en, zh, size, color);
+    l->rectTransform()->Stretch(24.f, 0.f, 24.f, 0.f);
+    return l;
 }
 
 GameObject* Layer(Transform* parent, const std::string& name) {
@@ -102,7 +71,7 @@ struct HostStandInBuilder {
         line->rectTransform()->SetPivot({0.5f, 1.f});
         line->rectTransform()->SetSizeDelta({0.f, 6.f});
         AdTag(strip->transform(), {0.f, 0.5f}, {40.f, -3.f});
-        s.bannerText_ = Label(strip->transform(), "Text", "", 44.f, Look::White, TextAnchor::MiddleLeft);
+        s.bannerText_ = FitText(strip->transform(), "Text", "", 44.f, Look::White, TextAnchor::MiddleLeft);
         s.bannerText_->rectTransform()->Stretch(176.f, 0.f, 40.f, 6.f);
         g->SetActive(false);
         s.banner_ = g;
@@ -111,7 +80,7 @@ struct HostStandInBuilder {
     static void Interstitial(HostStandIn& s, Transform* root) {
         GameObject* g = Layer(root, "Interstitial");
         Transform* t = g->transform();
-        Panel(t, "Dim", nullptr, Color(0.1f, 0.07f, 0.2f, 0.78f), true)->rectTransform()->Stretch();
+        Panel(t, "Dim", nullptr, Look::DimAt(0.78f), true)->rectTransform()->Stretch();
         Image* shadow = Panel(t, "Shadow", SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
         Place(shadow, {0.5f, 0.5f}, {0.f, 16.f}, {920.f, 1260.f});
         Image* card = Panel(t, "Card", Rounded(56.f), Look::White, true);
@@ -122,16 +91,17 @@ struct HostStandInBuilder {
         Place(art, {0.5f, 1.f}, {0.f, -40.f}, {780.f, 640.f});
         Image* glow = Panel(art->transform(), "Glow", SpriteFactory::Circle(256), Color(1, 1, 1, 0.18f));
         Place(glow, {0.5f, 0.5f}, {0.f, 0.f}, {440.f, 440.f});
-        IconImage(art->transform(), "Icon", Kind::Star, 260.f, Look::Gold);
+        Icon(art->transform(), "Icon", Kind::Star, 260.f, Look::Gold);
         AdTag(art->transform(), {0.f, 1.f}, {28.f, -28.f});
 
-        Label(c, "Title", Pick("Advert", "插屏广告"), 76.f, Look::Ink)->rectTransform()->Place({0.5f, 1.f}, {0.f, -720.f}, {760.f, 100.f});
-        Label(c, "Hint", Pick("An interstitial advert would play here.", "这里将显示一则插屏广告。"), 44.f, Look::InkSoft)
+        Label(c, "Title", "Advert", "插屏广告", 76.f, Look::Ink)->rectTransform()->Place({0.5f, 1.f}, {0.f, -720.f}, {760.f, 100.f});
+        Label(c, "Hint", "An interstitial advert would play here.", "这里将显示一则插屏广告。", 44.f, Look::InkSoft)
             ->rectTransform()
             ->Place({0.5f, 1.f}, {0.f, -820.f}, {760.f, 70.f});
-        Button* close = Chunky(c, "BtnEvent_CloseInterstitial", Look::Purple, Look::PurpleEdge, {0.f, -460.f},
-                               {600.f, 150.f}, Pick("Close", "关闭"), 60.f, Look::White);
-        OnClick(close, &s, &HostStandIn::CloseInterstitial);
+        Button* close =
+            Chunky(c, "BtnEvent_CloseInterstitial", Look::Purple, Look::PurpleEdge, {0.f, -460.f}, {600.f, 150.f});
+        ButtonLabel(close, "Close", "关闭", 60.f, Look::White);
+        close->onClick.AddListener(Call(&s, &HostStandIn::CloseInterstitial));
         g->SetActive(false);
         s.interstitial_ = g;
     }
@@ -142,7 +112,7 @@ struct HostStandInBuilder {
         Panel(t, "Backdrop", nullptr, Look::Night, true)->rectTransform()->Stretch();
 
         AdTag(t, {0.5f, 1.f}, {-300.f, -180.f});
-        Label(t, "Title", Pick("Rewarded video", "激励视频"), 76.f, Look::White, TextAnchor::MiddleLeft)
+        Label(t, "Title", "Rewarded video", "激励视频", 76.f, Look::White, TextAnchor::MiddleLeft)
             ->rectTransform()
             ->Place({0.5f, 1.f}, {80.f, -180.f}, {600.f, 100.f});
 
@@ -151,7 +121,7 @@ struct HostStandInBuilder {
         Place(screen, {0.5f, 0.5f}, {0.f, 380.f}, {900.f, 560.f});
         Image* glow = Panel(screen->transform(), "Glow", SpriteFactory::Circle(256), Color(1, 1, 1, 0.16f));
         Place(glow, {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 380.f});
-        IconImage(screen->transform(), "Play", Kind::Play, 200.f, Look::White);
+        Icon(screen->transform(), "Play", Kind::Play, 200.f, Look::White);
 
         // Countdown ring: the track, the remaining time as a radial fill, the seconds inside.
         Image* track = Panel(t, "CountdownTrack", SpriteFactory::Ring(256, 26.f), Color(1, 1, 1, 0.18f));
@@ -161,29 +131,26 @@ struct HostStandInBuilder {
         ring->fillMethod = Image::FillMethod::Radial360;
         ring->rectTransform()->Stretch();
         s.countdownRing_ = ring;
-        s.countdownText_ = Label(track->transform(), "CountdownText", "3", 96.f, Look::White);
+        s.countdownText_ = FitText(track->transform(), "CountdownText", "3", 96.f, Look::White);
         s.countdownText_->rectTransform()->Stretch();
-        Image* check = IconImage(track->transform(), "Ready", Kind::Check, 120.f, Look::Green);
+        Image* check = Icon(track->transform(), "Ready", Kind::Check, 120.f, Look::Green);
         check->gameObject()->SetActive(false);
         s.readyMark_ = check;
-        s.hintText_ = Label(t, "Hint", "", 46.f, Look::Track);
+        s.hintText_ = FitText(t, "Hint", "", 46.f, Look::Track);
         s.hintText_->rectTransform()->Place({0.5f, 0.5f}, {0.f, -240.f}, {900.f, 70.f});
 
-        Image* face = nullptr;
-        Text* label = nullptr;
-        Button* take = Chunky(t, "BtnEvent_TakeReward", Look::Green, Look::GreenEdge, {0.f, -440.f}, {780.f, 180.f},
-                              Pick("Take reward", "领取奖励"), 66.f, Look::White, &face, &label);
-        OnClick(take, &s, &HostStandIn::TakeReward);
+        Button* take = Chunky(t, "BtnEvent_TakeReward", Look::Green, Look::GreenEdge, {0.f, -440.f}, {780.f, 180.f});
+        s.takeLabel_ = ButtonLabel(take, "Take reward", "领取奖励", 66.f, Look::White);
+        take->onClick.AddListener(Call(&s, &HostStandIn::TakeReward));
         s.take_ = take;
-        s.takeFace_ = face;
+        s.takeFace_ = ChunkyFace(take);
         s.takeEdge_ = take->GetComponent<Image>();
-        s.takeLabel_ = label;
 
-        Button* close = Chunky(t, "BtnEvent_CloseVideo", Look::Lilac, Look::Track, {0.f, -650.f}, {600.f, 130.f},
-                               Pick("Close without reward", "关闭，不要奖励"), 48.f, Look::Ink);
-        OnClick(close, &s, &HostStandIn::CloseVideo);
+        Button* close = Chunky(t, "BtnEvent_CloseVideo", Look::Lilac, Look::Track, {0.f, -650.f}, {600.f, 130.f});
+        ButtonLabel(close, "Close without reward", "关闭，不要奖励", 48.f, Look::Ink);
+        close->onClick.AddListener(Call(&s, &HostStandIn::CloseVideo));
 
-        Label(t, "Keys", Pick("Keys: R reward  ·  F fail  ·  C channel info", "按键：R 奖励 · F 失败 · C 渠道信息"), 34.f,
+        Label(t, "Keys", "Keys: R reward  ·  F fail  ·  C channel info", "按键：R 奖励 · F 失败 · C 渠道信息", 34.f,
               Look::InkSoft)
             ->rectTransform()
             ->Place({0.5f, 0.f}, {0.f, 70.f}, {900.f, 56.f});
@@ -206,7 +173,7 @@ struct HostStandInBuilder {
         HostStandInBuilder::Banner(*s, t);
         HostStandInBuilder::Interstitial(*s, t);
         HostStandInBuilder::Video(*s, t);
-            s->readyColor_ = Look::Green;
+        s->readyColor_ = Look::Green;
         s->readyEdge_ = Look::GreenEdge;
         s->waitingColor_ = Look::Waiting;
         s->waitingEdge_ = Look::WaitingEdge;
@@ -217,7 +184,7 @@ struct HostStandInBuilder {
         }
         s->Sync();
         return s;
-}
+    }
 };
 
 namespace Content {

@@ -6,9 +6,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "content/UiKit.hpp"
 
 namespace Wyrmpath::Content::PopupArt {
 using namespace Engine;
+using Ui = UiKit::Ui;
 
 namespace {
 
@@ -89,10 +91,6 @@ std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::
     return s;
 }
 
-constexpr Color kGold = Color::Hex(0xFFC83A);
-constexpr Color kGoldDeep = Color::Hex(0xE89A00);
-constexpr Color kWhite = Color::Hex(0xFFFFFF);
-
 }  // namespace
 
 void PaintRowsInParallel(int rows, const std::function<void(int, int)>& paintRows) {
@@ -115,7 +113,7 @@ std::shared_ptr<Sprite> CardBack() {
                       {[=](V2 p) { return std::fabs(Box(p, c + V2(0, 4), V2(w * 0.5f - 26, h * 0.5f - 30), 24.f)) - 4.f; },
                        Color(1.f, 1.f, 1.f, 0.45f)},
                       {[=](V2 p) { return Disc(p, c + V2(0, 56), 80.f); }, Color::Hex(0x9F87FF)},
-                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, kGold}});
+                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::Gold}});
     });
 }
 
@@ -135,9 +133,9 @@ std::shared_ptr<Sprite> FreeBadge() {
         const int s = 150;
         const V2 c(s * 0.5f);
         return Paint("FreeBadge", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, kWhite},
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::White},
                       {[=](V2 p) { return Disc(p, c, s * 0.5f - 10); }, Color::Hex(0x27C964)},
-                      {[=](V2 p) { return Star(p, c - V2(0, 4), 44.f, 0.45f); }, kWhite}});
+                      {[=](V2 p) { return Star(p, c - V2(0, 4), 44.f, 0.45f); }, Ui::White}});
     });
 }
 
@@ -146,9 +144,9 @@ std::shared_ptr<Sprite> VideoBadge(int s) {
         const V2 c(s * 0.5f);
         const float k = s / 150.f;
         return Paint("VideoBadge", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, kWhite},
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::White},
                       {[=](V2 p) { return Disc(p, c, s * 0.5f - 10 * k); }, Color::Hex(0xFF8A1B)},
-                      {[=](V2 p) { return Box(p, c, V2(40 * k, 28 * k), 8 * k); }, kWhite},
+                      {[=](V2 p) { return Box(p, c, V2(40 * k, 28 * k), 8 * k); }, Ui::White},
                       {[=](V2 p) { return Play(p, c + V2(4 * k, 0), 36.f * k); }, Color::Hex(0xFF8A1B)}});
     });
 }
@@ -170,8 +168,8 @@ std::vector<Layer> ChestBody(int w, int h, float lidLift) {
     l.push_back({[=](V2 p) { return Box(p, V2(cx, lidY + 4), V2(lidHalfW - 10, lidH * 0.5f - 12), 14.f); },
                  Color::Hex(0xE98A4A)});
     // Gold bands.
-    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop), V2(w * 0.5f - 6, 9.f), 4.f); }, kGoldDeep});
-    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop * 0.5f), V2(16.f, bodyTop * 0.5f - 4), 4.f); }, kGold});
+    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop), V2(w * 0.5f - 6, 9.f), 4.f); }, Ui::GoldEdge});
+    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop * 0.5f), V2(16.f, bodyTop * 0.5f - 4), 4.f); }, Ui::Gold});
     return l;
 }
 }  // namespace
@@ -181,8 +179,8 @@ std::shared_ptr<Sprite> ChestClosed(int w) {
         const int h = static_cast<int>(w * 0.85f);
         auto l = ChestBody(w, h, 0.f);
         const V2 lock(w * 0.5f, h * 0.55f);
-        l.push_back({[=](V2 p) { return Box(p, lock, V2(26.f, 30.f), 10.f); }, kGoldDeep});
-        l.push_back({[=](V2 p) { return Box(p, lock + V2(0, 2), V2(19.f, 22.f), 7.f); }, kGold});
+        l.push_back({[=](V2 p) { return Box(p, lock, V2(26.f, 30.f), 10.f); }, Ui::GoldEdge});
+        l.push_back({[=](V2 p) { return Box(p, lock + V2(0, 2), V2(19.f, 22.f), 7.f); }, Ui::Gold});
         l.push_back({[=](V2 p) { return Disc(p, lock + V2(0, 4), 6.f); }, Color::Hex(0x7A3A10)});
         return Paint("ChestClosed", w, h, l);
     });
@@ -199,9 +197,9 @@ std::shared_ptr<Sprite> ChestOpen(int w) {
         for (auto& k : coins) {
             V2 c(w * k[0], rim + h * k[1]);
             float r = w * k[2] * 0.8f;
-            l.push_back({[=](V2 p) { return Disc(p, c, r); }, kGoldDeep});
-            l.push_back({[=](V2 p) { return Disc(p, c + V2(0, 2), r - 4); }, kGold});
-            l.push_back({[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), r * 0.55f)) - 2.f; }, kGoldDeep});
+            l.push_back({[=](V2 p) { return Disc(p, c, r); }, Ui::GoldEdge});
+            l.push_back({[=](V2 p) { return Disc(p, c + V2(0, 2), r - 4); }, Ui::Gold});
+            l.push_back({[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), r * 0.55f)) - 2.f; }, Ui::GoldEdge});
         }
         return Paint("ChestOpen", w, h, l);
     });
@@ -214,9 +212,9 @@ std::shared_ptr<Sprite> Gift() {
         return Paint("Gift", s, s,
                      {{[=](V2 p) { return Box(p, V2(cx, 50), V2(52, 42), 12.f); }, Color::Hex(0xE8384F)},
                       {[=](V2 p) { return Box(p, V2(cx, 98), V2(62, 16), 10.f); }, Color::Hex(0xFF5F6E)},
-                      {[=](V2 p) { return Box(p, V2(cx, 70), V2(12, 60), 4.f); }, kGold},
-                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx - 22, 124), 16.f)) - 6.f; }, kGold},
-                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx + 22, 124), 16.f)) - 6.f; }, kGold}});
+                      {[=](V2 p) { return Box(p, V2(cx, 70), V2(12, 60), 4.f); }, Ui::Gold},
+                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx - 22, 124), 16.f)) - 6.f; }, Ui::Gold},
+                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx + 22, 124), 16.f)) - 6.f; }, Ui::Gold}});
     });
 }
 
@@ -234,9 +232,9 @@ std::shared_ptr<Sprite> Coin(int s) {
     return Cached("Coin" + std::to_string(s), [s] {
         const V2 c(s * 0.5f);
         return Paint("Coin", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 1); }, kGoldDeep},
-                      {[=](V2 p) { return Disc(p, c + V2(0, 2), s * 0.5f - 5); }, kGold},
-                      {[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), s * 0.28f)) - 2.5f; }, kGoldDeep}});
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 1); }, Ui::GoldEdge},
+                      {[=](V2 p) { return Disc(p, c + V2(0, 2), s * 0.5f - 5); }, Ui::Gold},
+                      {[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), s * 0.28f)) - 2.5f; }, Ui::GoldEdge}});
     });
 }
 

@@ -204,7 +204,7 @@ void BuildBoxes(GameObject& root) {
                                         {300.f, 150.f}, "+1", "+1", true);
     popup->_ButtonVideo3 = ChunkyButton(card, "_ButtonVideo3", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f},
                                         {310.f, 50.f}, {300.f, 150.f}, "+3", "+3", true);
-    Image* delog = UiBuilder::CreateImage("_delog", card, Rounded(40.f), Color(0.17f, 0.14f, 0.31f, 0.9f));
+    Image* delog = UiBuilder::CreateImage("_delog", card, Rounded(40.f), Ui::InkAt(0.9f));
     delog->raycastTarget = false;
     Place(delog, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 140.f});
     Text* delogText = Label(delog->transform(), "Text", "No openings left", "开启次数不足", 52.f, Ui::White);
@@ -257,7 +257,7 @@ void BuildGameOnline(GameObject& root) {
     icon->Place({1.f, 1.f}, {-40.f, -440.f}, {180.f, 210.f});
     Image* fx = Picture(icon, "_FxObject", Art::Burst());
     Place(fx, {0.5f, 1.f}, {0.f, 20.f}, {220.f, 220.f});
-    Image* back = Picture(icon, "RingBack", SpriteFactory::Circle(160), Color(0.17f, 0.14f, 0.31f, 0.55f));
+    Image* back = Picture(icon, "RingBack", SpriteFactory::Circle(160), Ui::InkAt(0.55f));
     Place(back, {0.5f, 1.f}, {0.f, 0.f}, {160.f, 160.f});
     Image* ring = Picture(icon, "_CDImage", SpriteFactory::Ring(160, 14.f), Ui::Gold);
     Place(ring, {0.5f, 1.f}, {0.f, 0.f}, {160.f, 160.f});

@@ -19,16 +19,24 @@ std::shared_ptr<Sprite> Rounded(float radius, float border, Color borderColor, C
     return SpriteFactory::RoundedRect(size, size, radius, border, borderColor, fill);
 }
 
-Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
-            Color color, TextAnchor align) {
-    Text* t = UiBuilder::CreateText(name, parent, en, size, color, align);
+Text* FitText(Transform* parent, const std::string& name, const std::string& text, float size, Color color,
+              TextAnchor align) {
+    Text* t = UiBuilder::CreateText(name, parent, text, size, color, align);
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = size * 0.6f;
     t->resizeTextMaxSize = size;
     t->raycastTarget = false;
+    return t;
+}
+
+Text* Label(Transform* parent, const std::string& name, const std::string& en, const std::string& zh, float size,
+            Color color, TextAnchor align) {
+    Text* t = FitText(parent, name, en, size, color, align);
     auto* lang = t->gameObject()->AddComponent<LanguageText>();
     lang->EnglishStr = en;
     lang->ChineseStr = zh;
+    // Outside a held build the component woke before it had its strings.
+    t->text = LanguageText::LanguageIsChinese() ? zh : en;
     return t;
 }
 
@@ -47,6 +55,21 @@ Image* FillBar(Transform* track, const std::string& name, Color color) {
     fill->fillAmount = 0.f;
     fill->rectTransform()->Stretch(10.f, 10.f, 10.f, 10.f);
     return fill;
+}
+
+Button* ChunkyBase(Transform* parent, const std::string& name, Color face, Color edge, Vector2 anchor, Vector2 pos,
+                   Vector2 size, float radius, float depth) {
+    Button* b = UiBuilder::CreateButton(name, parent, Rounded(radius), edge);
+    Place(b, anchor, pos, size);
+    Image* top = UiBuilder::CreateImage("Face", b->transform(), Rounded(radius), face);
+    top->raycastTarget = false;
+    top->rectTransform()->Stretch(0.f, depth, 0.f, 0.f);
+    return b;
+}
+
+Image* ChunkyFace(Button* b) {
+    Transform* face = b->transform()->Find("Face");
+    return face ? face->gameObject()->GetComponent<Image>() : nullptr;
 }
 
 Image* Icon(Transform* parent, const std::string& name, SpriteFactory::IconKind kind, float size, Color color) {

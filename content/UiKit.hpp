@@ -34,6 +34,9 @@ struct Ui {
     static constexpr Engine::Color Waiting = Engine::Color::Hex(0x8E88A8);  // a control not ready yet
     static constexpr Engine::Color WaitingEdge = Engine::Color::Hex(0x6A6486);
     static constexpr Engine::Color Dim = Engine::Color(0.1f, 0.07f, 0.2f, 0.66f);  // behind popups
+    // The ink and the dim at another opacity: plates, discs and veils laid over art and cards.
+    static constexpr Engine::Color InkAt(float alpha) { return {Ink.r, Ink.g, Ink.b, alpha}; }
+    static constexpr Engine::Color DimAt(float alpha) { return {Dim.r, Dim.g, Dim.b, alpha}; }
 };
 
 
@@ -43,6 +46,9 @@ void Place(Engine::Component* c, Engine::Vector2 anchor, Engine::Vector2 pos, En
 // A small rounded sprite that slices to any size.
 std::shared_ptr<Engine::Sprite> Rounded(float radius, float border = 0.f, Engine::Color borderColor = Engine::Color::White(),
                                         Engine::Color fill = Engine::Color::White());
+// A label whose text the code sets, shrinking to fit its box.
+Engine::Text* FitText(Engine::Transform* parent, const std::string& name, const std::string& text, float size,
+                      Engine::Color color, Engine::TextAnchor align = Engine::TextAnchor::MiddleCenter);
 // A label showing English or Chinese by the device language, shrinking to fit its box.
 Engine::Text* Label(Engine::Transform* parent, const std::string& name, const std::string& en, const std::string& zh,
                     float size, Engine::Color color, Engine::TextAnchor align = Engine::TextAnchor::MiddleCenter);
@@ -52,26 +58,34 @@ Engine::Image* FillBar(Engine::Transform* track, const std::string& name, Engine
 Engine::Image* Icon(Engine::Transform* parent, const std::string& name, Engine::SpriteFactory::IconKind kind, float size,
                     Engine::Color color);
 
-// A button named after its handler, with the click sound.
+// The click sound and a handler on a button.
 template <class Fn>
-Engine::Button* MakeButton(Engine::Transform* parent, const std::string& name, std::shared_ptr<Engine::Sprite> sprite,
-                           Engine::Color color, Fn&& onClick) {
-    Engine::Button* b = Engine::UiBuilder::CreateButton(name, parent, std::move(sprite), color);
+Engine::Button* Clicks(Engine::Button* b, Fn&& onClick) {
     b->gameObject()->AddComponent<UIButton>();
     b->onClick.AddListener(std::forward<Fn>(onClick));
     return b;
 }
 
-// A chunky button: a darker base under the face, so it looks pressable.
+// A button named after its handler, with the click sound.
+template <class Fn>
+Engine::Button* MakeButton(Engine::Transform* parent, const std::string& name, std::shared_ptr<Engine::Sprite> sprite,
+                           Engine::Color color, Fn&& onClick) {
+    return Clicks(Engine::UiBuilder::CreateButton(name, parent, std::move(sprite), color), std::forward<Fn>(onClick));
+}
+
+// A chunky button's look, silent and with no handler: a darker base (the button's own image)
+// showing `depth` below the face, so it looks pressable.
+Engine::Button* ChunkyBase(Engine::Transform* parent, const std::string& name, Engine::Color face, Engine::Color edge,
+                           Engine::Vector2 anchor, Engine::Vector2 pos, Engine::Vector2 size, float radius = 40.f,
+                           float depth = 10.f);
+// The face of a chunky button, where its label sits.
+Engine::Image* ChunkyFace(Engine::Button* b);
+
+// A chunky button with the click sound.
 template <class Fn>
 Engine::Button* ChunkyButton(Engine::Transform* parent, const std::string& name, Engine::Color face, Engine::Color edge,
                              Engine::Vector2 anchor, Engine::Vector2 pos, Engine::Vector2 size, Fn&& onClick) {
-    Engine::Button* b = MakeButton(parent, name, Rounded(40.f), edge, std::forward<Fn>(onClick));
-    Place(b, anchor, pos, size);
-    Engine::Image* top = Engine::UiBuilder::CreateImage("Face", b->transform(), Rounded(40.f), face);
-    top->raycastTarget = false;
-    top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
-    return b;
+    return Clicks(ChunkyBase(parent, name, face, edge, anchor, pos, size), std::forward<Fn>(onClick));
 }
 
 // A click handler that calls a panel's method while the panel lives.

@@ -1,5 +1,8 @@
 #include "engine/core/Runtime.hpp"
 #include <algorithm>
+#include <cassert>
+#include <string>
+#include <typeinfo>
 #include "engine/core/Log.hpp"
 
 namespace Engine {
@@ -55,6 +58,19 @@ LocalDateTime Runtime::LocalNow() const {
         --s;
     }
     return timeZone_.ToLocal(s, rem);
+}
+
+bool Runtime::SlotIsFree(const EngineSystem& system) const {
+    const SystemOrder slot = system.order();
+    if (slot == SystemOrder::Unordered) return true;
+    for (const auto& s : systems_)
+        if (s->order() == slot) {
+            Log::Error(std::string("AddSystem: slot ") + std::to_string(static_cast<int>(slot)) + " is held by " +
+                       typeid(*s).name() + "; " + typeid(system).name() + " is not added");
+            assert(false && "two systems in one slot");
+            return false;
+        }
+    return true;
 }
 
 void Runtime::SortSystems() {

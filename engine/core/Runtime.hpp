@@ -30,7 +30,8 @@ struct TimeState {
 };
 
 // Where a system runs within each phase, earliest first. This list is the whole order of the
-// frame's systems; each system takes its own slot, so no two share one.
+// frame's systems; each system takes its own slot, so no two share one (AddSystem refuses a
+// second), except Unordered.
 enum class SystemOrder : int {
     Script = -1000,  // scripted steps, so what they queue is read by the devices in the same frame
     Devices,         // window and pointer events
@@ -93,6 +94,7 @@ public:
     // Steps frames until at least the given unscaled seconds have passed.
     void StepSeconds(double seconds, float realDeltaSeconds = 1.f / 60.f);
 
+    // Null, with an error logged (and an assert in debug builds), when another system holds its slot.
     template <class T>
     T* AddSystem(std::unique_ptr<T> system);
     template <class T>
@@ -108,6 +110,7 @@ public:
     int quitCode() const { return quitCode_; }
 
 private:
+    bool SlotIsFree(const EngineSystem& system) const;
     void SortSystems();
     TimeState time_;
     std::unique_ptr<Scene> scene_;
@@ -131,6 +134,7 @@ private:
 
 template <class T>
 T* Runtime::AddSystem(std::unique_ptr<T> system) {
+    if (!SlotIsFree(*system)) return nullptr;
     T* raw = system.get();
     systemsByType_[std::type_index(typeid(T))] = raw;
     systems_.push_back(std::move(system));

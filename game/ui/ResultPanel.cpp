@@ -42,11 +42,9 @@ void ResultPanel::BtnEvent_NextLevel() {
     auto pay = [self = Ref<ResultPanel>(this)] {
         if (ResultPanel* p = self.get()) p->GetMoney();
     };
-    // The single call site of the next-level reward plan.
+    // The single call site of the next-level reward plan; it pays once the plan's activity closes.
     if (auto* ads = AdsManager::Instance())
         ads->ADPlan_ClickNextLevelBtn(pay);
-    else if (NextLevelPlan)
-        NextLevelPlan(pay);
     else
         pay();
 }

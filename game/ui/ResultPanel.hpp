@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include "engine/core/Core.hpp"
 #include "engine/ui/Text.hpp"
 #include "toolkit/ui/UIPanel.hpp"
@@ -26,10 +25,6 @@ public:
     void CloseShareBtn();
     void BtnEvent_Resurgence();
     void BtnEvent_BackMain();
-
-    // The reward plan the next-level button runs before paying; it calls `close` when its activity
-    // closes. Until the plan's entry point exists this calls `close` at once.
-    static inline std::function<void(std::function<void()> close)> NextLevelPlan;
 
     int32_t getMoney() const { return _getMoney; }
     bool isPaying() const { return isPaying_; }

@@ -45,8 +45,8 @@ TEST_F(RuntimeSystemsTest, SystemAddedDuringAPhaseJoinsFromTheNextPhase) {
     EXPECT_EQ(rt().GetSystem<Lazy<5>>(), installer->added[5]);
 }
 
-// Records its slot when its phase runs.
-template <SystemOrder Slot>
+// Records its slot when its phase runs; Tag tells apart two systems of one slot.
+template <SystemOrder Slot, int Tag = 0>
 struct Slotted final : EngineSystem {
     std::vector<SystemOrder>* log = nullptr;
     void FrameBegin() override { log->push_back(Slot); }
@@ -64,6 +64,23 @@ TEST_F(RuntimeSystemsTest, SystemsRunInTheirSlotOrderWhateverOrderTheyWereAddedI
     Frames(1);
     EXPECT_THAT(log, ::testing::ElementsAre(SystemOrder::Script, SystemOrder::Devices, SystemOrder::Unordered,
                                             SystemOrder::Ui, SystemOrder::Present));
+}
+
+TEST_F(RuntimeSystemsTest, ASecondSystemInATakenSlotIsRefusedWhileUnorderedOnesShare) {
+    std::vector<SystemOrder> log;
+    rt().AddSystem(std::make_unique<Slotted<SystemOrder::Ui>>())->log = &log;
+    rt().AddSystem(std::make_unique<Slotted<SystemOrder::Unordered>>())->log = &log;
+    rt().AddSystem(std::make_unique<Slotted<SystemOrder::Unordered, 1>>())->log = &log;
+    Slotted<SystemOrder::Ui, 1>* second = nullptr;
+    EXPECT_DEBUG_DEATH(second = rt().AddSystem(std::make_unique<Slotted<SystemOrder::Ui, 1>>()),
+                       "two systems in one slot");
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ((rt().GetSystem<Slotted<SystemOrder::Ui, 1>>()), nullptr);
+#ifdef NDEBUG
+    EXPECT_TRUE(log_.Contains("is not added"));
+#endif
+    Frames(1);
+    EXPECT_THAT(log, ::testing::ElementsAre(SystemOrder::Unordered, SystemOrder::Unordered, SystemOrder::Ui));
 }
 
 }  // namespace

@@ -244,10 +244,11 @@ TEST_F(HostStandInTest, LabelsFollowTheDeviceLanguage) {
         SystemLanguage lang;
         const char* take;
         const char* waiting;
+        const char* close;
     };
     const LangCase cases[] = {
-        {SystemLanguage::English, "Take reward", "Reward in 3 s"},
-        {SystemLanguage::ChineseSimplified, "领取奖励", "3 秒后可领取"},
+        {SystemLanguage::English, "Take reward", "Reward in 3 s", "Close without reward"},
+        {SystemLanguage::ChineseSimplified, "领取奖励", "3 秒后可领取", "关闭，不要奖励"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Device::LanguageName(c.lang));
@@ -262,6 +263,7 @@ TEST_F(HostStandInTest, LabelsFollowTheDeviceLanguage) {
         ShowVideo();
         Text* label = Find("BtnEvent_TakeReward/Face/Label")->GetComponent<Text>();
         EXPECT_EQ(label->text, c.waiting);
+        EXPECT_EQ(Find("BtnEvent_CloseVideo/Face/Label")->GetComponent<Text>()->text, c.close);
         Seconds(HostStandIn::kVideoSeconds + 0.2);
         EXPECT_EQ(label->text, c.take);
         Tap("BtnEvent_CloseVideo");
