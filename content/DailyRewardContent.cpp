@@ -355,12 +355,15 @@ void BuildRoulette(GameObject& root) {
     Transform* t = root.transform();
 
     // The subtitle sits on its own plate, tucked under the header: the popup has no card, and the
-    // dimmed result page's header would show through the bare backdrop.
-    Image* plate = UiBuilder::CreateImage("SubtitlePlate", t, Rounded(40.f), Pal::PurpleEdge);
+    // dimmed result page's header would show through the bare backdrop. Header and plate are one
+    // title, which the popups' placement lifts over the top bar (see RaiseOverTopBar).
+    RectTransform* title = UiBuilder::CreateRect("Title", t);
+    title->Stretch();
+    Image* plate = UiBuilder::CreateImage("SubtitlePlate", title, Rounded(40.f), Pal::PurpleEdge);
     plate->raycastTarget = false;
     Place(plate, {0.5f, 1.f}, {0.f, -290.f}, {700.f, 170.f});
-    Header(t, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
-    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
+    Header(title, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
+    Text* sub = Label(title, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
     Place(sub, {0.5f, 1.f}, {0.f, -370.f}, {640.f, 70.f});
 
     const float size = 900.f;
@@ -487,8 +490,13 @@ RewardPopups BuildRewardPopups(Transform* canvas) {
         g->transform()->SetSiblingIndex(below++);
         return g;
     };
-    out.day7 = make(kDay7Path, "Day7")->GetComponent<Day7>();
-    out.roulette = make(kRoulettePath, "Roulette")->GetComponent<Roulette>();
+    GameObject* day7 = make(kDay7Path, "Day7");
+    GameObject* roulette = make(kRoulettePath, "Roulette");
+    // Their prizes' coins fly to the top bar's counter across the titles.
+    RaiseOverTopBar(*day7, day7->transform()->Find("Card/Header"), canvas);
+    RaiseOverTopBar(*roulette, roulette->transform()->Find("Title"), canvas);
+    out.day7 = day7->GetComponent<Day7>();
+    out.roulette = roulette->GetComponent<Roulette>();
     return out;
 }
 
