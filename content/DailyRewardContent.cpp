@@ -7,6 +7,7 @@
 #include <vector>
 #include "content/MainScene.hpp"
 #include "content/PopupArt.hpp"
+#include "content/SkinContent.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
@@ -351,6 +352,8 @@ public:
 
 void BuildRoulette(GameObject& root) {
     Popup(root);
+    // No card of its own: a deeper dim keeps the result card it opens over from showing round the wheel.
+    root.GetComponent<Image>()->color = Color(0.1f, 0.07f, 0.2f, 0.86f);
     auto* roulette = root.AddComponent<Roulette>();
     Transform* t = root.transform();
 
@@ -523,8 +526,13 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             const bool skin = std::find(skinIds.begin(), skinIds.end(), sectors[i]) != skinIds.end();
             if (auto* v = prize->Find("Value")) v->gameObject()->GetComponent<Text>()->text =
                 skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
-            if (auto* icon = prize->Find("Icon"))
-                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Snake : Kind::Coin, 128);
+            // A skin prize shows that skin's own picture, larger than a coin and untinted.
+            Image* icon = prize->Find("Icon") ? prize->Find("Icon")->gameObject()->GetComponent<Image>() : nullptr;
+            if (!icon) continue;
+            auto picture = skin ? Resources::Load<Sprite>(SkinIconPath(sectors[i])) : nullptr;
+            icon->sprite = picture ? picture : SpriteFactory::Icon(skin ? Kind::Snake : Kind::Coin, 128);
+            icon->color = picture ? Pal::White : Pal::Gold;
+            icon->rectTransform()->SetSizeDelta(picture ? Vector2(110.f, 110.f) : Vector2(70.f, 70.f));
         }
     }
 }

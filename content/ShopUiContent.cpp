@@ -182,7 +182,7 @@ public:
         Show(LockBadge, !owned);
         Show(PriceTag, !owned);
         Show(WornBadge, owned && Selected && Selected->activeSelf());
-        if (Text* price = Price.get(); price && !owned)
+        if (Text* price = Price.get(); price && !owned && price->text.empty())
             if (auto* shop = GetComponentInParent<ShopPanel>()) price->text = std::to_string(shop->PriceOf(tile->skinCfg()->Quality));
     }
 
