@@ -333,20 +333,14 @@ std::shared_ptr<Sprite> PointerSprite() {
     return Paint("RoulettePointer", w, h, l);
 }
 
-// Keeps every prize label upright while the wheel turns and where it comes to rest: a label whose
-// top would point down turns half a turn about its own centre.
+// Keeps every prize label level on screen while the wheel turns and where it comes to rest: a
+// label turned with its sector reads sideways at the wheel's sides.
 class UprightPrizes : public Component {
 public:
     void LateUpdate() override {
         const float wheel = transform()->localEulerAngles().z;
-        for (int i = 0; i < 8; ++i) {
-            Transform* prize = transform()->Find("Prize" + std::to_string(i));
-            if (!prize) continue;
-            float total = std::fmod(wheel - SectorBearing(i), 360.f);
-            if (total < 0.f) total += 360.f;
-            const bool flip = total > 90.f && total < 270.f;
-            prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (flip ? 180.f : 0.f)});
-        }
+        for (int i = 0; i < 8; ++i)
+            if (Transform* prize = transform()->Find("Prize" + std::to_string(i))) prize->SetLocalEulerAngles({0.f, 0.f, -wheel});
     }
 };
 
@@ -390,15 +384,14 @@ void BuildRoulette(GameObject& root) {
         const float b = SectorBearing(i) * pi / 180.f;
         RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
         prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
-        // Labels on the lower half turn half a turn more, so every value reads upright at rest.
-        const float bearing = std::fmod(std::fmod(SectorBearing(i), 360.f) + 360.f, 360.f);
-        const bool lower = bearing > 90.f && bearing < 270.f;
-        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (lower ? 180.f : 0.f)});
-        Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::Gold);
-        Place(icon, {0.5f, 1.f}, {0.f, -6.f}, {70.f, 70.f});
+        // The painted coin, whose dark rim keeps it apart from the yellow sectors.
+        Image* icon = UiBuilder::CreateImage("Icon", prize, PopupArt::Coin(), Pal::White);
+        icon->raycastTarget = false;
+        icon->preserveAspect = true;
+        Place(icon, {0.5f, 1.f}, {0.f, 0.f}, {70.f, 70.f});
         Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
         v->raycastTarget = false;
-        Place(v, {0.5f, 0.f}, {0.f, 40.f}, {200.f, 80.f});
+        Place(v, {0.5f, 0.f}, {0.f, 20.f}, {200.f, 80.f});
         Outline(v, Pal::Ink, 4.f);
     }
     wheel->gameObject()->AddComponent<UprightPrizes>();
@@ -530,9 +523,9 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             Image* icon = prize->Find("Icon") ? prize->Find("Icon")->gameObject()->GetComponent<Image>() : nullptr;
             if (!icon) continue;
             auto picture = skin ? Resources::Load<Sprite>(SkinIconPath(sectors[i])) : nullptr;
-            icon->sprite = picture ? picture : SpriteFactory::Icon(skin ? Kind::Snake : Kind::Coin, 128);
-            icon->color = picture ? Pal::White : Pal::Gold;
-            icon->rectTransform()->SetSizeDelta(picture ? Vector2(110.f, 110.f) : Vector2(70.f, 70.f));
+            icon->sprite = picture ? picture : skin ? SpriteFactory::Icon(Kind::Snake, 128) : PopupArt::Coin();
+            icon->color = picture || !skin ? Pal::White : Pal::Gold;
+            icon->rectTransform()->SetSizeDelta(picture ? Vector2(96.f, 96.f) : Vector2(70.f, 70.f));
         }
     }
 }
