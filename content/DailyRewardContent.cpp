@@ -257,7 +257,8 @@ void BuildDay7(GameObject& root) {
         slot(grid, "Day" + std::to_string(i + 1), i + 1, {0.5f, 1.f}, {-300.f + 300.f * col, -30.f - 360.f * row},
              {280.f, 320.f});
     }
-    Image* seventh = slot(c, "Day7Object", 7, {0.5f, 1.f}, {0.f, -1000.f}, {860.f, 300.f});
+    // A little short of the buttons under it, so they stand apart from the card.
+    Image* seventh = slot(c, "Day7Object", 7, {0.5f, 1.f}, {0.f, -985.f}, {860.f, 290.f});
     day7->Day7Object = seventh->gameObject();
 
     // The showcase of the skin on offer sits on the skin day's card.

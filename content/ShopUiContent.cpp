@@ -286,7 +286,7 @@ void BuildShopPanel(GameObject& root) {
     Image* bg = UiBuilder::CreateImage("Backdrop", t, nullptr, Color::Hex(0xF6F2FF));
     bg->rectTransform()->Stretch();
 
-    // The showcase of the selected skin, standing on a round stage (its picture has a clear
+    // The showcase of the selected skin, standing on a stage (its picture has a clear
     // background).
     Image* stage = UiBuilder::CreateImage("Stage", t, Rounded(64.f, 8.f, Ui::Track), Ui::Lilac);
     stage->raycastTarget = false;
