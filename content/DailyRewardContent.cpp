@@ -7,6 +7,7 @@
 #include <vector>
 #include "content/MainScene.hpp"
 #include "content/PopupArt.hpp"
+#include "content/SkinContent.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
@@ -256,7 +257,8 @@ void BuildDay7(GameObject& root) {
         slot(grid, "Day" + std::to_string(i + 1), i + 1, {0.5f, 1.f}, {-300.f + 300.f * col, -30.f - 360.f * row},
              {280.f, 320.f});
     }
-    Image* seventh = slot(c, "Day7Object", 7, {0.5f, 1.f}, {0.f, -1000.f}, {860.f, 300.f});
+    // A little short of the buttons under it, so they stand apart from the card.
+    Image* seventh = slot(c, "Day7Object", 7, {0.5f, 1.f}, {0.f, -985.f}, {860.f, 290.f});
     day7->Day7Object = seventh->gameObject();
 
     // The showcase of the skin on offer sits on the skin day's card.
@@ -332,35 +334,34 @@ std::shared_ptr<Sprite> PointerSprite() {
     return Paint("RoulettePointer", w, h, l);
 }
 
-// Keeps every prize label upright while the wheel turns and where it comes to rest: a label whose
-// top would point down turns half a turn about its own centre.
+// Keeps every prize label level on screen while the wheel turns and where it comes to rest: a
+// label turned with its sector reads sideways at the wheel's sides.
 class UprightPrizes : public Component {
 public:
     void LateUpdate() override {
         const float wheel = transform()->localEulerAngles().z;
-        for (int i = 0; i < 8; ++i) {
-            Transform* prize = transform()->Find("Prize" + std::to_string(i));
-            if (!prize) continue;
-            float total = std::fmod(wheel - SectorBearing(i), 360.f);
-            if (total < 0.f) total += 360.f;
-            const bool flip = total > 90.f && total < 270.f;
-            prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (flip ? 180.f : 0.f)});
-        }
+        for (int i = 0; i < 8; ++i)
+            if (Transform* prize = transform()->Find("Prize" + std::to_string(i))) prize->SetLocalEulerAngles({0.f, 0.f, -wheel});
     }
 };
 
 void BuildRoulette(GameObject& root) {
     Popup(root);
+    // No card of its own: a deeper dim keeps the result card it opens over from showing round the wheel.
+    root.GetComponent<Image>()->color = Color(0.1f, 0.07f, 0.2f, 0.86f);
     auto* roulette = root.AddComponent<Roulette>();
     Transform* t = root.transform();
 
     // The subtitle sits on its own plate, tucked under the header: the popup has no card, and the
-    // dimmed result page's header would show through the bare backdrop.
-    Image* plate = UiBuilder::CreateImage("SubtitlePlate", t, Rounded(40.f), Pal::PurpleEdge);
+    // dimmed result page's header would show through the bare backdrop. Header and plate are one
+    // title, which the popups' placement lifts over the top bar (see RaiseOverTopBar).
+    RectTransform* title = UiBuilder::CreateRect("Title", t);
+    title->Stretch();
+    Image* plate = UiBuilder::CreateImage("SubtitlePlate", title, Rounded(40.f), Pal::PurpleEdge);
     plate->raycastTarget = false;
     Place(plate, {0.5f, 1.f}, {0.f, -290.f}, {700.f, 170.f});
-    Header(t, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
-    Text* sub = Label(t, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
+    Header(title, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
+    Text* sub = Label(title, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
     Place(sub, {0.5f, 1.f}, {0.f, -370.f}, {640.f, 70.f});
 
     const float size = 900.f;
@@ -384,15 +385,14 @@ void BuildRoulette(GameObject& root) {
         const float b = SectorBearing(i) * pi / 180.f;
         RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
         prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
-        // Labels on the lower half turn half a turn more, so every value reads upright at rest.
-        const float bearing = std::fmod(std::fmod(SectorBearing(i), 360.f) + 360.f, 360.f);
-        const bool lower = bearing > 90.f && bearing < 270.f;
-        prize->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i) + (lower ? 180.f : 0.f)});
-        Image* icon = Icon(prize, "Icon", Kind::Coin, 70.f, Pal::Gold);
-        Place(icon, {0.5f, 1.f}, {0.f, -6.f}, {70.f, 70.f});
+        // The painted coin, whose dark rim keeps it apart from the yellow sectors.
+        Image* icon = UiBuilder::CreateImage("Icon", prize, PopupArt::Coin(), Pal::White);
+        icon->raycastTarget = false;
+        icon->preserveAspect = true;
+        Place(icon, {0.5f, 1.f}, {0.f, 0.f}, {70.f, 70.f});
         Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
         v->raycastTarget = false;
-        Place(v, {0.5f, 0.f}, {0.f, 40.f}, {200.f, 80.f});
+        Place(v, {0.5f, 0.f}, {0.f, 20.f}, {200.f, 80.f});
         Outline(v, Pal::Ink, 4.f);
     }
     wheel->gameObject()->AddComponent<UprightPrizes>();
@@ -487,8 +487,13 @@ RewardPopups BuildRewardPopups(Transform* canvas) {
         g->transform()->SetSiblingIndex(below++);
         return g;
     };
-    out.day7 = make(kDay7Path, "Day7")->GetComponent<Day7>();
-    out.roulette = make(kRoulettePath, "Roulette")->GetComponent<Roulette>();
+    GameObject* day7 = make(kDay7Path, "Day7");
+    GameObject* roulette = make(kRoulettePath, "Roulette");
+    // Their prizes' coins fly to the top bar's counter across the titles.
+    RaiseOverTopBar(*day7, day7->transform()->Find("Card/Header"), canvas);
+    RaiseOverTopBar(*roulette, roulette->transform()->Find("Title"), canvas);
+    out.day7 = day7->GetComponent<Day7>();
+    out.roulette = roulette->GetComponent<Roulette>();
     return out;
 }
 
@@ -515,8 +520,13 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             const bool skin = std::find(skinIds.begin(), skinIds.end(), sectors[i]) != skinIds.end();
             if (auto* v = prize->Find("Value")) v->gameObject()->GetComponent<Text>()->text =
                 skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
-            if (auto* icon = prize->Find("Icon"))
-                icon->gameObject()->GetComponent<Image>()->sprite = SpriteFactory::Icon(skin ? Kind::Snake : Kind::Coin, 128);
+            // A skin prize shows that skin's own picture, larger than a coin and untinted.
+            Image* icon = prize->Find("Icon") ? prize->Find("Icon")->gameObject()->GetComponent<Image>() : nullptr;
+            if (!icon) continue;
+            auto picture = skin ? Resources::Load<Sprite>(SkinIconPath(sectors[i])) : nullptr;
+            icon->sprite = picture ? picture : skin ? SpriteFactory::Icon(Kind::Snake, 128) : PopupArt::Coin();
+            icon->color = picture || !skin ? Pal::White : Pal::Gold;
+            icon->rectTransform()->SetSizeDelta(picture ? Vector2(96.f, 96.f) : Vector2(70.f, 70.f));
         }
     }
 }

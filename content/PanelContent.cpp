@@ -27,19 +27,6 @@ using Kind = SpriteFactory::IconKind;
 namespace {
 using namespace UiKit;
 
-
-
-// Pill-shaped buttons get a darker bottom edge drawn as a second layer, which reads as depth.
-std::shared_ptr<Sprite> Pill() { return Rounded(40.f); }
-
-
-
-
-
-
-
-
-
 // Draws the ladder node of the level about to be played apart from the passed and later ones:
 // the panel gives it the not-passed picture like the later nodes, so the mark is a tint, a larger
 // node and a light number on top of that picture.

@@ -251,12 +251,14 @@ void BuildGameOnline(GameObject& root) {
     auto* online = root.AddComponent<GameOnline>();
     Transform* t = root.transform();
 
-    // On the right edge under the main panel's roulette entry, clear of the level read-outs.
+    // On the right edge between the level ladder and the roulette entry, clear of the track
+    // during play.
     RectTransform* icon = UiBuilder::CreateRect("OnlineIcon", t);
-    // Up between the level ladder and the side buttons, clear of the track during play.
-    icon->Place({1.f, 1.f}, {-40.f, -440.f}, {180.f, 210.f});
+    icon->Place({1.f, 1.f}, {-40.f, -470.f}, {180.f, 210.f});
+    // Centred on the ring, so it turns in place behind the gift instead of swinging round a corner
+    // over the level bar above.
     Image* fx = Picture(icon, "_FxObject", Art::Burst());
-    Place(fx, {0.5f, 1.f}, {0.f, 20.f}, {220.f, 220.f});
+    Place(fx, {0.5f, 0.5f}, {0.f, 25.f}, {210.f, 210.f});
     Image* back = Picture(icon, "RingBack", SpriteFactory::Circle(160), Ui::InkAt(0.55f));
     Place(back, {0.5f, 1.f}, {0.f, 0.f}, {160.f, 160.f});
     Image* ring = Picture(icon, "_CDImage", SpriteFactory::Ring(160, 14.f), Ui::Gold);

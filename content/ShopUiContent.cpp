@@ -1,6 +1,8 @@
 #include "content/UiKit.hpp"
 #include "content/ShopUiContent.hpp"
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "engine/ui/Ui.hpp"
 #include "game/ui/LanguageText.hpp"
 #include "game/ui/ResultPanel.hpp"
@@ -133,22 +135,62 @@ void BuildResultPanel(GameObject& root) {
     bl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
 }
 
-// Lays the tiles under it out as a grid, three to a row.
+// Lays the tiles under it out as a grid, three to a row, the rows centred in the page.
 class TileGrid : public Component {
 public:
     Vector2 Cell{250.f, 250.f};
     int Columns = 3;
     void LateUpdate() override {
-        Transform* t = transform();
-        int k = 0;
-        for (int i = 0; i < t->childCount(); ++i) {
-            auto* r = dynamic_cast<RectTransform*>(t->GetChild(i));
-            if (!r || r->gameObject()->destroying()) continue;
-            const int row = k / Columns, col = k % Columns;
-            r->Place({0.5f, 1.f}, {(col - (Columns - 1) * 0.5f) * Cell.x, -Cell.y * 0.5f - row * Cell.y}, Cell - Vector2(24.f));
-            ++k;
+        auto* self = dynamic_cast<RectTransform*>(transform());
+        if (!self) return;
+        std::vector<RectTransform*> tiles;
+        for (int i = 0; i < self->childCount(); ++i)
+            if (auto* r = dynamic_cast<RectTransform*>(self->GetChild(i)); r && !r->gameObject()->destroying()) tiles.push_back(r);
+        const int rows = (static_cast<int>(tiles.size()) + Columns - 1) / Columns;
+        const float top = std::max(0.f, (self->size().y - rows * Cell.y) * 0.5f);
+        for (size_t k = 0; k < tiles.size(); ++k) {
+            const int row = static_cast<int>(k) / Columns, col = static_cast<int>(k) % Columns;
+            tiles[k]->Place({0.5f, 1.f}, {(col - (Columns - 1) * 0.5f) * Cell.x, -top - 12.f - row * Cell.y}, Cell - Vector2(24.f));
         }
     }
+};
+
+// A tile's three looks, kept apart: locked (a muted card, the skin's dim silhouette, a padlock
+// badge and the tab's price), owned (a white card and the skin in colour) and worn (the gold
+// frame and a check badge). The tile itself swaps the picture when the skin is bought.
+class SkinTileLook : public Component {
+public:
+    static constexpr Color kLockedCard = Color::Hex(0xE6E0F7);
+    static constexpr Color kSilhouette = Color(0.24f, 0.2f, 0.42f, 0.42f);
+    Ref<SkinShopUIItem> Tile;
+    Ref<Image> Card, Picture;
+    Ref<GameObject> LockBadge, PriceTag, WornBadge, Selected;
+    Ref<Text> Price;
+    void LateUpdate() override {
+        SkinShopUIItem* tile = Tile.get();
+        if (!tile || !tile->skinCfg()) return;
+        const bool owned = tile->isUnlock();
+        if (Image* pic = Picture.get(); pic && !owned && !silhouette_) {
+            if (auto sprite = Resources::Load<Sprite>(tile->skinCfg()->SpriteItem)) {
+                pic->sprite = sprite;
+                pic->color = kSilhouette;
+                pic->rectTransform()->SetSizeDelta({SkinShopUIItem::kOwnedIconSize, SkinShopUIItem::kOwnedIconSize});
+                silhouette_ = true;
+            }
+        }
+        if (Image* card = Card.get()) card->color = owned ? Ui::White : kLockedCard;
+        Show(LockBadge, !owned);
+        Show(PriceTag, !owned);
+        Show(WornBadge, owned && Selected && Selected->activeSelf());
+        if (Text* price = Price.get(); price && !owned && price->text.empty())
+            if (auto* shop = GetComponentInParent<ShopPanel>()) price->text = std::to_string(shop->PriceOf(tile->skinCfg()->Quality));
+    }
+
+private:
+    static void Show(const Ref<GameObject>& g, bool on) {
+        if (GameObject* o = g.get(); o && o->activeSelf() != on) o->SetActive(on);
+    }
+    bool silhouette_ = false;
 };
 
 // The open tab stands out: full colour, raised, with a notch pointing at its page; the other
@@ -186,20 +228,54 @@ public:
 void BuildSkinTile(GameObject& root) {
     Rect(root)->SetSizeDelta({226.f, 226.f});
     auto* tile = root.AddComponent<SkinShopUIItem>();
+    auto* look = root.AddComponent<SkinTileLook>();
+    look->Tile = Ref<SkinShopUIItem>(tile);
     Transform* t = root.transform();
     Image* sel = UiBuilder::CreateImage("SelectedBg", t, Rounded(40.f), Ui::Gold);
     sel->raycastTarget = false;
     sel->rectTransform()->Stretch(-12.f, -12.f, -12.f, -12.f);
     tile->SelectedBg = sel->gameObject();
+    look->Selected = Ref<GameObject>(sel->gameObject());
     Button* b = UiBuilder::CreateButton("CurBtn", t, Rounded(36.f, 6.f, Ui::Track), Ui::White);
+    // The look tints the card; a locked tile is not greyed on top of that.
+    b->colors.disabledColor = Color::White();
     b->gameObject()->AddComponent<UIButton>();
     b->rectTransform()->Stretch();
     b->onClick.AddListener(Call(tile, &SkinShopUIItem::BtnEvent_Selected));
     tile->CurBtn = b;
-    // Locked look: a padlock on a muted card.
+    look->Card = Ref<Image>(b->gameObject()->GetComponent<Image>());
+    // Until the tile knows its skin: a padlock, which the look turns into the skin's silhouette.
     Image* icon = Icon(b->transform(), "Icon", Kind::Lock, 100.f, Ui::InkSoft);
     Place(icon, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 100.f});
     tile->Icon = icon;
+    look->Picture = Ref<Image>(icon);
+
+    Image* lock = UiBuilder::CreateImage("LockBadge", b->transform(), SpriteFactory::Circle(128), Ui::Ink);
+    lock->raycastTarget = false;
+    Place(lock, {1.f, 1.f}, {6.f, 6.f}, {72.f, 72.f});
+    Image* padlock = Icon(lock->transform(), "Icon", Kind::Lock, 42.f, Ui::White);
+    Place(padlock, {0.5f, 0.5f}, {0.f, 0.f}, {42.f, 42.f});
+    look->LockBadge = Ref<GameObject>(lock->gameObject());
+
+    Image* tag = UiBuilder::CreateImage("PriceTag", b->transform(), Rounded(26.f), Ui::Ink);
+    tag->raycastTarget = false;
+    Place(tag, {0.5f, 0.f}, {0.f, 12.f}, {150.f, 54.f});
+    Image* coin = Icon(tag->transform(), "CoinIcon", Kind::Coin, 38.f, Ui::Gold);
+    Place(coin, {0.f, 0.5f}, {10.f, 0.f}, {38.f, 38.f});
+    Text* price = UiBuilder::CreateText("PriceText", tag->transform(), "", 38.f, Ui::White, TextAnchor::MiddleCenter);
+    price->raycastTarget = false;
+    price->wrap = false;
+    price->rectTransform()->Stretch(48.f, 0.f, 8.f, 0.f);
+    look->PriceTag = Ref<GameObject>(tag->gameObject());
+    look->Price = Ref<Text>(price);
+
+    Image* worn = UiBuilder::CreateImage("WornBadge", b->transform(), SpriteFactory::Circle(128), Ui::Green);
+    worn->raycastTarget = false;
+    Place(worn, {1.f, 1.f}, {6.f, 6.f}, {72.f, 72.f});
+    Image* check = Icon(worn->transform(), "Icon", Kind::Check, 44.f, Ui::White);
+    Place(check, {0.5f, 0.5f}, {0.f, 0.f}, {44.f, 44.f});
+    look->WornBadge = Ref<GameObject>(worn->gameObject());
+    worn->gameObject()->SetActive(false);
 }
 
 void BuildShopPanel(GameObject& root) {
@@ -210,7 +286,14 @@ void BuildShopPanel(GameObject& root) {
     Image* bg = UiBuilder::CreateImage("Backdrop", t, nullptr, Color::Hex(0xF6F2FF));
     bg->rectTransform()->Stretch();
 
-    // The showcase of the selected skin.
+    // The showcase of the selected skin, standing on a stage (its picture has a clear
+    // background).
+    Image* stage = UiBuilder::CreateImage("Stage", t, Rounded(64.f, 8.f, Ui::Track), Ui::Lilac);
+    stage->raycastTarget = false;
+    Place(stage, {0.5f, 1.f}, {0.f, -200.f}, {600.f, 560.f});
+    Image* floor = UiBuilder::CreateImage("Floor", stage->transform(), SpriteFactory::Circle(256), Color(0.48f, 0.36f, 1.f, 0.12f));
+    floor->raycastTarget = false;
+    Place(floor, {0.5f, 0.5f}, {10.f, -60.f}, {440.f, 200.f});
     RectTransform* showRect = UiBuilder::CreateRect("SkinShow", t);
     RawImage* show = showRect->gameObject()->AddComponent<RawImage>();
     show->texture = Resources::Load<Texture>(kShopShowTexturePath);

@@ -253,17 +253,19 @@ GameObject* BuildSkinStage() {
     // Far above the track, beyond the main camera's far plane.
     stage->transform()->SetPosition({0.f, 3000.f, 0.f});
     Transform* t = stage->transform();
+    // The icons keep a clear background: a shop tile lays the picture on its own card, and a
+    // locked tile shows it as a silhouette.
     for (int i = 0; i < kSkinCount; ++i) {
         const SkinLook& l = kLooks[i];
         GameObject* snake = ShowcaseWithCamera(t, "IconShot_" + std::to_string(l.id), {float(i) * 20.f, 0.f, 40.f},
-                                               Resources::Load<Texture>(SkinIconPath(l.id)), Color::Hex(0xEFEAFF), false);
+                                               Resources::Load<Texture>(SkinIconPath(l.id)), Color::Hex(0xEFEAFF, 0.f), false);
         auto* shot = snake->AddComponent<SkinIconShot>();
         shot->SkinId = l.id;
         shot->Show = snake->GetComponent<SkinController>();
         shot->Cam = snake->GetComponentInChildren<Camera>(true);
     }
     GameObject* shop = ShowcaseWithCamera(t, "SkinShopShow", {0.f, 0.f, 0.f}, Resources::Load<Texture>(kShopShowTexturePath),
-                                          Color::Hex(0xDDF3FF), true);
+                                          Color::Hex(0xDDF3FF, 0.f), true);
     GameObject* ads = ShowcaseWithCamera(t, "AdsShow", {20.f, 0.f, 0.f}, Resources::Load<Texture>(kAdsShowTexturePath),
                                          Color::Hex(0xFFF1D6), false);
     auto* show = stage->AddComponent<UIShowController>();

@@ -80,4 +80,36 @@ Image* Icon(Transform* parent, const std::string& name, SpriteFactory::IconKind 
     return i;
 }
 
+namespace {
+class RaisedPart : public Component {
+public:
+    Ref<GameObject> Part;
+    void OnEnable() override { Show(true); }
+    void OnDisable() override { Show(false); }
+    void OnDestroy() override {
+        if (GameObject* p = Part.get()) Destroy(p);
+    }
+    void Show(bool on) {
+        if (GameObject* p = Part.get(); p && p->activeSelf() != on) p->SetActive(on);
+    }
+};
+}  // namespace
+
+void RaiseOverTopBar(GameObject& popup, Transform* part, Transform* canvas) {
+    auto* from = part ? dynamic_cast<RectTransform*>(part->parent()) : nullptr;
+    if (!from || !canvas) return;
+    // A holder laid out on the canvas as the part's parent is in the popup (which covers the canvas).
+    RectTransform* holder = UiBuilder::CreateRect(popup.name() + "Title", canvas);
+    holder->SetAnchors(from->anchorMin(), from->anchorMax());
+    holder->SetPivot(from->pivot());
+    holder->SetSizeDelta(from->sizeDelta());
+    holder->SetAnchoredPosition(from->anchoredPosition());
+    holder->SetLocalScale(from->localScale());
+    part->SetParent(holder, false);
+    if (Transform* top = canvas->Find("TopPanel")) holder->SetSiblingIndex(top->GetSiblingIndex() + 1);
+    auto* raised = popup.AddComponent<RaisedPart>();
+    raised->Part = Ref<GameObject>(holder->gameObject());
+    raised->Show(popup.activeInHierarchy());
+}
+
 }  // namespace Wyrmpath::Content::UiKit

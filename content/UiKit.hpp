@@ -88,6 +88,12 @@ Engine::Button* ChunkyButton(Engine::Transform* parent, const std::string& name,
     return Clicks(ChunkyBase(parent, name, face, edge, anchor, pos, size), std::forward<Fn>(onClick));
 }
 
+// Moves `part` of a popup (its title) onto the canvas just above the top bar, laid out as before,
+// shown and hidden with the popup: coins that fly from the popup to the top bar's counter then pass
+// beneath it. `part` is a child of the popup or of one of the popup's children; nothing happens
+// when it is missing.
+void RaiseOverTopBar(Engine::GameObject& popup, Engine::Transform* part, Engine::Transform* canvas);
+
 // A click handler that calls a panel's method while the panel lives.
 template <class T>
 auto Call(T* panel, void (T::*handler)()) {

@@ -48,13 +48,6 @@ double Contrast(const json& a, const json& b) {
 
 bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 
-// "Canvas/Day7/..." -> "Canvas/Day7": the panel or popup an element belongs to.
-std::string PanelOf(const std::string& path) {
-    auto a = path.find('/');
-    auto b = a == std::string::npos ? a : path.find('/', a + 1);
-    return path.substr(0, b);
-}
-
 bool IsButton(const json& e) { return e.contains("interactable") && !e.contains("input"); }
 bool IsText(const json& e) { return e.contains("text") && !e["text"].get<std::string>().empty() && e["color"][3] > 0.05; }
 
@@ -165,10 +158,11 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, Found&
         if (!texts[i].second.OnScreen(1.f)) f.Add(shot, "text " + texts[i].first + " " + Show(texts[i].second) + " leaves the screen");
         for (size_t j = i + 1; j < texts.size(); ++j) {
             if (!texts[i].second.Overlaps(texts[j].second, 1.f)) continue;
-            // Texts of two panels may overlap only where the upper panel hides the lower text (a
-            // dimmed backdrop alone lets it show through).
+            // Two texts may overlap only where something drawn later hides one of them: a card
+            // over a lower panel, or the front page of a stack (a dimmed backdrop alone lets the
+            // text show through).
             const bool hidden = ui[texts[i].first].value("over", 0.0) >= 0.99 || ui[texts[j].first].value("over", 0.0) >= 0.99;
-            if (PanelOf(texts[i].first) == PanelOf(texts[j].first) || !hidden)
+            if (!hidden)
                 f.Add(shot, "texts " + texts[i].first + " " + Show(texts[i].second) + " and " + texts[j].first + " " +
                                 Show(texts[j].second) + " overlap");
         }
@@ -188,6 +182,25 @@ void CheckHudClearOfFocus(const std::string& shot, const json& d, Found& f) {
         if (!hud || !e.contains("rect")) continue;
         Box r = Box::Of(e["rect"]);
         if (r.Overlaps(kFocal, 0.5f)) f.Add(shot, "HUD element " + path + " " + Show(r) + " covers the play view's focus " + Show(kFocal));
+    }
+}
+
+// The online gift floats over the level's read-outs: none of its pieces, its turning glow
+// included, may touch an element of the panels under it.
+void CheckGiftClearOfHud(const std::string& shot, const json& d, Found& f) {
+    const json& ui = d["ui"];
+    const Box screen{0, 0, kW, kH};
+    for (auto& [gpath, g] : ui.items()) {
+        if (!StartsWith(gpath, "Canvas/GameOnline/OnlineIcon/") || !g.contains("rect")) continue;
+        const Box gb = Box::Of(g["rect"]);
+        for (auto& [path, e] : ui.items()) {
+            const bool hud = StartsWith(path, "Canvas/MainPanel/") || StartsWith(path, "Canvas/GamePanel/") ||
+                             StartsWith(path, "Canvas/TopPanel/");
+            if (!hud || !e.contains("rect")) continue;
+            const Box b = Box::Of(e["rect"]);
+            if (b.Covers(screen)) continue;  // the steering area
+            if (gb.Overlaps(b, 0.5f)) f.Add(shot, "the gift's " + gpath + " " + Show(gb) + " covers " + path + " " + Show(b));
+        }
     }
 }
 
@@ -291,6 +304,7 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             Box banner{0, kH - 75.f, kW, 75.f};
             if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
             CheckShot(shot, d, banner, f);
+            CheckGiftClearOfHud(shot, d, f);
         }
         for (auto& [pattern, members] : looks)
             for (auto& [path, seen] : members)

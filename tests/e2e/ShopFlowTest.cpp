@@ -115,6 +115,26 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     EXPECT_EQ(bought["snake"]["skin"], skin);
     EXPECT_TRUE(Shows(bought, "Canvas/ShopPanel/Pages/SkinPanel0/ListPanel/Skin_" + std::to_string(skin) + "/SelectedBg"));
 
+    // The first tab's tiles, before and after: the worn skin has the check, an owned one neither
+    // badge nor price, a locked one the padlock and the tab's price.
+    const std::string firstTab = "Canvas/ShopPanel/Pages/SkinPanel0/ListPanel/Skin_";
+    auto tile = [&](int id, const std::string& part) { return firstTab + std::to_string(id) + "/CurBtn/" + part; };
+    int locked = -1;
+    for (auto& [path, v] : bought["ui"].items())
+        if (path.rfind(firstTab, 0) == 0 && path.ends_with("/PriceTag/PriceText")) locked = std::stoi(path.substr(firstTab.size()));
+    ASSERT_GT(locked, 0) << "no locked tile on the first tab";
+    struct Look {
+        const Json* dump;
+        int id;
+        bool worn, locked;
+    } looks[] = {{&shop, 2, true, false}, {&bought, skin, true, false}, {&bought, 2, false, false}, {&bought, locked, false, true}};
+    for (const Look& l : looks) {
+        EXPECT_EQ(Shows(*l.dump, tile(l.id, "WornBadge")), l.worn) << "skin " << l.id;
+        EXPECT_EQ(Shows(*l.dump, tile(l.id, "LockBadge")), l.locked) << "skin " << l.id;
+        EXPECT_EQ(Shows(*l.dump, tile(l.id, "PriceTag")), l.locked) << "skin " << l.id;
+    }
+    EXPECT_EQ(bought["ui"][tile(locked, "PriceTag/PriceText")]["text"], "300");
+
     auto closed = Dump("closed.json");
     EXPECT_FALSE(Open(closed, "ShopPanel"));
     EXPECT_TRUE(Shows(closed, "Canvas/TopPanel/SettingBtnGO"));

@@ -222,7 +222,7 @@ def main():
         for j in jobs:
             try:
                 problems += j.result()
-            except RuntimeError as e:
+            except (RuntimeError, OSError) as e:
                 problems.append(str(e))
 
     # One sheet per language: the screens in the order of screens.json, then the moments.
