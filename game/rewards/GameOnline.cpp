@@ -79,7 +79,9 @@ void GameOnline::ResetAccrual() {
 }
 
 void GameOnline::Update() {
-    if (_FxObject) _FxObject->transform()->Rotate(Vector3(0.f, 0.f, 1.f));
+    // A degree a frame at 60 frames a second, as a rate: the glow turns as fast on a phone that
+    // drops frames, and on through a frozen time scale.
+    if (_FxObject) _FxObject->transform()->Rotate(Vector3(0.f, 0.f, kGlowDegreesPerSecond * Time::unscaledDeltaTime()));
     PlanManager* pm = PlanManager::Instance();
     if (!pm || starTime == -1.f || pm->_AddTime <= 0.f || pm->_AddReward <= 0) return;
     const float e = GameClock() - starTime;

@@ -14,6 +14,7 @@ class GameOnline : public RewardPopup {
 public:
     using AwardAction = RewardPopupTools::AwardAction;
     static constexpr const char* kStoreKey = "onlygold";
+    static constexpr float kGlowDegreesPerSecond = 60.f;
 
     Engine::Ref<Engine::Image> _CDImage;
     Engine::Ref<Engine::Button> _BUttonIcon;

@@ -111,3 +111,14 @@ TEST_F(GameOnlineTest, AStartNotOnAStepShowsItUntilTheNextMultiple) {
 }
 
 }  // namespace
+
+TEST_F(GameOnlineTest, TheGlowTurnsAtOneRateWhateverTheFrameRate) {
+    ASSERT_NE(online->_FxObject, nullptr);
+    Transform* glow = online->_FxObject->transform();
+    for (double frame : {1.0 / 20, 1.0 / 60, 1.0 / 120}) {
+        glow->SetLocalRotation(Quat::identity);
+        rt().StepSeconds(0.5, frame);
+        const float turned = glm::degrees(glm::angle(glow->localRotation()));
+        EXPECT_NEAR(turned, 30.f, 1.f) << "at " << 1 / frame << " frames a second";
+    }
+}
