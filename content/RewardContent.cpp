@@ -6,6 +6,7 @@
 #include "engine/core/Automation.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PlanManager.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/rewards/CaptureScreens.hpp"
 #include "game/rewards/Flop.hpp"
 #include "game/rewards/GameOnline.hpp"
@@ -221,8 +222,8 @@ void BuildBoxes(GameObject& root) {
 // ---- the online gift: an icon on screen and a collect dialog
 
 // Shows the gift's icon only over the level itself (the main panel before a run, the HUD during
-// it); any other panel or popup on the canvas is a card the icon must not sit on. The accrual
-// runs on regardless.
+// it); any other panel or popup on the canvas is a card the icon must not sit on, and the end
+// show's view is filled with the pads' numbers and the finish. The accrual runs on regardless.
 class OnlineIconOnHud : public Component {
 public:
     Ref<GameObject> Icon, Dialog;
@@ -231,7 +232,9 @@ public:
         Transform* canvas = transform()->parent();
         if (!icon || !canvas) return;
         static const std::set<std::string> kHud = {"GamePanel", "MainPanel", "TopPanel", "CoinAnimation"};
-        bool clear = !(Dialog && Dialog->activeSelf());
+        const EnumGameState state = GameManager::GameState;
+        bool clear = !(Dialog && Dialog->activeSelf()) && state != EnumGameState::EndShow &&
+                     state != EnumGameState::EndShow_Tower;
         for (auto& ch : canvas->gameObject()->children()) {
             if (ch.get() == gameObject() || !ch->activeSelf() || kHud.count(ch->name())) continue;
             // The network watcher stays active; only its popup is a card.

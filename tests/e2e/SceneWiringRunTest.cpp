@@ -149,3 +149,17 @@ TEST_F(SceneWiringRunTest, ThePlanSimulatorLeavesItsButtonAndThePopupsItOpensTap
     EXPECT_FALSE(Open(after, "QuickClick"));
     EXPECT_FALSE(after["ui"].contains("PlanTestCanvas/PanelGO")) << "a request folds the panel away";
 }
+
+TEST_F(SceneWiringRunTest, TheGiftShowsDuringTheRunAndLeavesTheEndShowClear) {
+    const json script = json::array({
+        {{"at", 12.0}, {"dump", P("run.json")}},
+        {{"at", 22.0}, {"dump", P("end.json")}},
+    });
+    ASSERT_EQ(Run("--level 1 --autoplay --seconds 22.5 --lang en", script), 0) << err;
+    const std::string icon = "Canvas/GameOnline/OnlineIcon/_BUttonIcon";
+    json run = Dump("run.json"), end = Dump("end.json");
+    ASSERT_EQ(run["gameState"], "Playing");
+    EXPECT_TRUE(run["ui"].contains(icon));
+    ASSERT_EQ(end["gameState"], "EndShow");
+    EXPECT_FALSE(end["ui"].contains(icon)) << "the gift sits over the pads' numbers";
+}
