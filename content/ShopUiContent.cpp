@@ -19,14 +19,6 @@ using Kind = SpriteFactory::IconKind;
 namespace {
 using namespace UiKit;
 
-
-
-
-
-
-
-
-
 Image* Card(Transform* parent, Vector2 pos, Vector2 size, Color header, const std::string& en, const std::string& zh) {
     Image* shadow = UiBuilder::CreateImage("Shadow", parent, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
     shadow->raycastTarget = false;
@@ -55,6 +47,16 @@ Text* CoinAmount(Transform* parent, const std::string& name, Vector2 pos, float 
     Place(t, {0.5f, 0.5f}, {size * 1.2f, 0.f}, {size * 3.2f, size * 1.3f});
     t->raycastTarget = false;
     return t;
+}
+
+// A round badge on a tile's top right corner with a white icon in it; it takes no taps.
+GameObject* Badge(Transform* tile, const std::string& name, Color color, Kind kind, float iconSize) {
+    Image* badge = UiBuilder::CreateImage(name, tile, SpriteFactory::Circle(128), color);
+    badge->raycastTarget = false;
+    Place(badge, {1.f, 1.f}, {6.f, 6.f}, {72.f, 72.f});
+    Image* icon = Icon(badge->transform(), "Icon", kind, iconSize, Ui::White);
+    Place(icon, {0.5f, 0.5f}, {0.f, 0.f}, {iconSize, iconSize});
+    return badge->gameObject();
 }
 
 void BuildResultPanel(GameObject& root) {
@@ -250,12 +252,7 @@ void BuildSkinTile(GameObject& root) {
     tile->Icon = icon;
     look->Picture = Ref<Image>(icon);
 
-    Image* lock = UiBuilder::CreateImage("LockBadge", b->transform(), SpriteFactory::Circle(128), Ui::Ink);
-    lock->raycastTarget = false;
-    Place(lock, {1.f, 1.f}, {6.f, 6.f}, {72.f, 72.f});
-    Image* padlock = Icon(lock->transform(), "Icon", Kind::Lock, 42.f, Ui::White);
-    Place(padlock, {0.5f, 0.5f}, {0.f, 0.f}, {42.f, 42.f});
-    look->LockBadge = Ref<GameObject>(lock->gameObject());
+    look->LockBadge = Ref<GameObject>(Badge(b->transform(), "LockBadge", Ui::Ink, Kind::Lock, 42.f));
 
     Image* tag = UiBuilder::CreateImage("PriceTag", b->transform(), Rounded(26.f), Ui::Ink);
     tag->raycastTarget = false;
@@ -269,13 +266,9 @@ void BuildSkinTile(GameObject& root) {
     look->PriceTag = Ref<GameObject>(tag->gameObject());
     look->Price = Ref<Text>(price);
 
-    Image* worn = UiBuilder::CreateImage("WornBadge", b->transform(), SpriteFactory::Circle(128), Ui::Green);
-    worn->raycastTarget = false;
-    Place(worn, {1.f, 1.f}, {6.f, 6.f}, {72.f, 72.f});
-    Image* check = Icon(worn->transform(), "Icon", Kind::Check, 44.f, Ui::White);
-    Place(check, {0.5f, 0.5f}, {0.f, 0.f}, {44.f, 44.f});
-    look->WornBadge = Ref<GameObject>(worn->gameObject());
-    worn->gameObject()->SetActive(false);
+    GameObject* worn = Badge(b->transform(), "WornBadge", Ui::Green, Kind::Check, 44.f);
+    look->WornBadge = Ref<GameObject>(worn);
+    worn->SetActive(false);
 }
 
 void BuildShopPanel(GameObject& root) {

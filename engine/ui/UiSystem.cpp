@@ -91,6 +91,14 @@ void Hit(GameObject* g, bool blocks, const Vector2& p, Graphic*& hit) {
     }
     for (size_t i = 0; i < g->children().size(); ++i) Hit(g->children()[i].get(), blocks, p, hit);
 }
+
+// A shown canvas that no enabled canvas above it holds: it lays out, draws and takes taps itself.
+bool IsShownRoot(const Canvas* c) {
+    if (!c || !c->isActiveAndEnabled()) return false;
+    for (GameObject* p = c->gameObject()->parentObject(); p; p = p->parentObject())
+        if (auto* outer = p->GetComponent<Canvas>(); outer && outer->enabled()) return false;
+    return true;
+}
 }  // namespace
 
 UiSystem& UiSystem::Get(Runtime& rt) {
@@ -122,14 +130,8 @@ std::vector<Canvas*> UiSystem::Canvases() const {
         std::vector<int> key;
     };
     std::vector<Entry> list;
-    for (auto& r : canvases_) {
-        Canvas* c = r.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        bool nested = false;
-        for (GameObject* p = c->gameObject()->parentObject(); p && !nested; p = p->parentObject())
-            if (auto* outer = p->GetComponent<Canvas>(); outer && outer->enabled()) nested = true;
-        if (!nested) list.push_back({c, HierarchyKey(c->gameObject(), runtime_.scene())});
-    }
+    for (auto& r : canvases_)
+        if (Canvas* c = r.get(); IsShownRoot(c)) list.push_back({c, HierarchyKey(c->gameObject(), runtime_.scene())});
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
         if (a.c->sortingOrder != b.c->sortingOrder) return a.c->sortingOrder < b.c->sortingOrder;
         return a.key < b.key;
@@ -143,14 +145,8 @@ void UiSystem::Layout() {
     // Root canvases lay out on their own, so their order does not matter here.
     std::vector<Canvas*>& roots = layoutScratch_;
     roots.clear();
-    for (auto& r : canvases_) {
-        Canvas* c = r.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        bool nested = false;
-        for (GameObject* p = c->gameObject()->parentObject(); p && !nested; p = p->parentObject())
-            if (auto* outer = p->GetComponent<Canvas>(); outer && outer->enabled()) nested = true;
-        if (!nested) roots.push_back(c);
-    }
+    for (auto& r : canvases_)
+        if (Canvas* c = r.get(); IsShownRoot(c)) roots.push_back(c);
     // A canvas scaler's settings are plain fields: every pass fits the canvases again.
     for (Canvas* c : roots) c->ApplyScreen(width_, height_);
     const uint64_t epoch = RectTransform::LayoutEpoch();
