@@ -85,6 +85,7 @@ void Scene::RefreshComponent(Component* c) {
         }
         if (c->enabled_ && !c->enabledState_ && g->activeInHierarchy_) {
             c->enabledState_ = true;
+            ++enables_;
             c->OnEnable();
             if (!guard) return;
             if (!c->startQueued_) {
@@ -254,6 +255,7 @@ void Scene::DestroyAll() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     pendingStarts_.clear();
+    startWaiting_.clear();
 }
 
 void Scene::Compact(std::vector<Component*>& list) { std::erase(list, nullptr); }
@@ -286,9 +288,13 @@ void Scene::RunOnGUI() {
 }
 
 void Scene::RunStarts() {
-    if (pendingStarts_.empty()) return;
+    // Every queued component came with an enable, and only an enable can wake a waiting one.
+    if (enables_ == enablesSeen_) return;
+    enablesSeen_ = enables_;
     std::vector<Ref<Component>> current;
-    current.swap(pendingStarts_);
+    current.swap(startWaiting_);
+    current.insert(current.end(), pendingStarts_.begin(), pendingStarts_.end());
+    pendingStarts_.clear();
     std::vector<Ref<Component>> waiting;
     for (auto& r : current) {
         Component* c = r.get();
@@ -300,8 +306,8 @@ void Scene::RunStarts() {
         c->started_ = true;
         c->Start();
     }
-    waiting.insert(waiting.end(), pendingStarts_.begin(), pendingStarts_.end());
-    pendingStarts_.swap(waiting);
+    // Those queued by the Starts above wait for the next frame, behind the ones still disabled.
+    startWaiting_.swap(waiting);
 }
 
 void Scene::FlushDestroys() {
