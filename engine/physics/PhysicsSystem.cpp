@@ -230,7 +230,7 @@ Rigidbody* PhysicsSystem::AttachedBody(const Collider& c) const {
 Bounds PhysicsSystem::WorldBounds(const Collider& c) {
     auto* s = Impl::StateOf(c);
     if (!s) return {};
-    impl_->Prepare();
+    if (!impl_->InSync(*s)) impl_->Prepare();
     if (!s->shape) return {};
     btTransform pose;
     if (s->inWorld) {

@@ -361,6 +361,16 @@ void PhysicsSystem::Impl::ApplyDamping(BodyState& b, float dt) {
     b.body->setDamping(DragToDamping(b.rb->drag(), dt), DragToDamping(b.rb->angularDrag(), dt));
 }
 
+bool PhysicsSystem::Impl::InSync(const ColliderState& c) const {
+    if (attachDirty || c.shapeDirty || c.placeDirty || !c.inWorld) return false;
+    if (c.syncedVersion != c.collider->transform()->worldVersion()) return false;
+    if (c.collider->shapeKind() == Collider::Shape::Mesh) {
+        const Mesh* m = static_cast<MeshCollider*>(c.collider)->ResolvedMesh();
+        if (m != c.mesh || (m && m->version() != c.meshVersion)) return false;
+    }
+    return true;
+}
+
 void PhysicsSystem::Impl::Prepare() {
     float dt = sys.runtime_.time().fixedDeltaTime;
     if (attachDirty) {

@@ -207,6 +207,9 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
 
     // Brings the world up to date with the scene: attachment, shapes, hulls and placements.
     void Prepare();
+    // Whether a collider with a world object of its own is placed as its transform and mesh say,
+    // so a query about it alone needs no Prepare.
+    bool InSync(const ColliderState& c) const;
 
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const Impl* impl;
