@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kItemsLayer = static_cast<int>(EnumGameLayer::Items);
 constexpr int kHazardsLayer = static_cast<int>(EnumGameLayer::Hazards);
+constexpr int kHeadTriggersLayer = static_cast<int>(EnumGameLayer::HeadTriggers);
 
 struct ItemLooks {
     std::shared_ptr<Mesh> box = Mesh::Box();
@@ -98,7 +99,7 @@ TextMesh3D* AddLabel(Transform* parent, const Vector3& pos, float size, Color co
 // big label with the operation and number.
 NumWallItem* AddWall(Transform* parent, const ItemLooks& l, float x, float width, EnumDoorNumType type, int num) {
     GameObject* wall = GameObject::Create("NumWall", parent);
-    wall->SetLayer(kItemsLayer);
+    wall->SetLayer(kHeadTriggersLayer);
     Transform* t = wall->transform();
     t->SetLocalPosition({x, 0, 0});
     const float h = 3.f;
@@ -257,6 +258,7 @@ void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, 
 // Two hinged halves closed across the track; the trigger in front opens them.
 void BuildClampGate(GameObject& root, const ItemLooks& l, const std::string& name) {
     MarkItem(root, name);
+    root.SetLayer(kHeadTriggersLayer);  // its trigger: the solid halves below stay items
     Transform* t = root.transform();
     const float half = kTrackHalfWidth;
     auto* trig = root.AddComponent<BoxCollider>();
@@ -315,6 +317,7 @@ void AddFracture(GameObject& model, const std::shared_ptr<Material>& inside, int
 // A tower across the track with a price on top; three looks, one drawn per level.
 void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, float height) {
     MarkItem(root, name);
+    root.SetLayer(kHeadTriggersLayer);  // its trigger; the fragments go to the items layer
     Transform* t = root.transform();
     const float width = kTrackHalfWidth * 2.f - 0.2f, depth = 3.f;
     auto* col = root.AddComponent<BoxCollider>();
@@ -390,7 +393,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         AddShape(gate->transform(), "Post", l.cylinder, l.finishDark, {side * (kTrackHalfWidth + 0.4f), 2.f, 0}, {0.6f, 4.f, 0.6f});
     GameObject* entry = GameObject::Create("GameEndArea", t);
     entry->transform()->SetLocalPosition({0, 1.f, 0.5f});
-    entry->SetLayer(kItemsLayer);
+    entry->SetLayer(kHeadTriggersLayer);
     auto* trigger = entry->AddComponent<BoxCollider>();
     trigger->SetSize({kTrackHalfWidth * 2.f + 1.f, 2.f, 1.f});
     trigger->SetIsTrigger(true);
@@ -440,7 +443,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         runOut->transform()->SetLocalScale({1.f, 1.f, 1.4f});
     }
     GameObject* towerGo = GameObject::Create("FinishTower", towerForm->transform());
-    towerGo->SetLayer(kItemsLayer);
+    towerGo->SetLayer(kHeadTriggersLayer);
     Transform* tt = towerGo->transform();
     tt->SetLocalPosition({0, 0, 9.f});
     auto* col = towerGo->AddComponent<BoxCollider>();

@@ -86,6 +86,7 @@ void BuildStraight(GameObject& root, const ThemeMaterials& l, float length) {
     const int ground = static_cast<int>(EnumGameLayer::Ground);
     root.SetLayer(ground);
     Physics::IgnoreLayerCollision(ground, static_cast<int>(EnumGameLayer::Player));
+    Physics::IgnoreLayerCollision(ground, static_cast<int>(EnumGameLayer::SnakeBody));
     Transform* t = root.transform();
     const float w = kTrackHalfWidth * 2.f;
     AddShape(t, "Deck", l.box, l.track, {0, -0.25f, length * 0.5f}, {w, 0.5f, length});

@@ -52,8 +52,11 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     GameObject* body = GameObject::Create("SnakeBody", rt);
     // The body pieces take this layer; the head runs inside the first pieces, so the snake's own
     // parts must not meet, while hazards still hit every piece.
-    body->SetLayer(static_cast<int>(EnumGameLayer::Player));
-    Physics::IgnoreLayerCollision(static_cast<int>(EnumGameLayer::Player), static_cast<int>(EnumGameLayer::Player));
+    const int bodyLayer = static_cast<int>(EnumGameLayer::SnakeBody);
+    body->SetLayer(bodyLayer);
+    Physics::IgnoreLayerCollision(bodyLayer, bodyLayer);
+    Physics::IgnoreLayerCollision(bodyLayer, static_cast<int>(EnumGameLayer::Player));
+    Physics::IgnoreLayerCollision(bodyLayer, static_cast<int>(EnumGameLayer::HeadTriggers));
     auto* spline = body->AddComponent<Spline>();
     auto* smoother = body->AddComponent<SplineSmoother>();
     GameObject* nodes = GameObject::Create("Nodes", body->transform());

@@ -24,6 +24,12 @@ enum class EnumGameLayer : int32_t {
     SceneItems = 16,
     // The cutting hazards, apart from walls and towers, so a revive can clear them alone.
     Hazards = 17,
+    // The snake's body pieces, apart from its head: hazards and fragments meet them, the head and
+    // the triggers below do not.
+    SnakeBody = 18,
+    // Triggers that only the head sets off (number walls, towers, gate fronts, the finish entry),
+    // so the body pieces passing through them cost no contacts.
+    HeadTriggers = 19,
 };
 
 enum class CameraBGState : int32_t { Normal = 0, Attack = 1, Diamond = 2 };
