@@ -125,6 +125,10 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         for (auto& m : collides) m = 0xFFFFFFFFu;
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        // A moving box is re-inserted in the tree, and paired afresh, only when it leaves its fat
+        // box; stretching that box ahead by its own half size spares most re-inserts of the body
+        // pieces, which move a little every step.
+        broadphase.m_prediction = 1.f;
         world.getPairCache()->setOverlapFilterCallback(this);
     }
     ~Impl() override {
