@@ -4,7 +4,10 @@
 namespace Engine {
 
 Texture::Texture(int w, int h, TextureFormat f, std::string name)
-    : width_(std::max(0, w)), height_(std::max(0, h)), format_(f), name_(std::move(name)) {
+    : width_(std::max(0, w)), height_(std::max(0, h)), format_(f), name_(std::move(name)) {}
+
+void Texture::Allocate() const {
+    allocated_ = true;
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
 }
 
@@ -19,7 +22,10 @@ int Texture::bytesPerPixel() const {
 
 void Texture::SetPainter(std::function<void(Texture&)> painter) {
     painter_ = std::move(painter);
-    if (painter_) std::vector<uint8_t>().swap(pixels_);
+    if (painter_) {
+        std::vector<uint8_t>().swap(pixels_);
+        allocated_ = false;
+    }
     MarkChanged();
 }
 
@@ -27,7 +33,7 @@ void Texture::RunPainter() const {
     // Taken first: the painter reads and writes the pixels through the public accessors.
     auto painter = std::move(painter_);
     painter_ = nullptr;
-    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+    Allocate();
     painter(const_cast<Texture&>(*this));
 }
 
@@ -35,7 +41,8 @@ void Texture::Resize(int w, int h) {
     painter_ = nullptr;
     width_ = std::max(0, w);
     height_ = std::max(0, h);
-    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+    std::vector<uint8_t>().swap(pixels_);
+    allocated_ = false;
     MarkChanged();
 }
 

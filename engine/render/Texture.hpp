@@ -62,8 +62,12 @@ public:
 
 private:
     void Paint() const {
-        if (painter_) RunPainter();
+        if (painter_)
+            RunPainter();
+        else if (!allocated_)
+            Allocate();
     }
+    void Allocate() const;
     void RunPainter() const;
 
     int width_, height_;
@@ -71,6 +75,9 @@ private:
     std::string name_;
     mutable std::vector<uint8_t> pixels_;
     mutable std::function<void(Texture&)> painter_;
+    // The zeroed pixels are made at the first read too: most textures get a painter or are
+    // written by the renderer, and a zeroed copy would be thrown away.
+    mutable bool allocated_ = false;
     uint64_t version_ = 1;
 };
 
