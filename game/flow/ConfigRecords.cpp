@@ -2,6 +2,7 @@
 #include "game/ads/RewardTables.hpp"
 #include "game/rewards/PopupTables.hpp"
 #include <filesystem>
+#include "engine/core/Parallel.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "game/snake/PlayerController.hpp"
 
@@ -110,14 +111,32 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
             const auto& list = json["LevelCfgDatas"];
             if (!list.is_array()) r.Fail("LevelCfgDatas", "expected a list of level files");
             if (list.empty()) r.Fail("LevelCfgDatas", "empty: the game needs at least one level");
+            // The entries are checked in order; the files up to the first bad entry are read on
+            // several threads, and the first error in list order is the one reported.
+            std::vector<std::string> paths;
+            size_t bad = list.size();
+            std::string badField, badWhy;
             for (size_t i = 0; i < list.size(); ++i) {
                 std::string field = "LevelCfgDatas[" + std::to_string(i) + "]";
-                if (!list[i].is_string()) r.Fail(field, "expected the path of a level file");
+                if (!list[i].is_string()) {
+                    bad = i;
+                    badField = field;
+                    badWhy = "expected the path of a level file";
+                    break;
+                }
                 std::string rel = list[i].get<std::string>();
-                if (rel.empty() || fs::path(rel).is_absolute() || rel.find("..") != std::string::npos)
-                    r.Fail(field, "'" + rel + "' must be a path inside the assets folder");
-                g->LevelCfgDatas.push_back(LoadLevelCfg(assetsDir + "/" + rel, rel));
+                if (rel.empty() || fs::path(rel).is_absolute() || rel.find("..") != std::string::npos) {
+                    bad = i;
+                    badField = field;
+                    badWhy = "'" + rel + "' must be a path inside the assets folder";
+                    break;
+                }
+                paths.push_back(std::move(rel));
             }
+            std::vector<std::shared_ptr<const LevelCfgData>> levels(paths.size());
+            Engine::ParallelFor(paths.size(), [&](size_t i) { levels[i] = LoadLevelCfg(assetsDir + "/" + paths[i], paths[i]); });
+            if (bad != list.size()) r.Fail(badField, badWhy);
+            g->LevelCfgDatas = std::move(levels);
         }
         out.game = g;
     }

@@ -116,6 +116,8 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
         {"config/skins.json", R"({"SkinCfgs":[{"ID":18446744073709551615}]})", "config/skins.json: field 'SkinCfgs[0].ID': out of the 64-bit range"},
         {"config/skins.json", R"({"SkinCfgs":[{"ID":-1}]})", "config/skins.json: field 'SkinCfgs[0].ID': must not be negative"},
         {"config/game.json", R"({"LevelCfgDatas":[]})", "config/game.json: field 'LevelCfgDatas': empty: the game needs at least one level"},
+        // The first fault in list order, though the level files are read together.
+        {"config/game.json", R"({"LevelCfgDatas":["levels/a.json","levels/none.json","levels/gone.json",7]})", "levels/none.json: cannot be read"},
         {"config/game.json", R"({})", "config/game.json: field 'LevelCfgDatas': missing: the game needs at least one level"},
         {"config/game.json", R"({"Share_ShowCounts":[4294967297]})", "config/game.json: field 'Share_ShowCounts[0]': out of the 32-bit range"},
         {"levels/b.json", R"({"LevelItemCfgs":[{"ItemName":"W","WallCalTypeList":[4294967296]}]})",
