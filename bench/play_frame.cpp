@@ -8,6 +8,12 @@
 // started again (untimed) as often as the benchmark asks for more frames.
 #include <benchmark/benchmark.h>
 #include <memory>
+// Under `valgrind --tool=callgrind --collect-atstart=no`, only the timed frames are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 #include "content/MainScene.hpp"
 #include "content/RewardContent.hpp"
 #include "engine/core/Core.hpp"
@@ -88,7 +94,9 @@ void BM_PlayFrame(benchmark::State& state) {
             scene.Restart();
             state.ResumeTiming();
         }
+        CALLGRIND_TOGGLE_COLLECT;
         scene.Frame();
+        CALLGRIND_TOGGLE_COLLECT;
         segments += scene.pc->segmentCount();
         draws += scene.render->stats().drawCalls;
         ++frames;

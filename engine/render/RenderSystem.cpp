@@ -86,6 +86,20 @@ struct Frustum {
 
 bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
 
+// A stable sort by depth that moves each item once: the order is worked out on indices, since an
+// item (a matrix and two shared pointers) costs far more to move than to compare.
+template <class Item, class Before>
+void SortByDepth(std::vector<Item>& items, Before before) {
+    if (items.size() < 2) return;
+    std::vector<uint32_t> order(items.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(items[a].depth, items[b].depth); });
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (uint32_t i : order) sorted.push_back(std::move(items[i]));
+    items.swap(sorted);
+}
+
 // The light's orthographic view over a square of `distance` units centred ahead of the camera,
 // deep enough to take in casters well above and below it. The square moves in whole texels, so
 // shadow edges stand still while the camera glides.
@@ -133,6 +147,40 @@ FrameData RenderSystem::BuildFrame() {
         return a->depth < b->depth;
     });
 
+    // Every renderer a camera may draw, looked at once for all the passes: its filter prepared
+    // (a bent mesh describes its bend), its bounds, and the mesh it is drawn with when first asked.
+    struct Candidate {
+        MeshRenderer* r;
+        MeshFilter* filter;
+        int layer;
+        Bounds world;
+        bool hasVertices;
+        bool drawnKnown = false;
+        std::shared_ptr<Mesh> drawn;
+        std::shared_ptr<const CurveDeformation> bend;
+    };
+    uint32_t anyMask = 0;
+    for (Camera* cam : cameras) anyMask |= cam->cullingMask;
+    std::vector<Candidate> candidates;
+    candidates.reserve(candidates_);
+    RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
+        const int layer = r->gameObject()->layer();
+        if (!InMask(anyMask, layer)) return;
+        auto* filter = r->filter();
+        if (!filter) return;
+        filter->Prepare();
+        if (!filter->mesh) return;
+        candidates.push_back({r, filter, layer, r->worldBounds(), !filter->mesh->vertices.empty()});
+    });
+    candidates_ = candidates.size();
+    auto drawnMesh = [&](Candidate& c) -> const std::shared_ptr<Mesh>& {
+        if (!c.drawnKnown) {
+            c.drawnKnown = true;
+            c.drawn = DrawnMesh(*c.filter, gpuBend, c.bend);
+        }
+        return c.drawn;
+    };
+
     for (Camera* cam : cameras) {
         CameraPass pass;
         int tw = f.width, th = f.height;
@@ -158,30 +206,20 @@ FrameData RenderSystem::BuildFrame() {
         Vector3 forward = cam->transform()->forward();
         uint32_t mask = cam->cullingMask;
 
-        RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
-            if (!InMask(mask, r->gameObject()->layer())) return;
-            auto* filter = r->filter();
-            if (!filter) return;
-            filter->Prepare();
-            if (!filter->mesh || filter->mesh->vertices.empty()) return;
-            const Bounds world = r->worldBounds();
-            if (!frustum.Intersects(world)) return;
-            std::shared_ptr<const CurveDeformation> bend;
-            std::shared_ptr<Mesh> mesh = DrawnMesh(*filter, gpuBend, bend);
-            float depth = glm::dot(world.center - pass.position, forward);
-            const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        for (Candidate& c : candidates) {
+            if (!c.hasVertices || !InMask(mask, c.layer) || !frustum.Intersects(c.world)) continue;
+            const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
+            float depth = glm::dot(c.world.center - pass.position, forward);
+            const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
             for (int s = 0; s < mesh->subMeshCount(); ++s) {
                 if (mesh->submeshes[size_t(s)].empty()) continue;
-                const Material* m = r->materialFor(s);
+                const Material* m = c.r->materialFor(s);
                 if (!m) m = &DefaultMaterial();
-                DrawItem item{mesh, s, m, model, depth, bend};
-                (m->transparent ? pass.transparent : pass.opaque).push_back(std::move(item));
+                (m->transparent ? pass.transparent : pass.opaque).push_back(DrawItem{mesh, s, m, model, depth, c.bend});
             }
-        });
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
-        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        }
+        SortByDepth(pass.opaque, std::less<float>());
+        SortByDepth(pass.transparent, std::greater<float>());
 
         RenderRegistry<ParticleSystem>::ForEach(rt, [&](ParticleSystem* ps) {
             if (ps->particleCount() == 0 || !InMask(mask, ps->gameObject()->layer())) return;
@@ -191,31 +229,25 @@ FrameData RenderSystem::BuildFrame() {
             d.depth = glm::dot(ps->transform()->position() - pass.position, forward);
             pass.particles.push_back(d);
         });
-        std::stable_sort(pass.particles.begin(), pass.particles.end(),
-                         [](const ParticleDraw& a, const ParticleDraw& b) { return a.depth > b.depth; });
+        SortByDepth(pass.particles, std::greater<float>());
 
         if (lightCasts && cam == mainCamera && !cam->targetTexture) {
             PlaceShadowMap(pass, forward, f.light.towardsLight, settings_);
             Frustum lightView(pass.shadowViewProj);
-            RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
-                if (!r->castShadows || !InMask(mask, r->gameObject()->layer())) return;
-                auto* filter = r->filter();
-                if (!filter) return;
-                filter->Prepare();
-                if (!filter->mesh || !lightView.Intersects(r->worldBounds())) return;
+            for (Candidate& c : candidates) {
+                if (!c.r->castShadows || !InMask(mask, c.layer) || !lightView.Intersects(c.world)) continue;
                 // A bent mesh casts its bent shape, bent the same way as it is drawn.
-                std::shared_ptr<const CurveDeformation> bend;
-                std::shared_ptr<Mesh> mesh = DrawnMesh(*filter, gpuBend, bend);
-                if (!mesh || mesh->vertices.empty()) return;
-                const Matrix4x4& model = r->transform()->localToWorldMatrix();
+                const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
+                if (!mesh || mesh->vertices.empty()) continue;
+                const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
                 for (int s = 0; s < mesh->subMeshCount(); ++s) {
                     if (mesh->submeshes[size_t(s)].empty()) continue;
-                    const Material* m = r->materialFor(s);
+                    const Material* m = c.r->materialFor(s);
                     if (!m) m = &DefaultMaterial();
                     if (m->transparent) continue;
-                    pass.shadowCasters.push_back({mesh, s, m, model, 0.f, bend});
+                    pass.shadowCasters.push_back({mesh, s, m, model, 0.f, c.bend});
                 }
-            });
+            }
         }
 
 

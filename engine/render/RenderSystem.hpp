@@ -71,6 +71,7 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
+    size_t candidates_ = 0;  // renderers looked at last frame, to size the next frame's list
     bool skipDrawList_ = false;
 };
 
