@@ -7,6 +7,7 @@
 // head; the timed frames end before the first wall would change the length, and the level is
 // started again (untimed) as often as the benchmark asks for more frames.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 // Under `valgrind --tool=callgrind --collect-atstart=no`, only the timed frames are counted.
 #if __has_include(<valgrind/callgrind.h>)
@@ -109,4 +110,16 @@ void BM_PlayFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlayFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // WYRM_BENCH_FRAMES=N adds BM_PlayFrameFixed, which plays exactly N frames: the same frames
+    // in every build, for counting instructions under callgrind.
+    if (const char* n = std::getenv("WYRM_BENCH_FRAMES"); n && std::atoi(n) > 0)
+        benchmark::RegisterBenchmark("BM_PlayFrameFixed", BM_PlayFrame)
+            ->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(std::atoi(n))->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

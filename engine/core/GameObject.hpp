@@ -49,6 +49,8 @@ public:
     T* AddComponent(Args&&... args);
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    // f(T*) for each component of type T in order, without making a list (per-frame walks).
+    template <class T, class F> void ForEachComponent(F&& f) const;
     // Depth first, parent before children, children in order; this object included.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -164,6 +166,16 @@ std::vector<T*> GameObject::GetComponents() const {
         if (!c->destroyed_)
             if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+    // By index: a component added by f is visited too, and the list may grow under us.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->destroyed_)
+            if (auto* p = ComponentCast<T>(c)) f(p);
+    }
 }
 
 template <class T>

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -118,10 +121,25 @@ void PhysicsSystem::Impl::BuildHullPoints(ColliderState& c, const Mesh& mesh, co
 void PhysicsSystem::Impl::FoldPointBox(ColliderState& c) {
     if (c.points.size() == 0) return;
     btVector3 mn = c.points[0], mx = c.points[0];
+#if defined(__SSE2__)
+    // minps(b, a) is "b < a ? b : a" and maxps(b, a) "b > a ? b : a", lane by lane: what setMin
+    // and setMax do, so the box has the same bits; the fourth lane is put back as setMin leaves it.
+    __m128 lo = _mm_loadu_ps(mn.m_floats), hi = lo;
+    for (int i = 1; i < c.points.size(); ++i) {
+        const __m128 p = _mm_loadu_ps(c.points[i].m_floats);
+        lo = _mm_min_ps(p, lo);
+        hi = _mm_max_ps(p, hi);
+    }
+    const btScalar w = mn.m_floats[3];
+    _mm_storeu_ps(mn.m_floats, lo);
+    _mm_storeu_ps(mx.m_floats, hi);
+    mn.m_floats[3] = mx.m_floats[3] = w;
+#else
     for (int i = 1; i < c.points.size(); ++i) {
         mn.setMin(c.points[i]);
         mx.setMax(c.points[i]);
     }
+#endif
     c.pointsMin = mn;
     c.pointsMax = mx;
 }

@@ -1,4 +1,7 @@
 #include "engine/spline/CubicBezierCurve.hpp"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
@@ -133,19 +136,61 @@ float CubicBezierCurve::Length() const {
     return length_;
 }
 
+namespace {
+
+// The Bernstein weights of the table's steps, made by the very float operations BezierLocation
+// does, so a measured location rounds exactly as one evaluated there.
+struct StepWeights {
+    float w[CubicBezierCurve::kStepCount + 1][4];
+    StepWeights() {
+        for (int i = 0; i <= CubicBezierCurve::kStepCount; ++i) {
+            const float t = float(i) / float(CubicBezierCurve::kStepCount);
+            const float u = 1.f - t;
+            w[i][0] = u * u * u;
+            w[i][1] = 3.f * u * u * t;
+            w[i][2] = 3.f * u * t * t;
+            w[i][3] = t * t * t;
+        }
+    }
+};
+const StepWeights kStepWeights;
+
+}  // namespace
+
 void CubicBezierCurve::Measure() const {
     if (!dirty_) return;
     dirty_ = false;
     ++measureCount_;
     cacheCount_ = 0;
     const auto points = ControlPoints();
-    Vector3 prev = BezierLocation(points, 0.f);
     distances_[0] = 0.f;
+#if defined(__SSE2__)
+    // Four lanes doing per lane what the scalar code does, in the same order: the same bits.
+    __m128 p[4];
+    for (int k = 0; k < 4; ++k) p[k] = _mm_setr_ps(points[size_t(k)].x, points[size_t(k)].y, points[size_t(k)].z, 0.f);
+    auto at = [&](int i) {
+        const float* w = kStepWeights.w[i];
+        __m128 s = _mm_add_ps(_mm_mul_ps(p[0], _mm_set1_ps(w[0])), _mm_mul_ps(p[1], _mm_set1_ps(w[1])));
+        s = _mm_add_ps(s, _mm_mul_ps(p[2], _mm_set1_ps(w[2])));
+        return _mm_add_ps(s, _mm_mul_ps(p[3], _mm_set1_ps(w[3])));
+    };
+    __m128 prev = at(0);
+    for (int i = 1; i <= kStepCount; ++i) {
+        const __m128 q = at(i);
+        const __m128 d = _mm_sub_ps(q, prev);
+        alignas(16) float sq[4];
+        _mm_store_ps(sq, _mm_mul_ps(d, d));
+        distances_[i] = distances_[i - 1] + _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(sq[0] + sq[1] + sq[2])));
+        prev = q;
+    }
+#else
+    Vector3 prev = BezierLocation(points, 0.f);
     for (int i = 1; i <= kStepCount; ++i) {
         Vector3 p = BezierLocation(points, float(i) / float(kStepCount));
         distances_[i] = distances_[i - 1] + glm::length(p - prev);
         prev = p;
     }
+#endif
     length_ = distances_[kStepCount];
 }
 

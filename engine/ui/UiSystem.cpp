@@ -35,10 +35,11 @@ struct DrawState {
 
 void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::vector<UiSystem::GraphicSpan>* spans) {
     if (!g->activeInHierarchy()) return;
-    for (auto* group : g->GetComponents<CanvasGroup>())
+    g->ForEachComponent<CanvasGroup>([&](CanvasGroup* group) {
         if (group->enabled()) st.alpha *= Mathf::Clamp01(group->alpha);
-    for (auto* s : g->GetComponents<Selectable>()) {
-        if (!s->enabled()) continue;
+    });
+    g->ForEachComponent<Selectable>([&](Selectable* s) {
+        if (!s->enabled()) return;
         if (auto* t = dynamic_cast<Toggle*>(s)) t->RefreshGraphic();
         if (auto* f = dynamic_cast<InputField*>(s)) f->RefreshGraphics();
         if (Graphic* target = s->resolvedTargetGraphic()) {
@@ -53,17 +54,17 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::ve
             st.extra = glm::translate(Matrix4x4(1.f), c) * glm::scale(Matrix4x4(1.f), Vector3(s->pressedScale, s->pressedScale, 1.f)) *
                        glm::translate(Matrix4x4(1.f), -c) * st.extra;
         }
-    }
+    });
     if (auto* rt = ComponentCast<RectTransform>(g->transform())) {
         Matrix4x4 m = st.extra * rt->localToWorldMatrix();
-        for (auto* gr : g->GetComponents<Graphic>()) {
-            if (!gr->enabled()) continue;
+        g->ForEachComponent<Graphic>([&](Graphic* gr) {
+            if (!gr->enabled()) return;
             geo.Clear();
             gr->Populate(geo);
-            if (geo.quads.empty()) continue;
+            if (geo.quads.empty()) return;
             Color tint = gr->stateTint;
             tint.a *= st.alpha;
-            if (tint.a <= 0.f) continue;
+            if (tint.a <= 0.f) return;
             const size_t first = out.vertices.size();
             for (const UiQuad& q : geo.quads) {
                 Color c = Mul(q.color, tint);
@@ -73,20 +74,22 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::ve
                 out.AddQuad(geo.texture, p, q.uv, c, geo.alphaTexture, nullptr, q.edge);
             }
             if (spans && out.vertices.size() > first) spans->push_back({gr, first, out.vertices.size()});
-        }
+        });
     }
     for (size_t i = 0; i < g->children().size(); ++i) Draw(g->children()[i].get(), st, out, geo, spans);
 }
 
 void Hit(GameObject* g, bool blocks, const Vector2& p, Graphic*& hit) {
     if (!g->activeInHierarchy()) return;
-    for (auto* group : g->GetComponents<CanvasGroup>())
+    g->ForEachComponent<CanvasGroup>([&](CanvasGroup* group) {
         if (group->enabled() && !group->blocksRaycasts) blocks = false;
+    });
     if (blocks) {
         if (auto* rt = ComponentCast<RectTransform>(g->transform())) {
             Vector4 l = rt->worldToLocalMatrix() * Vector4(p, 0.f, 1.f);
-            for (auto* gr : g->GetComponents<Graphic>())
+            g->ForEachComponent<Graphic>([&](Graphic* gr) {
                 if (gr->enabled() && gr->raycastTarget && gr->HitTest({l.x, l.y})) hit = gr;
+            });
         }
     }
     for (size_t i = 0; i < g->children().size(); ++i) Hit(g->children()[i].get(), blocks, p, hit);
