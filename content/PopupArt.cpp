@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 #include "content/UiKit.hpp"
+#include "engine/core/Parallel.hpp"
 
 namespace Wyrmpath::Content::PopupArt {
 using namespace Engine;
@@ -94,13 +94,12 @@ std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::
 }  // namespace
 
 void PaintRowsInParallel(int rows, const std::function<void(int, int)>& paintRows) {
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    const int chunk = std::max(16, (rows + threads - 1) / threads);
-    std::vector<std::thread> pool;
-    for (int begin = chunk; begin < rows; begin += chunk)
-        pool.emplace_back(paintRows, begin, std::min(rows, begin + chunk));
-    paintRows(0, std::min(rows, chunk));
-    for (auto& th : pool) th.join();
+    constexpr int kChunk = 16;
+    const int chunks = (std::max(rows, 0) + kChunk - 1) / kChunk;
+    Engine::ParallelFor(size_t(chunks), [&](size_t i) {
+        const int begin = int(i) * kChunk;
+        paintRows(begin, std::min(rows, begin + kChunk));
+    });
 }
 
 std::shared_ptr<Sprite> CardBack() {
