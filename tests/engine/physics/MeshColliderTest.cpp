@@ -72,19 +72,27 @@ INSTANTIATE_TEST_SUITE_P(Pairs, RehullEveryStep, ::testing::ValuesIn(kRehulls),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshColliderTest, HullFollowsAMeshSwapAndTheObjectsScale) {
-    auto* piece = Piece("Piece", BodyKind::Kinematic, false, Mesh::Box(Vector3(1.f)));
-    auto* col = piece->GetComponent<MeshCollider>();
-    EXPECT_NEAR(col->bounds().extents.x, 0.5f, 1e-4f);
-    piece->GetComponent<MeshFilter>()->SetMesh(Mesh::Box({3, 1, 1}));
-    EXPECT_NEAR(col->bounds().extents.x, 1.5f, 1e-4f);
-    piece->transform()->SetLocalScale({2, 1, 1});
-    EXPECT_NEAR(col->bounds().extents.x, 3.f, 1e-4f);
-    col->SetSharedMesh(Mesh::Box({1, 1, 1}));
-    EXPECT_NEAR(col->bounds().extents.x, 1.f, 1e-4f) << "an explicit mesh wins over the filter's";
-    piece->GetComponent<MeshFilter>()->SetMesh(nullptr);
-    col->SetSharedMesh(nullptr);
-    EXPECT_NEAR(col->bounds().extents.x, 0.f, 1e-6f) << "no mesh, no hull";
-    EXPECT_TRUE(Physics::OverlapSphere(Vector3(0.f), 1.f).empty());
+    // A piece on a body and a static one (a world object of its own, read without a full sync
+    // when nothing about it changed).
+    for (BodyKind kind : {BodyKind::Kinematic, BodyKind::Static}) {
+        SCOPED_TRACE(kind == BodyKind::Static ? "static" : "kinematic");
+        auto* piece = Piece("Piece", kind, false, Mesh::Box(Vector3(1.f)));
+        auto* col = piece->GetComponent<MeshCollider>();
+        EXPECT_NEAR(col->bounds().extents.x, 0.5f, 1e-4f);
+        piece->GetComponent<MeshFilter>()->SetMesh(Mesh::Box({3, 1, 1}));
+        EXPECT_NEAR(col->bounds().extents.x, 1.5f, 1e-4f);
+        piece->transform()->SetLocalScale({2, 1, 1});
+        EXPECT_NEAR(col->bounds().extents.x, 3.f, 1e-4f);
+        piece->transform()->SetPosition({5, 0, 0});
+        EXPECT_NEAR(col->bounds().center.x, 5.f, 1e-4f) << "bounds follow a move before any step";
+        col->SetSharedMesh(Mesh::Box({1, 1, 1}));
+        EXPECT_NEAR(col->bounds().extents.x, 1.f, 1e-4f) << "an explicit mesh wins over the filter's";
+        piece->GetComponent<MeshFilter>()->SetMesh(nullptr);
+        col->SetSharedMesh(nullptr);
+        EXPECT_NEAR(col->bounds().extents.x, 0.f, 1e-6f) << "no mesh, no hull";
+        EXPECT_TRUE(Physics::OverlapSphere(Vector3(5.f, 0.f, 0.f), 1.f).empty());
+        DestroyImmediate(piece);
+    }
 }
 
 TEST_F(MeshColliderTest, LargeMeshIsReducedToItsHull) {
