@@ -25,9 +25,15 @@ struct OpenAlApi {
 #undef WYRM_AL_MEMBER
 };
 
+#ifdef __ANDROID__
+constexpr const char* kOpenAlLibrary = "libopenal.so";
+#else
+constexpr const char* kOpenAlLibrary = "libopenal.so.1";
+#endif
+
 // Null, said once in the log, when the library is missing: the caller then plays silently.
 const OpenAlApi* OpenAl() {
-    static LibraryApi<OpenAlApi> api("libopenal.so.1", [](SharedLibrary& lib, OpenAlApi& t) {
+    static LibraryApi<OpenAlApi> api(kOpenAlLibrary, [](SharedLibrary& lib, OpenAlApi& t) {
 #define WYRM_AL_BIND(name) lib.Bind(t.name, #name) &&
         return WYRM_AL_FUNCTIONS(WYRM_AL_BIND) true;
 #undef WYRM_AL_BIND

@@ -58,8 +58,14 @@ struct CurlApi {
 #undef WYRM_CURL_MEMBER
 };
 
+#ifdef __ANDROID__
+constexpr const char* kCurlLibrary = "libcurl.so";
+#else
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+#endif
+
 LibraryApi<CurlApi>& CurlLibrary() {
-    static LibraryApi<CurlApi> api("libcurl.so.4", [](SharedLibrary& lib, CurlApi& t) {
+    static LibraryApi<CurlApi> api(kCurlLibrary, [](SharedLibrary& lib, CurlApi& t) {
 #define WYRM_CURL_BIND(name) lib.Bind(t.name, #name) &&
         return WYRM_CURL_FUNCTIONS(WYRM_CURL_BIND) true;
 #undef WYRM_CURL_BIND
