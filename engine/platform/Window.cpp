@@ -51,7 +51,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 
     sdl().SDL_GL_ResetAttributes();
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                              options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -64,7 +64,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     w->window_ = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+                                        std::max(1, options.width), std::max(1, options.height), flags);
     if (!w->window_) {
         Log::Error(std::string("Window: cannot create the window: ") + sdl().SDL_GetError());
         return nullptr;  // the destructor releases the video subsystem
