@@ -1,5 +1,6 @@
 #include "engine/core/SharedLibrary.hpp"
 #include <dlfcn.h>
+#include "engine/core/Environment.hpp"
 
 namespace Engine {
 
@@ -12,6 +13,8 @@ std::string LoaderMessage() {
 
 bool SharedLibrary::Open() {
     std::call_once(opened_, [this] {
+        // Possibly off the main thread: the library's constructors may read the environment.
+        std::lock_guard env(EnvironmentMutex());
         dlerror();
         handle_ = dlopen(soname_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {
