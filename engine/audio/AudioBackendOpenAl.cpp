@@ -6,9 +6,48 @@
 #include <vector>
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SharedLibrary.hpp"
 
 namespace Engine {
 namespace {
+
+// OpenAL is opened by the first device backend: a headless run (null backend) never maps it and
+// the sound servers it pulls in.
+#define WYRM_AL_FUNCTIONS(X)                                                                                   \
+    X(alDistanceModel) X(alGetError) X(alGenBuffers) X(alDeleteBuffers) X(alBufferData) X(alGenSources)        \
+    X(alDeleteSources) X(alSourcePlay) X(alSourceStop) X(alSourcef) X(alSourcei) X(alSource3f)                 \
+    X(alcOpenDevice) X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcMakeContextCurrent)       \
+    X(alcGetCurrentContext) X(alcGetIntegerv) X(alcGetString) X(alcGetProcAddress) X(alcIsExtensionPresent)
+
+struct OpenAlApi {
+#define WYRM_AL_MEMBER(name) decltype(&::name) name;
+    WYRM_AL_FUNCTIONS(WYRM_AL_MEMBER)
+#undef WYRM_AL_MEMBER
+};
+
+#ifdef __ANDROID__
+constexpr const char* kOpenAlLibrary = "libopenal.so";
+#else
+constexpr const char* kOpenAlLibrary = "libopenal.so.1";
+#endif
+
+// Null, said once in the log, when the library is missing: the caller then plays silently.
+const OpenAlApi* OpenAl() {
+    static LibraryApi<OpenAlApi> api(kOpenAlLibrary, [](SharedLibrary& lib, OpenAlApi& t) {
+#define WYRM_AL_BIND(name) lib.Bind(t.name, #name) &&
+        return WYRM_AL_FUNCTIONS(WYRM_AL_BIND) true;
+#undef WYRM_AL_BIND
+    });
+    static const OpenAlApi* const table = [] {
+        const OpenAlApi* t = api.Get();
+        if (!t) Log::Warning("Audio: " + api.error());
+        return t;
+    }();
+    return table;
+}
+
+// Only once a backend exists, so the library is there.
+const OpenAlApi& al() { return *OpenAl(); }
 
 // Voices beyond this many are refused (StartVoice returns 0); the audio system keeps its own,
 // lower budget, so this only guards against a device that offers fewer sources.
@@ -19,28 +58,28 @@ public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopback, int frequency)
         : device_(device), context_(context), loopback_(loopback), frequency_(frequency) {
         MakeCurrent();
-        alDistanceModel(AL_NONE);  // the audio system attenuates
+        al().alDistanceModel(AL_NONE);  // the audio system attenuates
         if (loopback_)
-            render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
+            render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(al().alcGetProcAddress(device_, "alcRenderSamplesSOFT"));
     }
 
     ~OpenAlBackend() override {
         MakeCurrent();
         for (auto& [id, v] : voices_) {
-            alSourceStop(v.source);
-            alSourcei(v.source, AL_BUFFER, 0);
+            al().alSourceStop(v.source);
+            al().alSourcei(v.source, AL_BUFFER, 0);
             freeSources_.push_back(v.source);
         }
         voices_.clear();
-        for (ALuint s : freeSources_) alDeleteSources(1, &s);
-        for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        for (ALuint s : freeSources_) al().alDeleteSources(1, &s);
+        for (auto& [id, b] : buffers_) al().alDeleteBuffers(1, &b.buffer);
+        al().alcMakeContextCurrent(nullptr);
+        al().alcDestroyContext(context_);
+        al().alcCloseDevice(device_);
     }
 
     std::string name() const override {
-        const ALCchar* spec = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        const ALCchar* spec = al().alcGetString(device_, ALC_DEVICE_SPECIFIER);
         return std::string(loopback_ ? "OpenAL loopback" : "OpenAL") + (spec && *spec ? std::string(" '") + spec + "'" : "");
     }
     int frequency() const override { return frequency_; }
@@ -52,12 +91,12 @@ public:
         if (!buffer) return 0;
         ALuint source = TakeSource();
         if (!source) return 0;
-        alSourcei(source, AL_BUFFER, ALint(buffer));
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        al().alSourcei(source, AL_BUFFER, ALint(buffer));
+        al().alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         Apply(source, p);
-        alSourcef(source, AL_SEC_OFFSET, float(std::clamp(offset, 0.0, double(clip->length()))));
-        alSourcePlay(source);
-        if (alGetError() != AL_NO_ERROR) {
+        al().alSourcef(source, AL_SEC_OFFSET, float(std::clamp(offset, 0.0, double(clip->length()))));
+        al().alSourcePlay(source);
+        if (al().alGetError() != AL_NO_ERROR) {
             Release(source);
             return 0;
         }
@@ -86,13 +125,13 @@ public:
         MakeCurrent();
         for (auto it = buffers_.begin(); it != buffers_.end();) {
             if (it->second.clip.expired()) {
-                alDeleteBuffers(1, &it->second.buffer);
+                al().alDeleteBuffers(1, &it->second.buffer);
                 it = buffers_.erase(it);
             } else {
                 ++it;
             }
         }
-        alGetError();
+        al().alGetError();
     }
 
     void Render(float* out, int frames) override {
@@ -115,15 +154,15 @@ private:
     };
 
     void MakeCurrent() {
-        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+        if (al().alcGetCurrentContext() != context_) al().alcMakeContextCurrent(context_);
     }
 
     static void Apply(ALuint s, const VoiceParams& p) {
-        alSourcef(s, AL_GAIN, std::max(0.f, p.gain));
-        alSourcef(s, AL_PITCH, std::clamp(p.pitch, 1.f / 256.f, 64.f));
-        alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        al().alSourcef(s, AL_GAIN, std::max(0.f, p.gain));
+        al().alSourcef(s, AL_PITCH, std::clamp(p.pitch, 1.f / 256.f, 64.f));
+        al().alSourcei(s, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
         // Engine space is left-handed with +z forward; OpenAL looks down -z.
-        alSource3f(s, AL_POSITION, p.direction.x, p.direction.y, -p.direction.z);
+        al().alSource3f(s, AL_POSITION, p.direction.x, p.direction.y, -p.direction.z);
     }
 
     ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -145,11 +184,11 @@ private:
         }
         size_t values = ch > 2 ? mixed.size() : src.size();
         ALuint buffer = 0;
-        alGetError();
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, format, data, ALsizei(values * sizeof(int16_t)), clip->frequency());
-        if (alGetError() != AL_NO_ERROR) {
-            if (buffer) alDeleteBuffers(1, &buffer);
+        al().alGetError();
+        al().alGenBuffers(1, &buffer);
+        al().alBufferData(buffer, format, data, ALsizei(values * sizeof(int16_t)), clip->frequency());
+        if (al().alGetError() != AL_NO_ERROR) {
+            if (buffer) al().alDeleteBuffers(1, &buffer);
             Log::Warning("Audio: OpenAL refused clip '" + clip->name() + "'");
             return 0;
         }
@@ -164,15 +203,15 @@ private:
             return s;
         }
         if (voices_.size() >= kMaxAlSources) return 0;
-        alGetError();
+        al().alGetError();
         ALuint s = 0;
-        alGenSources(1, &s);
-        return alGetError() == AL_NO_ERROR ? s : 0;
+        al().alGenSources(1, &s);
+        return al().alGetError() == AL_NO_ERROR ? s : 0;
     }
 
     void Release(ALuint s) {
-        alSourceStop(s);
-        alSourcei(s, AL_BUFFER, 0);
+        al().alSourceStop(s);
+        al().alSourcei(s, AL_BUFFER, 0);
         freeSources_.push_back(s);
     }
 
@@ -190,30 +229,32 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!OpenAl()) return nullptr;
+    ALCdevice* device = al().alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = al().alcCreateContext(device, nullptr);
     if (!context) {
-        alcCloseDevice(device);
+        al().alcCloseDevice(device);
         return nullptr;
     }
     ALCint frequency = 0;
-    alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    al().alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
     return std::make_unique<OpenAlBackend>(device, context, false, int(frequency));
 }
 
 std::unique_ptr<LoopbackAudioBackend> CreateOpenAlLoopbackBackend(int frequency) {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    if (!OpenAl()) return nullptr;
+    if (!al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!open) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
     // No output limiter: a recording shows the mix as it is, overloads included.
     ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                       ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
-    ALCcontext* context = alcCreateContext(device, attrs);
+    ALCcontext* context = al().alcCreateContext(device, attrs);
     if (!context) {
-        alcCloseDevice(device);
+        al().alcCloseDevice(device);
         return nullptr;
     }
     return std::make_unique<OpenAlBackend>(device, context, true, frequency);

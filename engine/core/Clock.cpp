@@ -1,4 +1,5 @@
 #include "engine/core/Clock.hpp"
+#include "engine/core/Environment.hpp"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,16 +36,17 @@ std::string LocalDateTime::ToIso() const {
     return buf;
 }
 
-namespace {
-std::mutex& TzMutex() {
+std::mutex& EnvironmentMutex() {
     static std::mutex m;
     return m;
 }
 
+namespace {
+
 // Runs fn with TZ set to name (empty: the process's own zone), restoring TZ afterwards.
 template <class F>
 auto WithZone(const std::string& name, F fn) {
-    std::lock_guard<std::mutex> lock(TzMutex());
+    std::lock_guard<std::mutex> lock(EnvironmentMutex());
     if (name.empty()) {
         tzset();
         return fn();

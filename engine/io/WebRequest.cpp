@@ -1,10 +1,13 @@
 #include "engine/io/WebRequest.hpp"
+// Plain prototypes: the table below is called through pointers, which the type-checking macros
+// cannot wrap (curl's own fallback still makes each setopt take exactly one value).
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
+#include "engine/core/SharedLibrary.hpp"
 
 namespace Engine {
 
@@ -41,32 +44,69 @@ namespace {
 
 const std::string kEmpty;
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened by the first request: a run that asks nothing never maps it and the TLS,
+// Kerberos and LDAP libraries it pulls in.
+#define WYRM_CURL_FUNCTIONS(X)                                                                                 \
+    X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo)        \
+    X(curl_easy_strerror) X(curl_free) X(curl_url) X(curl_url_set) X(curl_url_get) X(curl_url_cleanup)         \
+    X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle)              \
+    X(curl_multi_perform) X(curl_multi_info_read)
+
+struct CurlApi {
+#define WYRM_CURL_MEMBER(name) decltype(&::name) name;
+    WYRM_CURL_FUNCTIONS(WYRM_CURL_MEMBER)
+#undef WYRM_CURL_MEMBER
+};
+
+#ifdef __ANDROID__
+constexpr const char* kCurlLibrary = "libcurl.so";
+#else
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+#endif
+
+LibraryApi<CurlApi>& CurlLibrary() {
+    static LibraryApi<CurlApi> api(kCurlLibrary, [](SharedLibrary& lib, CurlApi& t) {
+#define WYRM_CURL_BIND(name) lib.Bind(t.name, #name) &&
+        return WYRM_CURL_FUNCTIONS(WYRM_CURL_BIND) true;
+#undef WYRM_CURL_BIND
+    });
+    return api;
 }
+
+// The library, initialised once, on the first request from any thread; null when it is missing.
+const CurlApi* Curl() {
+    static const CurlApi* const api = [] {
+        const CurlApi* c = CurlLibrary().Get();
+        if (c) c->curl_global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return api;
+}
+
+// Only once Curl() has answered.
+const CurlApi& curl() { return *Curl(); }
 
 // Empty when the URL is acceptable, else why not.
 std::string CheckUrl(const std::string& url) {
     if (url.empty()) return "empty URL";
-    CURLU* u = curl_url();
+    CURLU* u = curl().curl_url();
     if (!u) return "out of memory";
     std::string why;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+    if (curl().curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         why = "malformed URL '" + url + "'";
     } else {
         char* scheme = nullptr;
         char* host = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl().curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
         std::string s = scheme ? scheme : "";
         if (s != "http" && s != "https")
             why = "unsupported scheme '" + s + "' in '" + url + "': only http and https URLs are accepted";
-        else if (curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host)
+        else if (curl().curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host)
             why = "no host in URL '" + url + "'";
-        curl_free(scheme);
-        curl_free(host);
+        curl().curl_free(scheme);
+        curl().curl_free(host);
     }
-    curl_url_cleanup(u);
+    curl().curl_url_cleanup(u);
     return why;
 }
 
@@ -116,8 +156,12 @@ WaitUntil WebRequest::Send() {
     if (!transfer_) return WaitUntil([] { return true; });
     auto t = transfer_;
     if (t->result == WebResult::NotSent) {
-        std::string why = CheckUrl(t->url);
-        if (!why.empty()) {
+        std::string why;
+        if (!Curl()) {
+            // Nothing can go out; the caller sees a failed connection, as with no network.
+            t->result = WebResult::ConnectionError;
+            t->error = CurlLibrary().error();
+        } else if (why = CheckUrl(t->url); !why.empty()) {
             t->result = WebResult::InvalidUrl;
             t->error = why;
         } else {
@@ -152,9 +196,9 @@ struct WebRequestSystem::Impl {
 
     void Detach(WebTransfer& t) {
         if (t.easy) {
-            curl_multi_remove_handle(multi, t.easy);
+            curl().curl_multi_remove_handle(multi, t.easy);
             active.erase(t.easy);
-            curl_easy_cleanup(t.easy);
+            curl().curl_easy_cleanup(t.easy);
             t.easy = nullptr;
         }
         t.system = nullptr;
@@ -167,8 +211,7 @@ WebRequestSystem& WebRequestSystem::Get(Runtime& rt) {
 }
 
 WebRequestSystem::WebRequestSystem() : impl_(std::make_unique<Impl>()) {
-    GlobalInit();
-    impl_->multi = curl_multi_init();
+    if (Curl()) impl_->multi = curl().curl_multi_init();
     impl_->noProxy = NoProxyList();
 }
 
@@ -181,36 +224,36 @@ WebRequestSystem::~WebRequestSystem() {
         t->error = "cancelled: the engine shut down";
         t->body.clear();
     }
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) curl().curl_multi_cleanup(impl_->multi);
 }
 
 size_t WebRequestSystem::activeCount() const { return impl_->active.size(); }
 
 void WebRequestSystem::Start(const std::shared_ptr<WebTransfer>& t) {
-    CURL* e = curl_easy_init();
+    CURL* e = impl_->multi ? curl().curl_easy_init() : nullptr;
     if (!e || !impl_->multi) {
-        if (e) curl_easy_cleanup(e);
+        if (e) curl().curl_easy_cleanup(e);
         t->result = WebResult::ConnectionError;
         t->error = "could not create a transfer";
         return;
     }
     long timeoutMs = std::max<long>(1, static_cast<long>(t->options.timeoutSeconds * 1000.0));
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, impl_->noProxy.c_str());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    if (curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    curl().curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+    curl().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().curl_easy_setopt(e, CURLOPT_NOPROXY, impl_->noProxy.c_str());
+    curl().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->options.maxBodyBytes));
+    curl().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl().curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(t.get()));
+    curl().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    if (curl().curl_multi_add_handle(impl_->multi, e) != CURLM_OK) {
+        curl().curl_easy_cleanup(e);
         t->result = WebResult::ConnectionError;
         t->error = "could not start the transfer";
         return;
@@ -229,16 +272,16 @@ void WebRequestSystem::Cancel(WebTransfer& t) {
 void WebRequestSystem::FrameBegin() {
     if (impl_->active.empty()) return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    curl().curl_multi_perform(impl_->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+    while (CURLMsg* msg = curl().curl_multi_info_read(impl_->multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = impl_->active.find(msg->easy_handle);
         if (it == impl_->active.end()) continue;
         std::shared_ptr<WebTransfer> t = it->second;
         CURLcode code = msg->data.result;
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         impl_->Detach(*t);
         t->status = status;
         if (code == CURLE_OK) {
@@ -250,7 +293,7 @@ void WebRequestSystem::FrameBegin() {
             t->body.clear();
         } else {
             t->result = WebResult::ConnectionError;
-            t->error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl_easy_strerror(code));
+            t->error = t->errorBuffer[0] ? std::string(t->errorBuffer) : std::string(curl().curl_easy_strerror(code));
             t->body.clear();
         }
     }

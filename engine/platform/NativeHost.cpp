@@ -1,8 +1,8 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #ifdef __ANDROID__
-#include <SDL.h>
 #include "engine/platform/NativeHostJni.hpp"
+#include "engine/platform/SdlApi.hpp"
 #endif
 
 namespace Engine {
@@ -32,7 +32,8 @@ NativeHostBridge& NativeHostBridge::Get(Runtime& rt) {
     auto& bridge = *rt.AddSystem(std::make_unique<NativeHostBridge>(std::make_unique<SubstituteHost>(rt)));
 #ifdef __ANDROID__
     // The activity's Java VM; the substitute stays only when the host class is missing.
-    if (auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv())) {
+    const SdlApi* sdl = Sdl();
+    if (auto* env = sdl ? static_cast<JNIEnv*>(sdl->SDL_AndroidGetJNIEnv()) : nullptr) {
         JavaVM* vm = nullptr;
         if (env->GetJavaVM(&vm) == JNI_OK) InstallJniHost(rt, vm);
     }

@@ -1,8 +1,8 @@
 #include "engine/platform/Window.hpp"
-#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <cstdlib>
 #include "engine/core/Log.hpp"
+#include "engine/platform/SdlApi.hpp"
 
 namespace Engine {
 
@@ -16,20 +16,27 @@ static_assert(int32_t(KeyCode::LeftArrow) == SDLK_LEFT && int32_t(KeyCode::DownA
 static_assert(int32_t(KeyCode::LeftShift) == SDLK_LSHIFT && int32_t(KeyCode::RightAlt) == SDLK_RALT);
 
 namespace {
+// Only once a window exists, so SDL is there.
+const SdlApi& sdl() { return *Sdl(); }
+
 bool HasDisplay() {
     auto set = [](const char* v) { return v && *v; };
     return set(std::getenv("DISPLAY")) || set(std::getenv("WAYLAND_DISPLAY"));
 }
 
 bool InitVideo(bool hidden) {
+    if (!Sdl()) {
+        Log::Error("Window: " + SdlError());
+        return false;
+    }
     // A hidden window on a machine without a display: go straight to the offscreen (EGL) driver
     // rather than let SDL try and report every other one.
-    if (hidden && !HasDisplay() && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    std::string first = SDL_GetError();
+    if (hidden && !HasDisplay() && !std::getenv("SDL_VIDEODRIVER")) sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    std::string first = sdl().SDL_GetError();
     if (hidden) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
     Log::Error("Window: no video driver: " + first);
     return false;
@@ -42,71 +49,71 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     w->options_ = options;
     w->gles_ = options.gles;
 
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl().SDL_GL_ResetAttributes();
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                              options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own framebuffers; the window's needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    sdl().SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.width), std::max(1, options.height), flags);
+    w->window_ = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(1, options.width), std::max(1, options.height), flags);
     if (!w->window_) {
-        Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+        Log::Error(std::string("Window: cannot create the window: ") + sdl().SDL_GetError());
         return nullptr;  // the destructor releases the video subsystem
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
+    w->context_ = sdl().SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         Log::Error(std::string("Window: cannot create an OpenGL ") + (options.gles ? "ES 3.0" : "3.3 core") +
-                   " context: " + SDL_GetError());
+                   " context: " + sdl().SDL_GetError());
         return nullptr;
     }
-    SDL_GL_MakeCurrent(w->window_, w->context_);
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Warning("Window: no vsync on this display");
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
-    Log::Message(std::string("Window: ") + SDL_GetCurrentVideoDriver() + ", " +
+    sdl().SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (options.vsync && sdl().SDL_GL_SetSwapInterval(1) != 0) Log::Warning("Window: no vsync on this display");
+    if (!options.vsync) sdl().SDL_GL_SetSwapInterval(0);
+    Log::Message(std::string("Window: ") + sdl().SDL_GetCurrentVideoDriver() + ", " +
                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    w->lastPresent_ = SDL_GetPerformanceCounter();
+    w->lastPresent_ = sdl().SDL_GetPerformanceCounter();
     return w;
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (context_) sdl().SDL_GL_DeleteContext(context_);
+    if (window_) sdl().SDL_DestroyWindow(window_);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int Window::width() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().SDL_GetWindowSize(window_, &w, &h);
     return w;
 }
 int Window::height() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl().SDL_GetWindowSize(window_, &w, &h);
     return h;
 }
 int Window::drawableWidth() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    sdl().SDL_GL_GetDrawableSize(window_, &w, &h);
     return w > 0 ? w : width();
 }
 int Window::drawableHeight() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    sdl().SDL_GL_GetDrawableSize(window_, &w, &h);
     return h > 0 ? h : height();
 }
-const char* Window::videoDriver() const { return SDL_GetCurrentVideoDriver(); }
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+const char* Window::videoDriver() const { return sdl().SDL_GetCurrentVideoDriver(); }
+void Window::SetTitle(const std::string& title) { sdl().SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::MakeCurrent() { sdl().SDL_GL_MakeCurrent(window_, context_); }
 
 void Window::Present(int targetFrameRate) {
     Swap();
@@ -114,26 +121,26 @@ void Window::Present(int targetFrameRate) {
 }
 
 void Window::Swap() {
-    SDL_GL_SwapWindow(window_);
+    sdl().SDL_GL_SwapWindow(window_);
     if (!firstPresented_) firstPresented_ = std::chrono::steady_clock::now();
 }
 
 void Window::WaitForFrame(int targetFrameRate) {
-    uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t freq = sdl().SDL_GetPerformanceFrequency();
     if (targetFrameRate > 0) {
         uint64_t frame = freq / uint64_t(targetFrameRate);
         uint64_t due = lastPresent_ + frame;
-        uint64_t now = SDL_GetPerformanceCounter();
+        uint64_t now = sdl().SDL_GetPerformanceCounter();
         if (now < due) {
-            SDL_Delay(Uint32((due - now) * 1000 / freq));
-            while (SDL_GetPerformanceCounter() < due) {
+            sdl().SDL_Delay(Uint32((due - now) * 1000 / freq));
+            while (sdl().SDL_GetPerformanceCounter() < due) {
             }
             lastPresent_ = due;
         } else {
             lastPresent_ = now;
         }
     } else {
-        lastPresent_ = SDL_GetPerformanceCounter();
+        lastPresent_ = sdl().SDL_GetPerformanceCounter();
     }
 }
 
@@ -145,7 +152,7 @@ Vector2 Window::ToPixels(float x, float y) const {
 
 void Window::PollEvents(const std::function<void(InputEvent)>& sink) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: sink(QuitEvent{}); break;
             case SDL_WINDOWEVENT:
@@ -184,9 +191,9 @@ void Window::PollEvents(const std::function<void(InputEvent)>& sink) {
 
 void Window::SetTextInput(bool active) {
     if (active)
-        SDL_StartTextInput();
+        sdl().SDL_StartTextInput();
     else
-        SDL_StopTextInput();
+        sdl().SDL_StopTextInput();
 }
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 #include "engine/core/Log.hpp"
+#include "engine/core/SharedLibrary.hpp"
 
 namespace Engine {
 
@@ -41,36 +42,63 @@ void SplitFaceIndex(const std::string& spec, std::string& path, int& index) {
     }
 }
 
+// fontconfig is opened by the first lookup, which only a font beyond the shipped ones needs.
+#define WYRM_FC_FUNCTIONS(X)                                                                                   \
+    X(FcInit) X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontSort) X(FcFontSetDestroy)    \
+    X(FcPatternDestroy) X(FcPatternGetCharSet) X(FcPatternGetString) X(FcPatternGetInteger) X(FcCharSetHasChar)
+
+struct FontconfigApi {
+#define WYRM_FC_MEMBER(name) decltype(&::name) name;
+    WYRM_FC_FUNCTIONS(WYRM_FC_MEMBER)
+#undef WYRM_FC_MEMBER
+};
+
+// Null, said once in the log, when the library is missing: lookups then find nothing.
+const FontconfigApi* Fontconfig() {
+    static LibraryApi<FontconfigApi> api("libfontconfig.so.1", [](SharedLibrary& lib, FontconfigApi& t) {
+#define WYRM_FC_BIND(name) lib.Bind(t.name, #name) &&
+        return WYRM_FC_FUNCTIONS(WYRM_FC_BIND) true;
+#undef WYRM_FC_BIND
+    });
+    static const FontconfigApi* const table = [] {
+        const FontconfigApi* t = api.Get();
+        if (!t) Log::Warning("Font: no system font lookup: " + api.error());
+        return t;
+    }();
+    return table;
+}
+
 // First font file fontconfig offers for the pattern that has the given character.
 std::string FontconfigLookup(const char* pattern, char32_t mustHave) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (!FcInit()) return {};
+    const FontconfigApi* fc = Fontconfig();
+    if (!fc || !fc->FcInit()) return {};
     std::string found;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    FcPattern* pat = fc->FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!pat) return {};
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    fc->FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    fc->FcDefaultSubstitute(pat);
     FcResult result;
-    FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+    FcFontSet* set = fc->FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
     if (set) {
         for (int i = 0; i < set->nfont && found.empty(); ++i) {
             FcPattern* f = set->fonts[i];
             FcCharSet* cs = nullptr;
             FcChar8* file = nullptr;
-            if (FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, mustHave)) continue;
-            if (FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
+            if (fc->FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !fc->FcCharSetHasChar(cs, mustHave)) continue;
+            if (fc->FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
             std::string path(reinterpret_cast<const char*>(file));
             auto ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
             std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
             if (ext != ".ttf" && ext != ".ttc" && ext != ".otf") continue;  // stb reads TrueType outlines
             int index = 0;
-            FcPatternGetInteger(f, FC_INDEX, 0, &index);
+            fc->FcPatternGetInteger(f, FC_INDEX, 0, &index);
             found = index > 0 ? path + "#" + std::to_string(index) : path;
         }
-        FcFontSetDestroy(set);
+        fc->FcFontSetDestroy(set);
     }
-    FcPatternDestroy(pat);
+    fc->FcPatternDestroy(pat);
     return found;
 }
 }  // namespace

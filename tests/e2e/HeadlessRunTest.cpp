@@ -27,9 +27,11 @@ protected:
     }
     ~HeadlessRunTest() override { fs::remove_all(dir); }
 
-    RunResult Run(const std::string& args) {
+    // `env` goes before the command: VAR=value ...
+    RunResult Run(const std::string& args, const std::string& env = "", bool headless = true) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless " + args + " 2>" + errFile + " >/dev/null";
+        std::string cmd = env + " " + std::string(WYRM_APP_PATH) + (headless ? " --headless " : " ") + args + " 2>" +
+                          errFile + " >/dev/null";
         int status = std::system(cmd.c_str());
         std::ifstream e(errFile);
         std::string err((std::istreambuf_iterator<char>(e)), {});
@@ -106,6 +108,34 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args);
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(HeadlessRunTest, ABrokenSystemLibraryIsNamedAndOnlyWhatNeedsItFails) {
+    // Empty files that the loader finds first under the libraries' names.
+    const fs::path libs = dir / "libs";
+    fs::create_directories(libs);
+    for (const char* name : {"libSDL2-2.0.so.0", "libcurl.so.4", "libopenal.so.1", "libfontconfig.so.1"})
+        std::ofstream(libs / name);
+    const std::string env = "LD_LIBRARY_PATH=" + libs.string();
+    const std::string dump = (dir / "s.json").string();
+    struct Case {
+        std::string args;
+        bool headless;
+        int code;
+        std::vector<std::string> says;
+    } cases[] = {
+        // The plan request fails as with no network; the run goes on.
+        {"--frames 60 --dump " + dump, true, 0, {"Web=", "cannot load libcurl.so.4: " + (libs / "libcurl.so.4").string()}},
+        {"--frames 60", false, 1,
+         {"Window: cannot load libSDL2-2.0.so.0: " + (libs / "libSDL2-2.0.so.0").string(), "cannot open a window"}},
+    };
+    for (auto& c : cases) {
+        fs::remove(dump);
+        auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args, env, c.headless);
+        EXPECT_EQ(r.exitCode, c.code) << c.args << ": " << r.err;
+        for (auto& line : c.says) EXPECT_NE(r.err.find(line), std::string::npos) << c.args << ": " << r.err;
+        if (c.code == 0) EXPECT_EQ(Dump("s.json")["frame"].get<int>(), 60);
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The functions of SDL2 the platform layer calls, from the library opened on first use (a
+// headless run never maps SDL and the window systems and sound servers it pulls in).
+#include <SDL2/SDL.h>
+#include <string>
+
+namespace Engine {
+
+#define WYRM_SDL_FUNCTIONS(X)                                                                                  \
+    X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_GL_ResetAttributes)         \
+    X(SDL_GL_SetAttribute) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GL_CreateContext)                    \
+    X(SDL_GL_DeleteContext) X(SDL_GL_MakeCurrent) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)               \
+    X(SDL_GetCurrentVideoDriver) X(SDL_GetWindowSize) X(SDL_GL_GetDrawableSize) X(SDL_SetWindowTitle)          \
+    X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_Delay) X(SDL_PollEvent)                  \
+    X(SDL_StartTextInput) X(SDL_StopTextInput) WYRM_SDL_ANDROID_FUNCTIONS(X)
+#ifdef __ANDROID__
+#define WYRM_SDL_ANDROID_FUNCTIONS(X) X(SDL_AndroidGetJNIEnv)
+#else
+#define WYRM_SDL_ANDROID_FUNCTIONS(X)
+#endif
+
+struct SdlApi {
+#define WYRM_SDL_MEMBER(name) decltype(&::name) name;
+    WYRM_SDL_FUNCTIONS(WYRM_SDL_MEMBER)
+#undef WYRM_SDL_MEMBER
+};
+
+// SDL's functions, or null when the library (or one of them) is missing: then SdlError() says why.
+const SdlApi* Sdl();
+std::string SdlError();
+
+}  // namespace Engine
