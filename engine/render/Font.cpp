@@ -1,12 +1,11 @@
 #include "engine/render/Font.hpp"
+#include "engine/core/Parallel.hpp"
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <thread>
 #include <vector>
 #include <fontconfig/fontconfig.h>
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -344,15 +343,7 @@ void Font::RasterisePending() {
     };
     // A distance field costs milliseconds a glyph, and a screen's first text is dozens of them:
     // they are shared among threads. Each writes only its own cells and reads the faces.
-    const int threads = std::clamp(int(pending_.size() / 3), 1, std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < pending_.size(); i = next++) rasterise(pending_[i]);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    ParallelFor(pending_.size(), [&](size_t i) { rasterise(pending_[i]); }, std::clamp(int(pending_.size() / 3), 1, 8));
     pending_.clear();
     atlas_->MarkChanged();
 }
