@@ -19,31 +19,14 @@ namespace {
     X(alcOpenDevice) X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcMakeContextCurrent)       \
     X(alcGetCurrentContext) X(alcGetIntegerv) X(alcGetString) X(alcGetProcAddress) X(alcIsExtensionPresent)
 
-struct OpenAlApi {
-#define WYRM_AL_MEMBER(name) decltype(&::name) name;
-    WYRM_AL_FUNCTIONS(WYRM_AL_MEMBER)
-#undef WYRM_AL_MEMBER
-};
+WYRM_LIBRARY_TABLE(OpenAlApi, WYRM_AL_FUNCTIONS)
 
-#ifdef __ANDROID__
-constexpr const char* kOpenAlLibrary = "libopenal.so";
-#else
-constexpr const char* kOpenAlLibrary = "libopenal.so.1";
-#endif
+constexpr const char* kOpenAlLibrary = WYRM_SONAME("libopenal.so", "libopenal.so.1");
 
 // Null, said once in the log, when the library is missing: the caller then plays silently.
 const OpenAlApi* OpenAl() {
-    static LibraryApi<OpenAlApi> api(kOpenAlLibrary, [](SharedLibrary& lib, OpenAlApi& t) {
-#define WYRM_AL_BIND(name) lib.Bind(t.name, #name) &&
-        return WYRM_AL_FUNCTIONS(WYRM_AL_BIND) true;
-#undef WYRM_AL_BIND
-    });
-    static const OpenAlApi* const table = [] {
-        const OpenAlApi* t = api.Get();
-        if (!t) Log::Warning("Audio: " + api.error());
-        return t;
-    }();
-    return table;
+    static LibraryApi<OpenAlApi> api(kOpenAlLibrary, &OpenAlApi::Bind);
+    return api.GetOrWarn("Audio: ");
 }
 
 // Only once a backend exists, so the library is there.

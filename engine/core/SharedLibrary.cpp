@@ -1,6 +1,7 @@
 #include "engine/core/SharedLibrary.hpp"
 #include <dlfcn.h>
 #include "engine/core/Environment.hpp"
+#include "engine/core/Log.hpp"
 
 namespace Engine {
 
@@ -36,6 +37,8 @@ void* SharedLibrary::Find(const char* symbol) {
     }
     return p;
 }
+
+void WarnMissing(const std::string& message) { Log::Warning(message); }
 
 std::string SharedLibrary::error() const {
     std::lock_guard lock(mutex_);

@@ -18,6 +18,15 @@
 
 namespace Engine {
 
+// The name a library is opened by: an Android app carries its own unversioned copies.
+#ifdef __ANDROID__
+#define WYRM_SONAME(android, desktop) android
+#else
+#define WYRM_SONAME(android, desktop) desktop
+#endif
+
+void WarnMissing(const std::string& message);  // a log line: keeps Log out of this header
+
 class SharedLibrary {
 public:
     explicit SharedLibrary(std::string soname) : soname_(std::move(soname)) {}
@@ -50,6 +59,20 @@ private:
     std::string error_;
 };
 
+// The table of a library's functions from an X-macro list of their names, X(name) X(name) ...:
+// a member of each function's own type, and Bind, which binds them all (or says which is missing).
+//
+//   #define WYRM_Z_FUNCTIONS(X) X(zlibVersion) X(crc32)
+//   WYRM_LIBRARY_TABLE(ZApi, WYRM_Z_FUNCTIONS)
+//   static LibraryApi<ZApi> api("libz.so.1", &ZApi::Bind);
+#define WYRM_LIBRARY_MEMBER(name) decltype(&::name) name;
+#define WYRM_LIBRARY_BIND(name) lib.Bind(t.name, #name) &&
+#define WYRM_LIBRARY_TABLE(Api, FUNCTIONS)                                                              \
+    struct Api {                                                                                        \
+        FUNCTIONS(WYRM_LIBRARY_MEMBER)                                                                  \
+        static bool Bind(::Engine::SharedLibrary& lib, Api& t) { return FUNCTIONS(WYRM_LIBRARY_BIND) true; } \
+    };
+
 // The function table of one library, bound on first use: every function, or none.
 template <class Api>
 class LibraryApi {
@@ -64,11 +87,17 @@ public:
     }
     std::string error() const { return library_.error(); }
     const std::string& soname() const { return library_.soname(); }
+    // Get, with one warning in the log (what, then why) the first time it finds the table missing.
+    const Api* GetOrWarn(const std::string& what) {
+        const Api* t = Get();
+        if (!t) std::call_once(warned_, [&] { WarnMissing(what + error()); });
+        return t;
+    }
 
 private:
     SharedLibrary library_;
     Binder bind_;
-    std::once_flag bound_;
+    std::once_flag bound_, warned_;
     bool ready_ = false;
     Api table_{};
 };

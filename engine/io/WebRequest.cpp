@@ -52,24 +52,12 @@ const std::string kEmpty;
     X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle)              \
     X(curl_multi_perform) X(curl_multi_info_read)
 
-struct CurlApi {
-#define WYRM_CURL_MEMBER(name) decltype(&::name) name;
-    WYRM_CURL_FUNCTIONS(WYRM_CURL_MEMBER)
-#undef WYRM_CURL_MEMBER
-};
+WYRM_LIBRARY_TABLE(CurlApi, WYRM_CURL_FUNCTIONS)
 
-#ifdef __ANDROID__
-constexpr const char* kCurlLibrary = "libcurl.so";
-#else
-constexpr const char* kCurlLibrary = "libcurl.so.4";
-#endif
+constexpr const char* kCurlLibrary = WYRM_SONAME("libcurl.so", "libcurl.so.4");
 
 LibraryApi<CurlApi>& CurlLibrary() {
-    static LibraryApi<CurlApi> api(kCurlLibrary, [](SharedLibrary& lib, CurlApi& t) {
-#define WYRM_CURL_BIND(name) lib.Bind(t.name, #name) &&
-        return WYRM_CURL_FUNCTIONS(WYRM_CURL_BIND) true;
-#undef WYRM_CURL_BIND
-    });
+    static LibraryApi<CurlApi> api(kCurlLibrary, &CurlApi::Bind);
     return api;
 }
 

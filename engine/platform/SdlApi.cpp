@@ -4,18 +4,10 @@
 namespace Engine {
 
 namespace {
-#ifdef __ANDROID__
-constexpr const char* kSdlLibrary = "libSDL2.so";
-#else
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-#endif
+constexpr const char* kSdlLibrary = WYRM_SONAME("libSDL2.so", "libSDL2-2.0.so.0");
 
 LibraryApi<SdlApi>& Library() {
-    static LibraryApi<SdlApi> api(kSdlLibrary, [](SharedLibrary& lib, SdlApi& t) {
-#define WYRM_SDL_BIND(name) lib.Bind(t.name, #name) &&
-        return WYRM_SDL_FUNCTIONS(WYRM_SDL_BIND) true;
-#undef WYRM_SDL_BIND
-    });
+    static LibraryApi<SdlApi> api(kSdlLibrary, &SdlApi::Bind);
     return api;
 }
 }  // namespace

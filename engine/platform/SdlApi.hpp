@@ -3,6 +3,7 @@
 // headless run never maps SDL and the window systems and sound servers it pulls in).
 #include <SDL2/SDL.h>
 #include <string>
+#include "engine/core/SharedLibrary.hpp"
 
 namespace Engine {
 
@@ -19,11 +20,7 @@ namespace Engine {
 #define WYRM_SDL_ANDROID_FUNCTIONS(X)
 #endif
 
-struct SdlApi {
-#define WYRM_SDL_MEMBER(name) decltype(&::name) name;
-    WYRM_SDL_FUNCTIONS(WYRM_SDL_MEMBER)
-#undef WYRM_SDL_MEMBER
-};
+WYRM_LIBRARY_TABLE(SdlApi, WYRM_SDL_FUNCTIONS)
 
 // SDL's functions, or null when the library (or one of them) is missing: then SdlError() says why.
 const SdlApi* Sdl();

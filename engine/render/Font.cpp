@@ -46,25 +46,12 @@ void SplitFaceIndex(const std::string& spec, std::string& path, int& index) {
     X(FcInit) X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontSort) X(FcFontSetDestroy)    \
     X(FcPatternDestroy) X(FcPatternGetCharSet) X(FcPatternGetString) X(FcPatternGetInteger) X(FcCharSetHasChar)
 
-struct FontconfigApi {
-#define WYRM_FC_MEMBER(name) decltype(&::name) name;
-    WYRM_FC_FUNCTIONS(WYRM_FC_MEMBER)
-#undef WYRM_FC_MEMBER
-};
+WYRM_LIBRARY_TABLE(FontconfigApi, WYRM_FC_FUNCTIONS)
 
 // Null, said once in the log, when the library is missing: lookups then find nothing.
 const FontconfigApi* Fontconfig() {
-    static LibraryApi<FontconfigApi> api("libfontconfig.so.1", [](SharedLibrary& lib, FontconfigApi& t) {
-#define WYRM_FC_BIND(name) lib.Bind(t.name, #name) &&
-        return WYRM_FC_FUNCTIONS(WYRM_FC_BIND) true;
-#undef WYRM_FC_BIND
-    });
-    static const FontconfigApi* const table = [] {
-        const FontconfigApi* t = api.Get();
-        if (!t) Log::Warning("Font: no system font lookup: " + api.error());
-        return t;
-    }();
-    return table;
+    static LibraryApi<FontconfigApi> api("libfontconfig.so.1", &FontconfigApi::Bind);
+    return api.GetOrWarn("Font: no system font lookup: ");
 }
 
 // First font file fontconfig offers for the pattern that has the given character.
