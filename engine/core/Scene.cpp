@@ -255,7 +255,6 @@ void Scene::DestroyAll() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     pendingStarts_.clear();
-    startWaiting_.clear();
 }
 
 void Scene::Compact(std::vector<Component*>& list) { std::erase(list, nullptr); }
@@ -292,9 +291,7 @@ void Scene::RunStarts() {
     if (enables_ == enablesSeen_) return;
     enablesSeen_ = enables_;
     std::vector<Ref<Component>> current;
-    current.swap(startWaiting_);
-    current.insert(current.end(), pendingStarts_.begin(), pendingStarts_.end());
-    pendingStarts_.clear();
+    current.swap(pendingStarts_);
     std::vector<Ref<Component>> waiting;
     for (auto& r : current) {
         Component* c = r.get();
@@ -307,7 +304,8 @@ void Scene::RunStarts() {
         c->Start();
     }
     // Those queued by the Starts above wait for the next frame, behind the ones still disabled.
-    startWaiting_.swap(waiting);
+    waiting.insert(waiting.end(), pendingStarts_.begin(), pendingStarts_.end());
+    pendingStarts_.swap(waiting);
 }
 
 void Scene::FlushDestroys() {

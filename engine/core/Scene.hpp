@@ -79,9 +79,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> fixedList_, updateList_, lateList_, guiList_;
     bool listsDirty_ = false;
+    // Queued for Start; those disabled before it ran stay and are looked at again only after an enable.
     std::vector<Ref<Component>> pendingStarts_;
-    // Queued for Start but disabled before it ran: looked at again only after an enable.
-    std::vector<Ref<Component>> startWaiting_;
     uint64_t enables_ = 0, enablesSeen_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

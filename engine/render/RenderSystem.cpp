@@ -180,6 +180,14 @@ FrameData RenderSystem::BuildFrame() {
         }
         return c.drawn;
     };
+    // add(submesh, material) for each drawn submesh of the candidate's mesh.
+    auto eachSubmesh = [](const Candidate& c, const Mesh& mesh, auto&& add) {
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            if (mesh.submeshes[size_t(s)].empty()) continue;
+            const Material* m = c.r->materialFor(s);
+            add(s, m ? m : &DefaultMaterial());
+        }
+    };
 
     for (Camera* cam : cameras) {
         CameraPass pass;
@@ -211,12 +219,9 @@ FrameData RenderSystem::BuildFrame() {
             const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
             float depth = glm::dot(c.world.center - pass.position, forward);
             const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
-            for (int s = 0; s < mesh->subMeshCount(); ++s) {
-                if (mesh->submeshes[size_t(s)].empty()) continue;
-                const Material* m = c.r->materialFor(s);
-                if (!m) m = &DefaultMaterial();
+            eachSubmesh(c, *mesh, [&](int s, const Material* m) {
                 (m->transparent ? pass.transparent : pass.opaque).push_back(DrawItem{mesh, s, m, model, depth, c.bend});
-            }
+            });
         }
         SortByDepth(pass.opaque, std::less<float>());
         SortByDepth(pass.transparent, std::greater<float>());
@@ -240,13 +245,9 @@ FrameData RenderSystem::BuildFrame() {
                 const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
                 if (!mesh || mesh->vertices.empty()) continue;
                 const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
-                for (int s = 0; s < mesh->subMeshCount(); ++s) {
-                    if (mesh->submeshes[size_t(s)].empty()) continue;
-                    const Material* m = c.r->materialFor(s);
-                    if (!m) m = &DefaultMaterial();
-                    if (m->transparent) continue;
-                    pass.shadowCasters.push_back({mesh, s, m, model, 0.f, c.bend});
-                }
+                eachSubmesh(c, *mesh, [&](int s, const Material* m) {
+                    if (!m->transparent) pass.shadowCasters.push_back({mesh, s, m, model, 0.f, c.bend});
+                });
             }
         }
 

@@ -114,28 +114,19 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
             // The entries are checked in order; the files up to the first bad entry are read on
             // several threads, and the first error in list order is the one reported.
             std::vector<std::string> paths;
-            size_t bad = list.size();
-            std::string badField, badWhy;
-            for (size_t i = 0; i < list.size(); ++i) {
-                std::string field = "LevelCfgDatas[" + std::to_string(i) + "]";
-                if (!list[i].is_string()) {
-                    bad = i;
-                    badField = field;
+            std::string badWhy;  // of the entry after the last good path
+            for (size_t i = 0; i < list.size() && badWhy.empty(); ++i) {
+                std::string rel = list[i].is_string() ? list[i].get<std::string>() : std::string();
+                if (!list[i].is_string())
                     badWhy = "expected the path of a level file";
-                    break;
-                }
-                std::string rel = list[i].get<std::string>();
-                if (rel.empty() || fs::path(rel).is_absolute() || rel.find("..") != std::string::npos) {
-                    bad = i;
-                    badField = field;
+                else if (rel.empty() || fs::path(rel).is_absolute() || rel.find("..") != std::string::npos)
                     badWhy = "'" + rel + "' must be a path inside the assets folder";
-                    break;
-                }
-                paths.push_back(std::move(rel));
+                else
+                    paths.push_back(std::move(rel));
             }
             std::vector<std::shared_ptr<const LevelCfgData>> levels(paths.size());
             Engine::ParallelFor(paths.size(), [&](size_t i) { levels[i] = LoadLevelCfg(assetsDir + "/" + paths[i], paths[i]); });
-            if (bad != list.size()) r.Fail(badField, badWhy);
+            if (!badWhy.empty()) r.Fail("LevelCfgDatas[" + std::to_string(paths.size()) + "]", badWhy);
             g->LevelCfgDatas = std::move(levels);
         }
         out.game = g;
