@@ -4,6 +4,7 @@
 #include "content/ItemAnimators.hpp"
 #include "content/ItemLooks.hpp"
 #include "content/LevelContent.hpp"
+#include "content/LevelTemplates.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -126,12 +127,15 @@ NumWallItem* AddWall(Transform* parent, const ItemLooks& l, float x, float width
     return nw;
 }
 
-void BuildWalls(GameObject& root, const ItemLooks& l, const std::string& name, int count, float width) {
+// The walls side by side over `width`, as many as the template table gives with their values.
+void BuildWalls(GameObject& root, const ItemLooks& l, const std::string& name, float width) {
     MarkItem(root, name);
-    const float w = width / static_cast<float>(count);
-    for (int i = 0; i < count; ++i) {
+    const ItemTemplate* t = LevelTemplateTable().Item(name);
+    const size_t count = t ? t->walls.size() : 0;
+    const float w = width / static_cast<float>(std::max<size_t>(count, 1));
+    for (size_t i = 0; i < count; ++i) {
         const float x = -width * 0.5f + w * (static_cast<float>(i) + 0.5f);
-        AddWall(root.transform(), l, x, w, i % 2 == 0 ? EnumDoorNumType::Add : EnumDoorNumType::Sub, 5);
+        AddWall(root.transform(), l, x, w, t->walls[i].op, t->walls[i].num);
     }
 }
 
@@ -298,7 +302,9 @@ void BuildWallSlider(GameObject& root, const ItemLooks& l, const std::string& na
     mi->StartX = -1.8f;
     mi->EndX = 1.8f;
     mi->SpeedMove = 2.f;
-    AddWall(mover->transform(), l, 0, 2.6f, EnumDoorNumType::Mult, 2);
+    const ItemTemplate* t = LevelTemplateTable().Item(name);
+    const WallValue v = t && !t->walls.empty() ? t->walls[0] : WallValue{};
+    AddWall(mover->transform(), l, 0, 2.6f, v.op, v.num);
     AddShape(root.transform(), "Rail", l.box, l.dark, {0, 0.04f, 0}, {6.6f, 0.08f, 0.3f});
 }
 
@@ -553,9 +559,9 @@ void RegisterItemContent(Runtime& rt) {
         res.RegisterTemplate(base + name, [build = std::move(build)](GameObject& root) { build(root); });
     };
     const float track = kTrackHalfWidth * 2.f;
-    reg("Wall_Single", [l](GameObject& r) { BuildWalls(r, *l, "Wall_Single", 1, 3.4f); });
-    reg("Wall_Two", [l, track](GameObject& r) { BuildWalls(r, *l, "Wall_Two", 2, track); });
-    reg("Wall_Three", [l, track](GameObject& r) { BuildWalls(r, *l, "Wall_Three", 3, track); });
+    reg("Wall_Single", [l](GameObject& r) { BuildWalls(r, *l, "Wall_Single", 3.4f); });
+    reg("Wall_Two", [l, track](GameObject& r) { BuildWalls(r, *l, "Wall_Two", track); });
+    reg("Wall_Three", [l, track](GameObject& r) { BuildWalls(r, *l, "Wall_Three", track); });
     reg("Wall_Slider", [l](GameObject& r) { BuildWallSlider(r, *l, "Wall_Slider"); });
     reg("Blade", [l](GameObject& r) { BuildBlade(r, *l, "Blade", 1.1f); });
     reg("Blade_Big", [l](GameObject& r) { BuildBlade(r, *l, "Blade_Big", 1.6f); });

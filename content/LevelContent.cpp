@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "content/LevelRules.hpp"
+#include "content/LevelTemplates.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -199,12 +200,10 @@ void RegisterLevelContent(Runtime& rt) {
     shared = MakeThemeMaterials();
     auto looks = shared;
     auto& res = rt.resources();
-    for (int len : kStraightLengths) {
-        res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_" + std::to_string(len),
-                             [looks, len](GameObject& root) { BuildStraight(root, *looks, static_cast<float>(len)); });
+    for (const GroundTemplate& ground : LevelTemplateTable().grounds) {
+        res.RegisterTemplate(std::string(LevelManager::kGroundPath) + ground.name,
+                             [looks, len = ground.length](GameObject& root) { BuildStraight(root, *looks, len); });
     }
-    res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Start",
-                         [looks](GameObject& root) { BuildStraight(root, *looks, kStartRunLength); });
     res.RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<LevelScenery>(); });
     SetCurrentWorld(0);
 }

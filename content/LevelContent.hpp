@@ -15,9 +15,6 @@ inline constexpr const char* kFinishAreaPath = "Wyrmpath/Prefab/FinishArea";
 // half-width (at most 0.475 over the skins) beyond it, so a head at the limit is still on it.
 inline constexpr float kHeadHalfWidth = 0.5f;
 inline constexpr float kTrackHalfWidth = 3.5f + kHeadHalfWidth;
-// Lengths of the straight ground pieces ("Ground_Straight_" + length).
-inline const std::vector<int> kStraightLengths = {10, 20, 30, 50};
-inline constexpr float kStartRunLength = 15.f;  // "Ground_Start", laid before z = 0
 inline constexpr float kPadInterval = 1.5f;      // between two pads of the shaft
 inline constexpr int kAuthoredPads = 40;         // the finish's pads before a level asks for more
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include "content/AutoPlayer.hpp"
+#include "content/LevelTemplates.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "game/flow/LevelManager.hpp"
 
@@ -9,15 +10,9 @@ namespace Wyrmpath::Content {
 using namespace Engine;
 
 std::optional<ItemNumbers> ItemNumbersOf(const std::string& itemName) {
-    static const std::map<std::string, ItemNumbers> items = {
-        {"Wall_Single", {1, false}}, {"Wall_Two", {2, false}},   {"Wall_Three", {3, false}}, {"Wall_Slider", {1, false}},
-        {"Tower", {0, true}},        {"Tower_Tall", {0, true}},  {"Blade", {}},              {"Blade_Big", {}},
-        {"Blade_Slider", {}},        {"Hammer", {}},             {"Spikes", {}},             {"Spikes_Wide", {}},
-        {"ClampGate", {}},
-    };
-    auto it = items.find(itemName);
-    if (it == items.end()) return std::nullopt;
-    return it->second;
+    const ItemTemplate* t = LevelTemplateTable().Item(itemName);
+    if (!t) return std::nullopt;
+    return ItemNumbers{static_cast<int>(t->walls.size()), t->tower};
 }
 
 BestPath BestPathOf(const LevelCfgData& level, long long start) {
@@ -60,9 +55,7 @@ void CheckNumbers(const LevelCfgData& level, size_t index, const LevelItemCfg& i
                                             (rule.walls == 1 ? " wall" : " walls"));
         for (size_t k = 0; k < it.WallNumList.size(); ++k) {
             const auto op = k < it.WallCalTypeList.size() ? it.WallCalTypeList[k] : EnumDoorNumType::Add;
-            const bool scales = op == EnumDoorNumType::Mult || op == EnumDoorNumType::Div;
-            // Times or divided by 1 changes nothing and by 0 cuts the whole snake.
-            const int lo = scales ? 2 : 1, hi = scales ? 9 : 999;
+            const auto [lo, hi] = LevelTemplateTable().Numbers(op);
             const int n = it.WallNumList[k];
             if (n < lo || n > hi)
                 fail(item + ".WallNumList[" + std::to_string(k) + "]", std::string(kOpNames[static_cast<int>(op) & 3]) + " " + std::to_string(n) +
@@ -71,8 +64,9 @@ void CheckNumbers(const LevelCfgData& level, size_t index, const LevelItemCfg& i
     } else if (rule.tower) {
         if (it.WallNumList.size() != 1)
             fail(item + ".WallNumList", "a tower takes one number, " + std::to_string(it.WallNumList.size()) + " given");
-        if (it.WallNumList[0] < 1 || it.WallNumList[0] > 999)
-            fail(item + ".WallNumList[0]", "tower number " + std::to_string(it.WallNumList[0]) + " is outside 1..999");
+        if (const NumberRange range = LevelTemplateTable().tower; !range.Holds(it.WallNumList[0]))
+            fail(item + ".WallNumList[0]", "tower number " + std::to_string(it.WallNumList[0]) + " is outside " +
+                                               std::to_string(range.lo) + ".." + std::to_string(range.hi));
     } else if (!it.WallNumList.empty() || !it.WallCalTypeList.empty()) {
         fail(item + ".WallNumList", "this item takes no numbers");
     }

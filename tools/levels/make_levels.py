@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""Writes assets/levels/level_NNN.json and the level list of config/game.json, then checks every
-level file: known templates, numbers each item accepts, and a finish deep enough for the longest
-snake the walls allow.
+"""Writes the generated levels in assets/levels/ and checks every level in the list of
+config/game.json: known templates, numbers each item accepts, and a finish deep enough for the
+longest snake the walls allow.
 
-    make_levels.py            regenerate and check
+    make_levels.py            write the generated levels, then check every level
     make_levels.py --check    only check the files as they are (hand edits included)
+    make_levels.py --verify   fail unless the generated levels and the template table in
+                              docs/levels.md are what this script makes (the test suite runs it)
+    make_levels.py --docs     rewrite the template table in docs/levels.md
+    --assets DIR              the assets folder to read and write (default: the tree's)
 
-Forty levels in four worlds of ten. Levels 1-5 are written out by hand and teach the walls one
-sign at a time; the rest are laid out from a list of what each level brings and a difficulty
-aim, with a seeded random source, so a rerun writes the same files. Every fifth level is a
-breather. tools/levels/fit chooses each level's draw (draws.json) by playing the candidates."""
-import json, os, random, sys
+The level list is the one in config/game.json. A file levels/level_NNN.json is the generator's
+when it carries the generator's "_comment" line: it is written from recipe NNN (levels 1-5 are
+written out by hand below and teach the walls one sign at a time; the others are laid out from a
+list of what each level brings and a difficulty aim, with a seeded random source, so a rerun
+writes the same files). A file without that line is hand-made and never written. A generated
+file changed since it was written is not overwritten: the run stops and names it. Delete a
+generated file to have it written afresh; delete its "_comment" line to keep it as edited.
+tools/levels/fit chooses each level's draw (draws.json) by playing the candidates."""
+import hashlib, json, os, random, re, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -24,18 +32,17 @@ START_OFFER = 20
 FINISH_MAX_LENGTH = 600
 WORLDS = ["Meadow", "Canyon", "Frost", "Ember"]
 
-# What each item template takes in WallNumList: walls (with their count) or a tower's number.
-ITEMS = {
-    "Wall_Single": {"walls": 1}, "Wall_Two": {"walls": 2}, "Wall_Three": {"walls": 3}, "Wall_Slider": {"walls": 1},
-    "Tower": {"tower": True}, "Tower_Tall": {"tower": True},
-    "Blade": {}, "Blade_Big": {}, "Blade_Slider": {}, "Hammer": {}, "Spikes": {}, "Spikes_Wide": {}, "ClampGate": {},
-}
-GROUNDS = {"Ground_Start", "Ground_Straight_10", "Ground_Straight_20", "Ground_Straight_30", "Ground_Straight_50"}
-# Accepted numbers by operation: adding or taking away at least 1; multiplying or dividing by
-# 2 to 9 (1 would change nothing, 0 would cut the whole snake).
-NUM_RANGE = {"Add": (1, 999), "Sub": (1, 999), "Mult": (2, 9), "Div": (2, 9)}
-TOWER_RANGE = (1, 999)
+# The template table the game is built with: what each piece takes, and the numbers accepted.
+TABLE_FILE = os.path.join(ASSETS, "config", "level_templates.json")
+with open(TABLE_FILE) as _f:
+    TABLE = json.load(_f)
+ITEMS = {t["Name"]: {"walls": len(t["Walls"])} if t.get("Walls") else {"tower": True} if t.get("Tower") else {}
+         for t in TABLE["Items"]}
+GROUNDS = {g["Name"]: g["Length"] for g in TABLE["Grounds"]}
+NUM_RANGE = {op: tuple(TABLE["Numbers"][op]) for op in OPS.values()}
+TOWER_RANGE = tuple(TABLE["Numbers"]["Tower"])
 TOWER_FLOOR = 6  # the length the best path must keep after paying a tower
+DOCS_FILE = os.path.join(HERE, "..", "..", "docs", "levels.md")
 
 
 class LevelError(Exception):
@@ -44,6 +51,11 @@ class LevelError(Exception):
 
 def after(op, n, L):
     return {"Add": L + n, "Sub": L - n, "Mult": L * n, "Div": L // n if n else 0}[op]
+
+
+def op_name(op):
+    """An operation as a level file may give it: its name or its number 0..3."""
+    return ["Add", "Sub", "Mult", "Div"][op] if isinstance(op, int) and not isinstance(op, bool) and 0 <= op <= 3 else op
 
 
 def best_path(level, start):
@@ -56,7 +68,7 @@ def best_path(level, start):
         nums = it.get("WallNumList", [])
         if rule.get("walls"):
             ops = it.get("WallCalTypeList", [])
-            opts = [after(ops[i] if i < len(ops) else "Add", n, L) for i, n in enumerate(nums)]
+            opts = [after(op_name(ops[i]) if i < len(ops) else "Add", n, L) for i, n in enumerate(nums)]
             if opts:
                 L = max(opts) if len(opts) > 1 else max(L, opts[0])
         elif rule.get("tower") and nums:
@@ -66,6 +78,13 @@ def best_path(level, start):
 
 
 def check_level(name, level):
+    try:
+        return check_record(name, level)
+    except (KeyError, TypeError, ValueError, IndexError) as e:
+        raise LevelError("%s: not a level record the checker can read (%s: %s)" % (name, type(e).__name__, e))
+
+
+def check_record(name, level):
     def fail(field, why):
         raise LevelError("%s: field '%s': %s" % (name, field, why))
     for i, g in enumerate(level.get("LevelGroundCfgs", [])):
@@ -81,7 +100,7 @@ def check_level(name, level):
             if len(nums) > rule["walls"]:
                 fail(item + ".WallNumList", "%s has %d walls, %d numbers given" % (kind, rule["walls"], len(nums)))
             for k, n in enumerate(nums):
-                op = ops[k] if k < len(ops) else "Add"
+                op = op_name(ops[k]) if k < len(ops) else "Add"
                 if op not in NUM_RANGE:
                     fail("%s.WallCalTypeList[%d]" % (item, k), "unknown operation '%s'" % op)
                 lo, hi = NUM_RANGE[op]
@@ -326,12 +345,14 @@ def generate(n, draw=0, shift=0.0):
 
 
 def grounds(length):
-    out = [{"ItemName": "Ground_Start", "Position": [0, 0, -15], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}]
+    """The run-up, then straights from z 0 to past `length`, the longest that fit first."""
+    straights = {GROUNDS[n]: n for n in GROUNDS if n.startswith("Ground_Straight_")}
+    out = [{"ItemName": "Ground_Start", "Position": [0, 0, -GROUNDS["Ground_Start"]], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}]
     z = 0
     while z < length:
         rest = length - z
-        piece = max([p for p in (10, 20, 30, 50) if p <= rest] or [10])
-        out.append({"ItemName": "Ground_Straight_%d" % piece, "Position": [0, 0, z], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]})
+        piece = max([p for p in straights if p <= rest] or [min(straights)])
+        out.append({"ItemName": straights[piece], "Position": [0, 0, z], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]})
         z += piece
     return out
 
@@ -349,51 +370,189 @@ def record(length, items):
     return {"FinishPos": [0, 0, length], "LevelGroundCfgs": grounds(length), "LevelItemCfgs": cfgs}
 
 
+# ---- which files are the generator's
+
+RECIPE_FILE = re.compile(r"levels/level_(\d{3})\.json")
+MARK = re.compile(r"Made by tools/levels/make_levels\.py from recipe (\d+) \(fingerprint ([0-9a-f]{12})\)")
+
+
+def recipes():
+    return sorted(set(HAND) | set(BRINGS))
+
+
 def level_files():
+    """The level list of config/game.json, in play order."""
     with open(os.path.join(ASSETS, "config", "game.json")) as f:
         return json.load(f)["LevelCfgDatas"]
 
 
-def check_all():
-    rows = []
-    for rel in level_files():
-        with open(os.path.join(ASSETS, rel)) as f:
-            rows.append((rel,) + check_level(rel, json.load(f)))
-    return rows
+def fingerprint(level):
+    body = {k: v for k, v in level.items() if k != "_comment"}
+    return hashlib.sha256(json.dumps(body, sort_keys=True, separators=(",", ":")).encode()).hexdigest()[:12]
+
+
+def recipe_record(n):
+    """The record recipe n makes, with its mark first."""
+    pick = draws().get(n, {})
+    length, items = HAND[n] if n in HAND else generate(n, pick.get("draw", 0), pick.get("shift", 0.0))
+    rec = record(length, items)
+    mark = ("Made by tools/levels/make_levels.py from recipe %d (fingerprint %s). Change the recipe or draws.json and run it "
+            "again; to edit this file by hand, delete this line first and the generator leaves the file alone." % (n, fingerprint(rec)))
+    return {"_comment": mark, **rec}
+
+
+def levels():
+    """Every level of the list: its place (1 = played first), file, recipe (None for a file
+    that is not generated) and whether it is written by hand, and the record if the file reads."""
+    out = []
+    for i, rel in enumerate(level_files()):
+        path = os.path.join(ASSETS, rel)
+        m = RECIPE_FILE.fullmatch(rel)
+        n = int(m.group(1)) if m and int(m.group(1)) in recipes() else None
+        data = None
+        if os.path.exists(path):
+            with open(path) as f:
+                try:
+                    data = json.load(f)
+                except ValueError as e:
+                    data = {"_unreadable": str(e)}
+        mark = MARK.match(data.get("_comment", "")) if isinstance(data, dict) and isinstance(data.get("_comment"), str) else None
+        owned = n is not None and (data is None or (mark is not None and int(mark.group(1)) == n))
+        out.append({"place": i + 1, "rel": rel, "recipe": n if owned else None, "data": data,
+                    "edited": owned and data is not None and mark.group(2) != fingerprint(data)})
+    return out
+
+
+def generated():
+    """{recipe: the level of the list it is}: the generated levels."""
+    return {lv["recipe"]: lv for lv in levels() if lv["recipe"] is not None}
+
+
+class EditedLevels(Exception):
+    pass
 
 
 def write_all():
-    names = []
-    chosen = draws()
-    for n in range(1, 41):
-        pick = chosen.get(n, {})
-        length, items = HAND[n] if n in HAND else generate(n, pick.get("draw", 0), pick.get("shift", 0.0))
-        rel = "levels/level_%03d.json" % n
-        with open(os.path.join(ASSETS, rel), "w") as f:
-            json.dump(record(length, items), f, indent=2)
-            f.write("\n")
-        names.append(rel)
-    for stale in sorted(os.listdir(os.path.join(ASSETS, "levels"))):
-        if "levels/" + stale not in names and stale.endswith(".json"):
-            os.remove(os.path.join(ASSETS, "levels", stale))
-    game_path = os.path.join(ASSETS, "config", "game.json")
-    with open(game_path) as f:
-        game = json.load(f)
-    game["LevelCfgDatas"] = names
-    with open(game_path, "w") as f:
-        json.dump(game, f, indent=2, ensure_ascii=False)
-        f.write("\n")
+    """Writes the generated levels that changed; refuses (writing nothing) when one of them was
+    edited since it was written. Returns the files written."""
+    mine = generated().values()
+    edited = [lv["rel"] for lv in mine if lv["edited"]]
+    if edited:
+        raise EditedLevels("%s changed since it was generated; nothing is written. Keep the edit by deleting its "
+                           "\"_comment\" line (the file is then hand-made), or delete the file to have it generated "
+                           "again." % ", ".join(edited))
+    written = []
+    for lv in mine:
+        rec = recipe_record(lv["recipe"])
+        if rec != lv["data"]:
+            with open(os.path.join(ASSETS, lv["rel"]), "w") as f:
+                json.dump(rec, f, indent=2)
+                f.write("\n")
+            written.append(lv["rel"])
+    return written
+
+
+def check_all():
+    rows = []
+    for lv in levels():
+        if lv["data"] is None:
+            raise LevelError("%s: the level list names it, but there is no such file" % lv["rel"])
+        if "_unreadable" in lv["data"]:
+            raise LevelError("%s: not valid JSON: %s" % (lv["rel"], lv["data"]["_unreadable"]))
+        rows.append((lv["rel"],) + check_level(lv["rel"], lv["data"]))
+    return rows
+
+
+# ---- the template table in docs/levels.md
+
+DOCS_BEGIN = "<!-- templates: made by tools/levels/make_levels.py --docs from assets/config/level_templates.json -->"
+DOCS_END = "<!-- end of templates -->"
+OP_WORDS = {"Add": "adds", "Sub": "takes away", "Mult": "multiplies by", "Div": "divides by (rounding down)"}
+
+
+def docs_table():
+    rows = ["Ground pieces (`LevelGroundCfgs`), laid from their `Position` towards +z:", "",
+            "| `ItemName` | length | what it is |", "|---|---|---|"]
+    rows += ["| `%s` | %g | %s |" % (g["Name"], g["Length"], g.get("About", "")) for g in TABLE["Grounds"]]
+    rows += ["", "Items (`LevelItemCfgs`):", "",
+             "| `ItemName` | `WallNumList` takes | walls as the template has them | what it is |", "|---|---|---|---|"]
+    for t in TABLE["Items"]:
+        walls = t.get("Walls", [])
+        takes = (("up to %d numbers, one per wall from left to right" % len(walls) if len(walls) > 1 else "up to 1 number") if walls
+                 else "exactly 1 number, the price" if t.get("Tower") else "nothing")
+        shown = " ".join("`%s`" % w.replace("x", "×").replace("/", "÷") for w in walls) or "-"
+        rows.append("| `%s` | %s | %s | %s |" % (t["Name"], takes, shown, t.get("About", "")))
+    rows += ["", "Numbers the level checker accepts:", "", "| `WallCalTypeList` | sign | the wall | numbers |", "|---|---|---|---|"]
+    for op, sign in (("Add", "+"), ("Sub", "-"), ("Mult", "×"), ("Div", "÷")):
+        lo, hi = NUM_RANGE[op]
+        rows.append("| `%s` | %s | %s the number | %d to %d |" % (op, sign, OP_WORDS[op], lo, hi))
+    rows.append("| (a tower) | | costs the number in length | %d to %d |" % TOWER_RANGE)
+    return "\n".join([DOCS_BEGIN, ""] + rows + ["", DOCS_END])
+
+
+def docs_with_table(text):
+    a, b = text.find(DOCS_BEGIN), text.find(DOCS_END)
+    if a < 0 or b < a:
+        raise LevelError("%s: the template table's markers are missing" % os.path.relpath(DOCS_FILE))
+    return text[:a] + docs_table() + text[b + len(DOCS_END):]
+
+
+def verify():
+    """What differs from what this script makes: generated files and the docs' table."""
+    problems = []
+    for n, lv in sorted(generated().items()):
+        if lv["data"] is None:
+            problems.append("%s: missing" % lv["rel"])
+        elif lv["edited"]:
+            problems.append("%s: changed since it was generated" % lv["rel"])
+        elif lv["data"] != recipe_record(n):
+            problems.append("%s: not what recipe %d makes from draws.json now (run tools/levels/make_levels.py)" % (lv["rel"], n))
+    with open(DOCS_FILE) as f:
+        text = f.read()
+    if docs_with_table(text) != text:
+        problems.append("docs/levels.md: the template table is not the one in config/level_templates.json "
+                        "(run tools/levels/make_levels.py --docs)")
+    return problems
 
 
 def main(argv):
-    if "--check" not in argv:
-        write_all()
+    global ASSETS
+    if "--assets" in argv:
+        i = argv.index("--assets")
+        if i + 1 >= len(argv):
+            sys.exit("make_levels: --assets needs a folder")
+        ASSETS = argv[i + 1]
+        argv = argv[:i] + argv[i + 2:]
+    unknown = [a for a in argv if a not in ("--check", "--verify", "--docs")]
+    if unknown:
+        sys.exit("make_levels: unknown argument '%s' (see the top of %s)" % (unknown[0], os.path.relpath(__file__)))
     try:
+        if "--docs" in argv:
+            with open(DOCS_FILE) as f:
+                text = docs_with_table(f.read())
+            with open(DOCS_FILE, "w") as f:
+                f.write(text)
+            print("written: %s" % os.path.relpath(DOCS_FILE))
+            return
+        if "--verify" in argv:
+            problems = verify()
+            check_all()
+            for p in problems:
+                print("make_levels: %s" % p, file=sys.stderr)
+            if problems:
+                sys.exit(1)
+            print("make_levels: the %d generated levels and the docs' template table are current" % len(generated()))
+            return
+        if "--check" not in argv:
+            for rel in write_all():
+                print("written: %s" % rel)
         rows = check_all()
-    except LevelError as e:
+    except (LevelError, EditedLevels) as e:
         sys.exit("make_levels: %s" % e)
+    kind = {lv["rel"]: "edited" if lv["edited"] else "generated" for lv in generated().values()}
     for i, (rel, best, longest) in enumerate(rows):
-        print("%s  %-6s  best length %3d (%3d with the start offer)" % (rel, WORLDS[min(i // 10, 3)], best, longest))
+        print("%s  %-6s  %-9s  best length %3d (%3d with the start offer)" % (
+            rel, WORLDS[min(i // 10, 3)], kind.get(rel, "by hand"), best, longest))
 
 
 if __name__ == "__main__":

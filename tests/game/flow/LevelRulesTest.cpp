@@ -3,6 +3,7 @@
 #include "content/AutoPlayer.hpp"
 #include "content/LevelContent.hpp"
 #include "content/LevelRules.hpp"
+#include "content/LevelTemplates.hpp"
 #include "content/MainScene.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -101,18 +102,66 @@ TEST_F(LevelRulesTest, RefusesWhatAnItemCannotTakeNamingFileFieldAndItem) {
     }
 }
 
-TEST_F(LevelRulesTest, TheNumbersTableMatchesTheTemplates) {
+TEST_F(LevelRulesTest, TheTemplateTableNamesEveryTemplateWithItsWallsAndTower) {
     Content::RegisterContent(rt());
-    for (const char* name : {"Wall_Single", "Wall_Two", "Wall_Three", "Wall_Slider", "Tower", "Tower_Tall", "Blade", "Blade_Big",
-                             "Blade_Slider", "Hammer", "Spikes", "Spikes_Wide", "ClampGate"}) {
-        auto rule = Content::ItemNumbersOf(name);
-        ASSERT_TRUE(rule) << name;
-        GameObject* item = Instantiate(Resources::LoadTemplate(std::string(LevelManager::kItemPath) + name));
-        EXPECT_EQ(static_cast<int>(item->GetComponentsInChildren<NumWallItem>().size()), rule->walls) << name;
-        EXPECT_EQ(item->GetComponentInChildren<TowerItem>() != nullptr, rule->tower) << name;
+    const Content::LevelTemplates& table = Content::LevelTemplateTable();
+    std::set<std::string> listed;
+    for (const Content::ItemTemplate& t : table.items) {
+        listed.insert(LevelManager::kItemPath + t.name);
+        auto rule = Content::ItemNumbersOf(t.name);
+        ASSERT_TRUE(rule) << t.name;
+        Prefab pfb = Resources::LoadTemplate(std::string(LevelManager::kItemPath) + t.name);
+        ASSERT_TRUE(pfb) << t.name;
+        GameObject* item = Instantiate(pfb);
+        // The walls in the order the level builder numbers them, with the values a record may leave.
+        const auto walls = item->GetComponentsInChildren<NumWallItem>();
+        ASSERT_EQ(walls.size(), t.walls.size()) << t.name;
+        for (size_t i = 0; i < walls.size(); ++i) {
+            EXPECT_EQ(walls[i]->DoorNumType, t.walls[i].op) << t.name << " wall " << i;
+            EXPECT_EQ(walls[i]->Num, t.walls[i].num) << t.name << " wall " << i;
+        }
+        EXPECT_EQ(static_cast<int>(walls.size()), rule->walls) << t.name;
+        EXPECT_EQ(item->GetComponentInChildren<TowerItem>() != nullptr, t.tower) << t.name;
         DestroyImmediate(item);
     }
+    for (const Content::GroundTemplate& g : table.grounds) listed.insert(LevelManager::kGroundPath + g.name);
+    // No template a level could name is missing from the table.
+    for (const std::string& path : rt().resources().Paths())
+        if (path.rfind(LevelManager::kItemPath, 0) == 0 || path.rfind(LevelManager::kGroundPath, 0) == 0)
+            EXPECT_TRUE(listed.count(path)) << path << " is not in config/level_templates.json";
+    for (const std::string& path : listed) EXPECT_TRUE(Resources::LoadTemplate(path)) << path;
     EXPECT_FALSE(Content::ItemNumbersOf("Ground_Straight_10"));
+}
+
+TEST(LevelTemplateTable, RefusesABrokenTableNamingTheField) {
+    const std::string numbers = R"("Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [2, 9], "Div": [2, 9], "Tower": [1, 9]})";
+    struct Case {
+        std::string text, error;
+    } cases[] = {
+        {"[]", "t.json: the top level must be an object"},
+        {R"({"Items": [{"Name": "Wall", "Walls": ["*2"]}], )" + numbers + "}",
+         "t.json: field 'Items[0].Walls[0]': expected an operation and a number such as \"+5\", \"-3\", \"x2\" or \"/2\""},
+        {R"({"Items": [{"Name": "A"}, {"Name": "A"}], )" + numbers + "}", "t.json: field 'Items[1].Name': 'A' is named twice"},
+        {R"({"Items": [{"Name": "T", "Tower": true, "Walls": ["+1"]}], )" + numbers + "}",
+         "t.json: field 'Items[0].Tower': an item is walls or a tower, not both"},
+        {R"({"Grounds": [{"Name": "G", "Length": 0}], )" + numbers + "}",
+         "t.json: field 'Grounds[0].Length': a ground piece must be longer than 0"},
+        {R"({"Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [9, 2], "Div": [2, 9], "Tower": [1, 9]}})",
+         "t.json: field 'Numbers.Mult': expected [lowest, highest]"},
+        {R"({"Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [2, 9], "Div": [2, 9]}})", "t.json: field 'Numbers.Tower': missing"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Content::ParseLevelTemplates(c.text, "t.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ConfigError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    const auto ok = Content::ParseLevelTemplates(R"({"Items": [{"Name": "W", "Walls": ["x3", "/2"]}], )" + numbers + "}", "t.json");
+    ASSERT_EQ(ok.items.size(), 1u);
+    EXPECT_EQ(Content::WallText(ok.items[0].walls[0]) + Content::WallText(ok.items[0].walls[1]), "x3/2");
+    EXPECT_EQ(ok.Numbers(Op::Mult).lo, 2);
 }
 
 TEST_F(LevelRulesTest, TheShippedLevelsPassTheChecks) {
