@@ -40,6 +40,9 @@ Usage: wyrmpath [options]
                         ask (the stand-in's buttons answer; default in the window, and with
                         it a headless run gets the stand-in too)
   --level N             set the player's level to N (1 = the first) before the start
+  --level FILE.json     play the level file FILE.json instead of the configured levels
+                        (checked as they are); in a window it is played afresh whenever
+                        the file changes on disk
   --autoplay            a bot starts the run and steers through the levels
   --strategy NAME       autoplay with a simple strategy instead of the bot: straight, left,
                         right or weave:SEED (random weaving); bot is the default
@@ -147,9 +150,21 @@ AppOptions ParseOptions(int argc, char** argv) {
                 throw std::invalid_argument("--host takes reward, fail, silent or ask, got '" + *o.hostPolicy + "'");
         }
         else if (a == "--level") {
-            int64_t n = ParseInt(a, next());
+            const std::string v = next();
+            if (v.size() > 5 && v.compare(v.size() - 5, 5, ".json") == 0) {
+                o.levelFile = v;
+                o.level.reset();
+                continue;
+            }
+            int64_t n = 0;
+            try {
+                n = ParseInt(a, v);
+            } catch (const std::invalid_argument&) {
+                throw std::invalid_argument("--level takes a level number from 1 up or a level file FILE.json, got '" + v + "'");
+            }
             if (n < 1 || n > 1000000) throw std::invalid_argument("--level takes a level number from 1 up");
             o.level = static_cast<int>(n);
+            o.levelFile.reset();
         } else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--strategy") {
             o.strategy = next();

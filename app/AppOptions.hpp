@@ -31,6 +31,7 @@ struct AppOptions {
     bool offline = false;                 // the device reports no internet reachability
     std::optional<std::string> hostPolicy;  // reward | fail | silent | ask
     std::optional<int> level;  // 1-based level number to start at
+    std::optional<std::string> levelFile;  // a level file played instead of the configured list
     bool autoplay = false;
     std::optional<std::string> strategy;  // how the autoplay steers (bot when none)
 };

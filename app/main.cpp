@@ -10,6 +10,7 @@
 #include "content/WindowInput.hpp"
 #include "content/GameAutomation.hpp"
 #include "content/LevelContent.hpp"
+#include "content/LevelFile.hpp"
 #include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -157,6 +158,8 @@ private:
         Wyrmpath::Content::RegisterContent(rt, assets);
         Wyrmpath::Content::RegisterRewardContent(rt);
         try {
+            if (o.levelFile)
+                configs.game = Wyrmpath::Content::PlayingOnly(*configs.game, Wyrmpath::Content::LoadLevelFile(*o.levelFile, rt.resources()));
             Wyrmpath::Content::CheckLevels(*configs.game, rt.resources());
         } catch (const ConfigError& e) {
             throw Failure{1, e.what()};
@@ -223,6 +226,7 @@ private:
     void StartGame() {
         Wyrmpath::Content::BuildMainScene(configs, plan, o.debug);
         if (standIn) Wyrmpath::Content::InstallHostStandIn(rt);
+        if (o.levelFile && window) Wyrmpath::Content::WatchLevelFile(*o.levelFile);
         // The player record is loaded by now; the first level load reads the level in the next frame.
         if (o.level)
             if (auto* dm = Wyrmpath::DataManager::Instance()) dm->UpdateLevel(*o.level - 1);
