@@ -1,5 +1,6 @@
 #include "content/UiKit.hpp"
 #include "content/DailyRewardContent.hpp"
+#include "game/data/DataManager.hpp"
 #include <cmath>
 #include <functional>
 #include <map>
@@ -523,7 +524,9 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             // A skin prize shows that skin's own picture, larger than a coin and untinted.
             Image* icon = prize->Find("Icon") ? prize->Find("Icon")->gameObject()->GetComponent<Image>() : nullptr;
             if (!icon) continue;
-            auto picture = skin ? Resources::Load<Sprite>(SkinIconPath(sectors[i])) : nullptr;
+            const DataManager* dm = DataManager::Instance();
+            const SkinCfg* cfg = skin && dm ? dm->GetSkinCfg(sectors[i]) : nullptr;
+            auto picture = cfg ? Resources::Load<Sprite>(cfg->SpriteItem) : nullptr;
             icon->sprite = picture ? picture : skin ? SpriteFactory::Icon(Kind::Snake, 128) : PopupArt::Coin();
             icon->color = picture || !skin ? Pal::White : Pal::Gold;
             icon->rectTransform()->SetSizeDelta(picture ? Vector2(96.f, 96.f) : Vector2(70.f, 70.f));

@@ -47,7 +47,7 @@ void RegisterContent(Runtime& rt, const std::string& assetsDir) {
     RegisterItemContent(rt);
     RegisterSnakeContent(rt);
     RegisterEffectContent(rt);
-    RegisterSkinContent(rt);
+    RegisterSkinContent(rt, assetsDir);
     RegisterShopUiContent(rt);
     RegisterPanelContent(rt);
     RegisterRewardContent(rt);

@@ -1,6 +1,9 @@
 #include "content/SkinContent.hpp"
 #include "content/SnakeBodyContent.hpp"
+#include <charconv>
 #include <cmath>
+#include <filesystem>
+#include "engine/io/JsonFile.hpp"
 #include "content/Shapes.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
@@ -25,38 +28,100 @@ enum class Pattern { Plain, Stripes, Spots, Checks, Scales };
 enum class Crest { None, Horns, Fin, Crown, Spikes };
 enum class BodyShape { Bead, Capsule, Cube, Ring };
 
-// One skin's look. Common skins are plain colours on beads; rare ones add patterns, horns and
-// shaped segments; legendary ones glow and wear crowns or spikes.
+// One skin's look, from the "Look" of its record in config/skins.json, and where it goes.
 struct SkinLook {
     int32_t id;
-    Color main, second, tail;
-    Pattern pattern;
-    Crest crest;
-    BodyShape body;
+    std::string headPath, tailPath, bodyMeshPath, bodyMatPath, iconPath;  // the record's
+    Color main, second, tailColour;
+    Pattern pattern = Pattern::Plain;
+    std::shared_ptr<Texture> picture;  // a PNG of the assets instead of a pattern
+    Crest crest = Crest::None;
+    BodyShape body = BodyShape::Bead;
     Color glow = Color(0, 0, 0, 0);
 };
 
-const SkinLook kLooks[kSkinCount] = {
-    {1, Color::Hex(0x3E9BFF), Color::Hex(0xBFE0FF), Color::Hex(0x2776D6), Pattern::Plain, Crest::None, BodyShape::Bead},
-    {2, Color::Hex(0x2BD96B), Color::Hex(0x4FF08A), Color::Hex(0x1FB85A), Pattern::Plain, Crest::None, BodyShape::Bead},
-    {3, Color::Hex(0xFF8A1E), Color::Hex(0xFFE04A), Color::Hex(0xE06A00), Pattern::Stripes, Crest::Horns, BodyShape::Capsule},
-    {4, Color::Hex(0x8B5CFF), Color::Hex(0xFFD23F), Color::Hex(0x5B34D6), Pattern::Scales, Crest::Crown, BodyShape::Bead,
-     Color::Hex(0x3A1F80)},
-    {5, Color::Hex(0xFF5F9E), Color::Hex(0xFFC2DA), Color::Hex(0xD83C7A), Pattern::Plain, Crest::None, BodyShape::Bead},
-    {6, Color::Hex(0xFFC83A), Color::Hex(0xFFF0B0), Color::Hex(0xE0A000), Pattern::Plain, Crest::None, BodyShape::Bead},
-    {7, Color::Hex(0x33D1C6), Color::Hex(0xB5F5EF), Color::Hex(0x1CA59B), Pattern::Plain, Crest::None, BodyShape::Bead},
-    {8, Color::Hex(0xFF4D5E), Color::Hex(0xFFFFFF), Color::Hex(0xC83040), Pattern::Spots, Crest::Fin, BodyShape::Capsule},
-    {9, Color::Hex(0x27C964), Color::Hex(0x17304A), Color::Hex(0x17A04A), Pattern::Checks, Crest::Horns, BodyShape::Cube},
-    {10, Color::Hex(0x4A6BFF), Color::Hex(0xFFFFFF), Color::Hex(0x2F47C8), Pattern::Stripes, Crest::Fin, BodyShape::Cube},
-    {11, Color::Hex(0xFF3B3B), Color::Hex(0xFFB300), Color::Hex(0xB81E1E), Pattern::Scales, Crest::Spikes, BodyShape::Capsule,
-     Color::Hex(0x802000)},
-    {12, Color::Hex(0x14D8FF), Color::Hex(0xE8FFFF), Color::Hex(0x0A8FC0), Pattern::Stripes, Crest::Crown, BodyShape::Ring,
-     Color::Hex(0x0A5A80)},
-    {13, Color::Hex(0x222233), Color::Hex(0xFF3DF0), Color::Hex(0x111122), Pattern::Checks, Crest::Spikes, BodyShape::Cube,
-     Color::Hex(0x7A1070)},
+inline constexpr const char* kSkinLooksPath = "Wyrmpath/Config/SkinLooks";
+
+// The skins registered, in the order of config/skins.json, for the stage that draws their pictures.
+struct SkinLooks {
+    std::vector<SkinLook> looks;
 };
 
+template <class E>
+E Named(const JsonReader& r, const std::string& key, std::initializer_list<std::pair<const char*, E>> names, E def) {
+    if (!r.Has(key)) return def;
+    const std::string v = r.String(key, "");
+    std::string all;
+    for (const auto& [name, value] : names) {
+        if (v == name) return value;
+        all += std::string(all.empty() ? "" : ", ") + name;
+    }
+    r.Fail(key, "unknown value '" + v + "' (" + all + ")");
+}
+
+Color HexColour(const JsonReader& r, const std::string& key, Color def) {
+    if (!r.Has(key)) return def;
+    const std::string v = r.String(key, "");
+    unsigned rgb = 0;
+    auto [end, ec] = std::from_chars(v.data() + std::min<size_t>(1, v.size()), v.data() + v.size(), rgb, 16);
+    if (v.size() != 7 || v[0] != '#' || ec != std::errc() || end != v.data() + v.size())
+        r.Fail(key, "expected a colour such as \"#3E9BFF\", got '" + v + "'");
+    return Color::Hex(rgb);
+}
+
+// The looks of the skin records in config/skins.json: a record without a "Look" gets no
+// templates here (something else must register its paths).
+std::vector<SkinLook> ReadSkinLooks(const std::string& assetsDir) {
+    std::vector<SkinLook> out;
+    const std::string file = assetsDir + "/config/skins.json";
+    if (assetsDir.empty() || !std::filesystem::exists(file)) return out;
+    const Json json = LoadJsonFile(file);
+    const JsonReader root(json, "config/skins.json");
+    for (const JsonReader& e : root.Items("SkinCfgs")) {
+        if (!e.Has("Look")) continue;
+        const JsonReader look = e.Child("Look");
+        SkinLook l;
+        l.id = e.RequireInt("ID");
+        auto path = [&](const char* key) {
+            std::string p = e.String(key, "");
+            if (p.empty()) e.Fail(key, "a skin with a look names the resource path of its " + std::string(key));
+            return p;
+        };
+        l.headPath = path("HeadPfb");
+        l.tailPath = path("TrailPfb");
+        l.bodyMeshPath = path("BodyMesh");
+        l.bodyMatPath = path("BodyMat");
+        l.iconPath = path("SpriteItem");
+        l.main = HexColour(look, "Main", Color::Hex(0x2BD96B));
+        l.second = HexColour(look, "Second", l.main);
+        l.tailColour = HexColour(look, "Tail", l.main);
+        l.glow = HexColour(look, "Glow", Color(0, 0, 0, 0));
+        l.pattern = Named(look, "Pattern",
+                          {{"Plain", Pattern::Plain}, {"Stripes", Pattern::Stripes}, {"Spots", Pattern::Spots},
+                           {"Checks", Pattern::Checks}, {"Scales", Pattern::Scales}},
+                          Pattern::Plain);
+        if (look.Has("Picture")) {
+            const std::string rel = look.String("Picture", "");
+            if (rel.empty() || std::filesystem::path(rel).is_absolute() || rel.find("..") != std::string::npos)
+                look.Fail("Picture", "'" + rel + "' must be the path of a PNG inside the assets folder");
+            l.picture = Texture::LoadPng(assetsDir + "/" + rel);
+            if (!l.picture) look.Fail("Picture", "'" + rel + "' is not a PNG the game can read");
+        }
+        l.crest = Named(look, "Crest",
+                        {{"None", Crest::None}, {"Horns", Crest::Horns}, {"Fin", Crest::Fin}, {"Crown", Crest::Crown},
+                         {"Spikes", Crest::Spikes}},
+                        Crest::None);
+        l.body = Named(look, "Body",
+                       {{"Bead", BodyShape::Bead}, {"Capsule", BodyShape::Capsule}, {"Cube", BodyShape::Cube},
+                        {"Ring", BodyShape::Ring}},
+                       BodyShape::Bead);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
 std::shared_ptr<Texture> PatternTexture(const SkinLook& l) {
+    if (l.picture) return l.picture;
     constexpr int n = 64;
     auto tex = std::make_shared<Texture>(n, n, TextureFormat::RGBA8, "Skin" + std::to_string(l.id));
     for (int y = 0; y < n; ++y) {
@@ -227,22 +292,25 @@ GameObject* ShowcaseWithCamera(Transform* parent, const std::string& name, const
 
 }  // namespace
 
-void RegisterSkinContent(Runtime& rt) {
+void RegisterSkinContent(Runtime& rt, const std::string& assetsDir) {
     auto m = std::make_shared<SharedMeshes>();
     ResourceRegistry& res = rt.resources();
-    for (const SkinLook& l : kLooks) {
+    auto table = std::make_shared<SkinLooks>();
+    table->looks = ReadSkinLooks(assetsDir);
+    for (const SkinLook& l : table->looks) {
         auto skin = Mat("Skin" + std::to_string(l.id), Color::White(), l.glow);
         skin->mainTexture = PatternTexture(l);
         auto accent = Mat("Accent" + std::to_string(l.id), l.second, l.glow);
-        auto tail = Mat("Tail" + std::to_string(l.id), l.tail, l.glow);
-        res.RegisterTemplate(SkinHeadPath(l.id), [l, m, skin, accent](GameObject& root) { BuildHead(root, l, *m, skin, accent); });
-        res.RegisterTemplate(SkinTailPath(l.id), [l, m, tail](GameObject& root) { BuildTail(root, l, *m, tail); });
-        res.Register<Mesh>(SkinBodyMeshPath(l.id), BodyMesh(l, *m));
-        res.Register<Material>(SkinBodyMatPath(l.id), skin);
+        auto tail = Mat("Tail" + std::to_string(l.id), l.tailColour, l.glow);
+        res.RegisterTemplate(l.headPath, [l, m, skin, accent](GameObject& root) { BuildHead(root, l, *m, skin, accent); });
+        res.RegisterTemplate(l.tailPath, [l, m, tail](GameObject& root) { BuildTail(root, l, *m, tail); });
+        res.Register<Mesh>(l.bodyMeshPath, BodyMesh(l, *m));
+        res.Register<Material>(l.bodyMatPath, skin);
         auto icon = std::make_shared<Texture>(256, 256, TextureFormat::RGBA8, "SkinIcon" + std::to_string(l.id));
-        res.Register<Texture>(SkinIconPath(l.id), icon);
-        res.Register<Sprite>(SkinIconPath(l.id), Sprite::Whole(icon, "SkinIcon" + std::to_string(l.id)));
+        res.Register<Texture>(l.iconPath, icon);
+        res.Register<Sprite>(l.iconPath, Sprite::Whole(icon, "SkinIcon" + std::to_string(l.id)));
     }
+    res.Register<SkinLooks>(kSkinLooksPath, table);
     res.Register<Texture>(kShopShowTexturePath, std::make_shared<Texture>(512, 512, TextureFormat::RGBA8, "ShopShow"));
     res.Register<Texture>(kAdsShowTexturePath, std::make_shared<Texture>(512, 512, TextureFormat::RGBA8, "AdsShow"));
     res.RegisterTemplate(kShowSnakePath, BuildShowSnake);
@@ -255,10 +323,11 @@ GameObject* BuildSkinStage() {
     Transform* t = stage->transform();
     // The icons keep a clear background: a shop tile lays the picture on its own card, and a
     // locked tile shows it as a silhouette.
-    for (int i = 0; i < kSkinCount; ++i) {
-        const SkinLook& l = kLooks[i];
+    const auto table = Resources::Load<SkinLooks>(kSkinLooksPath);
+    for (size_t i = 0; table && i < table->looks.size(); ++i) {
+        const SkinLook& l = table->looks[i];
         GameObject* snake = ShowcaseWithCamera(t, "IconShot_" + std::to_string(l.id), {float(i) * 20.f, 0.f, 40.f},
-                                               Resources::Load<Texture>(SkinIconPath(l.id)), Color::Hex(0xEFEAFF, 0.f), false);
+                                               Resources::Load<Texture>(l.iconPath), Color::Hex(0xEFEAFF, 0.f), false);
         auto* shot = snake->AddComponent<SkinIconShot>();
         shot->SkinId = l.id;
         shot->Show = snake->GetComponent<SkinController>();

@@ -5,7 +5,7 @@
 
 namespace Wyrmpath::Content {
 
-// Resource paths of one skin's pieces; assets/config/skins.json names the same paths.
+// The resource paths a skin's record names by convention (config/skins.json).
 std::string SkinHeadPath(int32_t id);
 std::string SkinTailPath(int32_t id);
 std::string SkinBodyMeshPath(int32_t id);
@@ -15,11 +15,11 @@ std::string SkinIconPath(int32_t id);
 inline constexpr const char* kShowSnakePath = "Wyrmpath/Prefab/ShowSnake";
 inline constexpr const char* kShopShowTexturePath = "Wyrmpath/Texture/ShopShow";
 inline constexpr const char* kAdsShowTexturePath = "Wyrmpath/Texture/AdsShow";
-inline constexpr int kSkinCount = 13;
-
-// The skins' head and tail templates, body meshes and materials, their shop pictures (textures
-// rendered from the skins themselves at start), and the display snake.
-void RegisterSkinContent(Engine::Runtime& rt);
+// For every skin record of ASSETS/config/skins.json with a "Look": its head and tail templates,
+// body mesh and material under the paths the record names, and its shop picture (a texture
+// rendered from the skin itself at start); and the display snake. Throws Engine::ConfigError
+// naming the field of a look it cannot read.
+void RegisterSkinContent(Engine::Runtime& rt, const std::string& assetsDir = WYRM_DEFAULT_ASSETS_DIR);
 
 // The stage far above the track: one camera per skin renders its shop picture once, and the two
 // live showcases (shop and advert offers) with the UI show controller.
