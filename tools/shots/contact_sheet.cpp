@@ -1,6 +1,6 @@
 // Lays screenshots out on one labelled sheet.
 //
-//   contact_sheet --out sheet.png [--columns 8] [--thumb 180] [--font FILE.ttf] LIST
+//   contact_sheet --out sheet.png|sheet.jpg [--columns 8] [--thumb 180] [--font FILE.ttf] LIST
 //
 // LIST holds one "label<TAB>image.png" per line; a line "# heading" starts a new row under a
 // heading. Labels are drawn with the given font, or the first sans face fontconfig names.
@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
         }
         pen.Draw(c, cell.e->label, cell.x, cell.y + th + 3, 15.f, thumb, white);
     }
-    if (!stbi_write_png(out.c_str(), c.w, c.h, 3, c.px.data(), c.w * 3)) {
+    // A name ending in .jpg gets a JPEG: a sheet of 3D pictures is several times smaller so.
+    const bool jpeg = out.size() > 4 && out.compare(out.size() - 4, 4, ".jpg") == 0;
+    if (!(jpeg ? stbi_write_jpg(out.c_str(), c.w, c.h, 3, c.px.data(), 88) : stbi_write_png(out.c_str(), c.w, c.h, 3, c.px.data(), c.w * 3))) {
         std::fprintf(stderr, "contact_sheet: cannot write '%s'\n", out.c_str());
         return 1;
     }

@@ -3,12 +3,15 @@
 contact sheet per language.
 
     tools/shots/shots.py [--out shots] [--build build] [--lang en,zh-Hans] [--only NAME,...]
+    tools/shots/shots.py --readme     the README's pictures: docs/pictures/game_LANG.jpg
 
 Screens come from tools/shots/screens.json. Key moments (walls, each hazard, a tower climb and
 break, both finishes) come from the levels: a headless run of each level with the bot finds when
 the head reaches each item, then a window under Xvfb replays the same run (same seed, clock and
 fixed frame time) and takes a burst of shots 0.2 s apart. Shot times in screens.json may be
-given relative to a game state ("Fail+1.6"), found the same way.
+given relative to a game state ("Fail+1.6"), found the same way. --only takes screen names and
+moment levels (level3); an unknown name stops the run with the list of names. Progress shows on
+stderr; the last line names the sheets written.
 """
 import argparse
 import concurrent.futures
@@ -19,6 +22,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from progress import Progress  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -89,19 +96,27 @@ def resolve(at, tl):
     return None if t is None else t + float(m.group(2))
 
 
+def level_files():
+    """The level list of config/game.json, in play order: --level N plays entry N."""
+    with open(os.path.join(ROOT, "assets", "config", "game.json")) as f:
+        return json.load(f)["LevelCfgDatas"]
+
+
+def level_record(level):
+    with open(os.path.join(ROOT, "assets", level_files()[level - 1])) as f:
+        return json.load(f)
+
+
 def level_items(level):
-    with open(os.path.join(ROOT, "assets", "levels", f"level_{level:03d}.json")) as f:
-        d = json.load(f)
-    return [(i["ItemName"], i["Position"][2]) for i in d["LevelItemCfgs"]]
+    return [(i["ItemName"], i["Position"][2]) for i in level_record(level)["LevelItemCfgs"]]
 
 
 def level_finish(level):
-    with open(os.path.join(ROOT, "assets", "levels", f"level_{level:03d}.json")) as f:
-        return json.load(f)["FinishPos"][2]
+    return level_record(level)["FinishPos"][2]
 
 
 def level_count():
-    return len([n for n in os.listdir(os.path.join(ROOT, "assets", "levels")) if re.fullmatch(r"level_\d+\.json", n)])
+    return len(level_files())
 
 
 def moment_plan():
@@ -127,6 +142,33 @@ def moment_plan():
     return plan
 
 
+# The README's pictures, in order: (label, shot name, the screen or moment level that makes it).
+README_SHOTS = [("main panel", "main", "main"), ("play", "play", "play"),
+                ("shaft finish", "finish_shaft_12", "level1"), ("shop", "shop_common", "shop")]
+README_DIR = os.path.join(ROOT, "docs", "pictures")
+
+
+def sheet_lines(screens, plan, folder, lang):
+    """The contact sheet's listing: the screens in the order of screens.json, then the moments,
+    each heading only above shots that were taken (files in `folder`)."""
+    groups = [("Screens " + lang, [])]
+    for sc in screens:
+        for s in sc["shots"]:
+            for k in range(s.get("burst", 1)):
+                name = s["name"] + (f"_{k + 1}" if s.get("burst", 1) > 1 else "")
+                groups[0][1].append((name, os.path.join(folder, name + ".png")))
+    for level, moments in sorted(plan.items()):
+        for name, _, _, burst in moments:
+            groups.append((f"{name} (level {level}), {BURST_GAP} s apart",
+                           [(f"{name} {k + 1}", os.path.join(folder, f"{name}_{k + 1}.png")) for k in range(burst)]))
+    lines = []
+    for heading, shots in groups:
+        taken = [f"{label}\t{path}" for label, path in shots if os.path.exists(path)]
+        if taken:
+            lines += ["# " + heading] + taken
+    return lines
+
+
 def window_run(app, lang, args, steps, shots, work, out_dir):
     """shots: [(time, file name)]."""
     os.makedirs(work, exist_ok=True)
@@ -144,14 +186,30 @@ def window_run(app, lang, args, steps, shots, work, out_dir):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", default="shots")
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--app", help="the game binary (default: BUILD/app/wyrmpath)")
     ap.add_argument("--lang", default="en,zh-Hans")
     ap.add_argument("--only", help="comma-separated screen names or moment levels (level3)")
+    ap.add_argument("--readme", action="store_true", help="render only the README's pictures into docs/pictures/")
     ap.add_argument("--jobs", type=int, default=4)
     o = ap.parse_args()
+
+    with open(os.path.join(HERE, "screens.json")) as f:
+        screens = json.load(f)["screens"]
+    plan = moment_plan()
+    names = [sc["name"] for sc in screens] + ["level%d" % n for n in sorted(plan)]
+    if o.readme:
+        if o.only:
+            sys.exit("shots: --readme renders its own set; leave out --only")
+        o.only = ",".join(sorted({source for _, _, source in README_SHOTS}))
+    only = set(o.only.split(",")) if o.only else None
+    unknown = sorted(only - set(names)) if only else []
+    if unknown:
+        print("shots: no screen or moment named %s; the names are:\n  %s" % (
+            ", ".join("'%s'" % u for u in unknown), "\n  ".join(names)), file=sys.stderr)
+        return 2
 
     app = o.app or os.path.join(o.build, "app", "wyrmpath")
     sheet = os.path.join(o.build, "tools", "shots", "contact_sheet")
@@ -160,9 +218,6 @@ def main():
             sys.exit(f"shots: '{exe}' is missing; build first (scripts/setup.sh build)")
     if not shutil.which("xvfb-run"):
         sys.exit("shots: xvfb-run is missing (apt-get install xvfb)")
-    with open(os.path.join(HERE, "screens.json")) as f:
-        screens = json.load(f)["screens"]
-    only = set(o.only.split(",")) if o.only else None
     langs = o.lang.split(",")
     os.makedirs(o.out, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="wyrm-shots-")
@@ -207,7 +262,6 @@ def main():
             window_run(app, lang, args, [], shots, work, os.path.join(o.out, lang))
         return missed
 
-    plan = moment_plan()
     jobs = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=o.jobs) as pool:
         for lang in langs:
@@ -218,36 +272,47 @@ def main():
             for level, moments in sorted(plan.items()):
                 if not only or f"level{level}" in only:
                     jobs.append(pool.submit(do_level, lang, level, moments))
+        progress = Progress("shots", len(jobs), "runs")
         problems = []
-        for j in jobs:
+        for j in concurrent.futures.as_completed(jobs):
             try:
                 problems += j.result()
             except (RuntimeError, OSError) as e:
                 problems.append(str(e))
+            progress.step()
+        progress.finish()
 
-    # One sheet per language: the screens in the order of screens.json, then the moments.
-    for lang in langs:
-        lines = ["# Screens " + lang]
-        for sc in screens:
-            for s in sc["shots"]:
-                for k in range(s.get("burst", 1)):
-                    name = s["name"] + (f"_{k + 1}" if s.get("burst", 1) > 1 else "")
-                    lines.append(f"{name}\t{os.path.join(o.out, lang, name + '.png')}")
-        for level, moments in sorted(plan.items()):
-            for name, _, _, burst in moments:
-                lines.append(f"# {name} (level {level}), {BURST_GAP} s apart")
-                for k in range(burst):
-                    lines.append(f"{name} {k + 1}\t{os.path.join(o.out, lang, f'{name}_{k + 1}.png')}")
-        lines = [l for l in lines if l.startswith("#") or os.path.exists(l.split("\t")[1])]
-        listing = os.path.join(o.out, f"sheet_{lang}.txt")
+    def compose(lang, lines, out, columns, thumb):
+        listing = os.path.splitext(out)[0] + ".txt"
         with open(listing, "w") as f:
             f.write("\n".join(lines) + "\n")
-        subprocess.run([sheet, "--out", os.path.join(o.out, f"sheet_{lang}.png"), "--columns", "8", "--thumb", "200",
-                        listing], check=True)
+        subprocess.run([sheet, "--out", out, "--columns", str(columns), "--thumb", str(thumb), listing], check=True)
+        return listing
+
+    written = []
+    for lang in langs:
+        if o.readme:
+            shot = lambda name: os.path.join(o.out, lang, name + ".png")
+            lines = [f"{label}\t{shot(name)}" for label, name, _ in README_SHOTS if os.path.exists(shot(name))]
+            if len(lines) < len(README_SHOTS):
+                problems.append(f"{lang}: the README's pictures are incomplete; docs/pictures left as they were")
+                continue
+            os.makedirs(README_DIR, exist_ok=True)
+            out = os.path.join(README_DIR, f"game_{lang}.jpg")
+            os.remove(compose(lang, lines, out, len(README_SHOTS), 200))
+            written.append(out)
+            continue
+        lines = sheet_lines(screens, plan, os.path.join(o.out, lang), lang)
+        if not lines:
+            problems.append(f"{lang}: no shot was taken; no sheet")
+            continue
+        out = os.path.join(o.out, f"sheet_{lang}.png")
+        compose(lang, lines, out, 8, 200)
+        written.append(out)
     shutil.rmtree(tmp, ignore_errors=True)
     for p in problems:
         print("shots: " + p, file=sys.stderr)
-    print(f"shots: {o.out}/sheet_{{{','.join(langs)}}}.png")
+    print("shots: " + (" ".join(written) if written else "nothing written"))
     return 1 if problems else 0
 
 
