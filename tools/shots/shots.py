@@ -33,7 +33,6 @@ FRAME_TIME = "0.0166666667"
 NOW = "2026-03-02T10:00:00"
 BURST_GAP = 0.2
 SAMPLE_GAP = 0.05
-ITEMS_NOT_HAZARDS = {"Wall_Two", "Wall_Three", "Tower", "Tower_Tall"}
 
 
 def base_args(lang, data_dir):
@@ -133,7 +132,8 @@ def moment_plan():
             if kind == "tower":
                 plan.setdefault(n, []).append(("tower_" + name.lower(), "z", z - 3.0, 8))
             else:
-                plan.setdefault(n, []).append(("hazard_" + name.lower(), "z", z - 3.5, 4))
+                prefix = "wall_" if name.startswith("Wall") else "hazard_"
+                plan.setdefault(n, []).append((prefix + name.lower().removeprefix("wall_"), "z", z - 3.5, 4))
     # The whole end of each: the wait at the edge, the hand-over to the shaft's camera and the dive;
     # the run-up, the climb and the break. The climb of a finish tower happens while the state is
     # still Playing.
@@ -144,7 +144,7 @@ def moment_plan():
 
 # The README's pictures, in order: (label, shot name, the screen or moment level that makes it).
 README_SHOTS = [("main panel", "main", "main"), ("play", "play", "play"),
-                ("shaft finish", "finish_shaft_12", "level1"), ("shop", "shop_common", "shop")]
+                ("shaft finish", "finish_shaft_17", "level1"), ("shop", "shop_common", "shop")]
 README_DIR = os.path.join(ROOT, "docs", "pictures")
 
 
