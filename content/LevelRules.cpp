@@ -21,17 +21,16 @@ BestPath BestPathOf(const LevelCfgData& level, long long start) {
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->Position.z < b->Position.z; });
     BestPath out{start, std::nullopt};
     for (const LevelItemCfg* it : order) {
-        auto rule = ItemNumbersOf(it->ItemName);
-        if (!rule || it->WallNumList.empty()) continue;
-        if (rule->walls > 0) {
+        const ItemTemplate* rule = LevelTemplateTable().Item(it->ItemName);
+        if (!rule) continue;
+        if (!rule->walls.empty()) {
+            // Walls the record leaves out keep their template's values, and are there to choose.
             std::vector<long long> opts;
-            for (size_t i = 0; i < it->WallNumList.size(); ++i) {
-                const auto op = i < it->WallCalTypeList.size() ? it->WallCalTypeList[i] : EnumDoorNumType::Add;
-                opts.push_back(AutoPlayer::LengthAfter(static_cast<int>(op), it->WallNumList[i], out.length));
-            }
+            for (const WallValue& w : PlacedWalls(*rule, *it))
+                opts.push_back(AutoPlayer::LengthAfter(static_cast<int>(w.op), w.num, out.length));
             const long long best = *std::max_element(opts.begin(), opts.end());
             out.length = opts.size() > 1 ? best : std::max(out.length, best);
-        } else if (rule->tower) {
+        } else if (rule->tower && !it->WallNumList.empty()) {
             out.length -= it->WallNumList[0];
             out.afterTower = out.afterTower ? std::min(*out.afterTower, out.length) : out.length;
         }
@@ -54,7 +53,7 @@ void CheckNumbers(const LevelCfgData& level, size_t index, const LevelItemCfg& i
             fail(item + ".WallNumList", std::to_string(it.WallNumList.size()) + " numbers for " + std::to_string(rule.walls) +
                                             (rule.walls == 1 ? " wall" : " walls"));
         for (size_t k = 0; k < it.WallNumList.size(); ++k) {
-            const auto op = k < it.WallCalTypeList.size() ? it.WallCalTypeList[k] : EnumDoorNumType::Add;
+            const auto op = PlacedWalls(*LevelTemplateTable().Item(it.ItemName), it)[k].op;
             const auto [lo, hi] = LevelTemplateTable().Numbers(op);
             const int n = it.WallNumList[k];
             if (n < lo || n > hi)

@@ -98,6 +98,15 @@ const LevelTemplates& LevelTemplateTable() {
     return table;
 }
 
+std::vector<WallValue> PlacedWalls(const ItemTemplate& t, const LevelItemCfg& cfg) {
+    std::vector<WallValue> walls = t.walls;
+    for (size_t i = 0; i < walls.size() && i < cfg.WallNumList.size(); ++i) {
+        walls[i].num = cfg.WallNumList[i];
+        if (i < cfg.WallCalTypeList.size()) walls[i].op = cfg.WallCalTypeList[i];
+    }
+    return walls;
+}
+
 std::string WallText(const WallValue& v) { return kOpChars[static_cast<int>(v.op) & 3] + std::to_string(v.num); }
 
 }  // namespace Wyrmpath::Content

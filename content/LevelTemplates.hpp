@@ -5,6 +5,7 @@
 // under tools/levels all read it.
 #include <string>
 #include <vector>
+#include "game/flow/ConfigRecords.hpp"
 #include "game/items/EnumDoorNumType.hpp"
 
 namespace Wyrmpath::Content {
@@ -48,6 +49,10 @@ LevelTemplates ParseLevelTemplates(const std::string& text, const std::string& f
 
 // The table the game was built with.
 const LevelTemplates& LevelTemplateTable();
+
+// The walls of a placed item as the level builder leaves them: the template's values, with the
+// record's numbers and operations over the first ones.
+std::vector<WallValue> PlacedWalls(const ItemTemplate& t, const LevelItemCfg& cfg);
 
 // "+5", "-3", "x2", "/2": the notation of the table and of tools/levels.
 std::string WallText(const WallValue& v);

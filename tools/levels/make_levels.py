@@ -38,6 +38,8 @@ with open(TABLE_FILE) as _f:
     TABLE = json.load(_f)
 ITEMS = {t["Name"]: {"walls": len(t["Walls"])} if t.get("Walls") else {"tower": True} if t.get("Tower") else {}
          for t in TABLE["Items"]}
+# The walls of each item as its template builds them: [(operation, number)].
+TEMPLATE_WALLS = {t["Name"]: [(OPS[w[0]], int(w[1:])) for w in t.get("Walls", [])] for t in TABLE["Items"]}
 GROUNDS = {g["Name"]: g["Length"] for g in TABLE["Grounds"]}
 NUM_RANGE = {op: tuple(TABLE["Numbers"][op]) for op in OPS.values()}
 TOWER_RANGE = tuple(TABLE["Numbers"]["Tower"])
@@ -58,6 +60,16 @@ def op_name(op):
     return ["Add", "Sub", "Mult", "Div"][op] if isinstance(op, int) and not isinstance(op, bool) and 0 <= op <= 3 else op
 
 
+def placed_walls(item):
+    """The walls of a placed item as the game builds them: the template's, with the record's
+    numbers and operations over the first ones."""
+    walls = list(TEMPLATE_WALLS.get(item["ItemName"], []))
+    nums, ops = item.get("WallNumList", []), item.get("WallCalTypeList", [])
+    for i, n in enumerate(nums[:len(walls)]):
+        walls[i] = (op_name(ops[i]) if i < len(ops) else walls[i][0], n)
+    return walls
+
+
 def best_path(level, start):
     """Longest length the walls allow, and the lowest length left after a tower on that path.
     Every operation keeps a longer snake at least as long, so the best wall of each group in turn
@@ -67,10 +79,8 @@ def best_path(level, start):
         rule = ITEMS.get(it["ItemName"], {})
         nums = it.get("WallNumList", [])
         if rule.get("walls"):
-            ops = it.get("WallCalTypeList", [])
-            opts = [after(op_name(ops[i]) if i < len(ops) else "Add", n, L) for i, n in enumerate(nums)]
-            if opts:
-                L = max(opts) if len(opts) > 1 else max(L, opts[0])
+            opts = [after(op, n, L) for op, n in placed_walls(it)]
+            L = max(opts) if len(opts) > 1 else max(L, opts[0])
         elif rule.get("tower") and nums:
             L -= nums[0]
             low = L if low is None else min(low, L)
@@ -100,7 +110,7 @@ def check_record(name, level):
             if len(nums) > rule["walls"]:
                 fail(item + ".WallNumList", "%s has %d walls, %d numbers given" % (kind, rule["walls"], len(nums)))
             for k, n in enumerate(nums):
-                op = op_name(ops[k]) if k < len(ops) else "Add"
+                op = op_name(ops[k]) if k < len(ops) else TEMPLATE_WALLS[kind][k][0]
                 if op not in NUM_RANGE:
                     fail("%s.WallCalTypeList[%d]" % (item, k), "unknown operation '%s'" % op)
                 lo, hi = NUM_RANGE[op]

@@ -55,6 +55,10 @@ TEST(LevelBestPath, TakesTheBestWallOfEachGroupAndPassesLoneLosses) {
          {Item("Wall_Three", 10, {4, 3, 9}, {Op::Add, Op::Mult, Op::Sub}), Item("Tower", 20, {30}), Item("Tower_Tall", 30, {2})},
          4, 4},
         {"hazards change nothing", {Item("Blade", 10), Item("ClampGate", 20)}, 12, std::nullopt},
+        // The level builder leaves walls beyond the record with their template's values (+5 -5 +5).
+        {"walls left out keep the template's", {Item("Wall_Three", 10, {4}, {Op::Sub})}, 17, std::nullopt},
+        {"a number without an operation keeps the template's", {Item("Wall_Two", 10, {3, 2}, {Op::Mult})}, 36, std::nullopt},
+        {"walls without numbers are still a choice", {Item("Wall_Two", 10)}, 17, std::nullopt},
     };
     for (const Case& c : cases) {
         const Content::BestPath best = Content::BestPathOf(*Level(c.items), Content::kStartLength);
@@ -126,9 +130,11 @@ TEST_F(LevelRulesTest, TheTemplateTableNamesEveryTemplateWithItsWallsAndTower) {
     }
     for (const Content::GroundTemplate& g : table.grounds) listed.insert(LevelManager::kGroundPath + g.name);
     // No template a level could name is missing from the table.
-    for (const std::string& path : rt().resources().Paths())
-        if (path.rfind(LevelManager::kItemPath, 0) == 0 || path.rfind(LevelManager::kGroundPath, 0) == 0)
+    for (const std::string& path : rt().resources().Paths()) {
+        if (path.rfind(LevelManager::kItemPath, 0) == 0 || path.rfind(LevelManager::kGroundPath, 0) == 0) {
             EXPECT_TRUE(listed.count(path)) << path << " is not in config/level_templates.json";
+        }
+    }
     for (const std::string& path : listed) EXPECT_TRUE(Resources::LoadTemplate(path)) << path;
     EXPECT_FALSE(Content::ItemNumbersOf("Ground_Straight_10"));
 }
