@@ -1,8 +1,14 @@
 // Serves a remote plan on 127.0.0.1 so a developer can try plans against a local build.
-//   plan_server --port 8080 --plan plan.txt [--switch-path /some/OpenInfo.php] [--switch-answer 1]
-// Any GET whose path ends in "/OpenInfo.php" answers with the first line of the plan file, read
-// afresh for every request so edits show at once; the switch path answers with the switch text.
+//   plan_server --port 8080 --plan plan.txt [--assets DIR] [--switch-path PATH] [--switch-answer 1]
+// The game asks two addresses of its server (assets/config/plan.json): the plan at
+// /Byte/class/<planId>/OpenInfo.php and the on/off switch at its switchPath. The switch path
+// answers with the switch text; any other GET whose path ends in "/OpenInfo.php" answers with
+// the first line of the plan file, read afresh for every request so edits show at once.
 #include <httplib.h>
+#include <filesystem>
+#include <stdexcept>
+#include "engine/io/JsonFile.hpp"
+#include "game/ads/PlanSettings.hpp"
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -18,16 +24,21 @@ constexpr const char* kPlanSuffix = "/OpenInfo.php";
 struct Options {
     int port = -1;
     std::string planFile;
-    std::string switchPath;
+    std::string assets = WYRM_DEFAULT_ASSETS_DIR;
+    std::optional<std::string> switchPath;  // none: the game's, from the assets' config/plan.json
     std::string switchAnswer = "1";
 };
 
 void Usage(std::ostream& out) {
-    out << "usage: plan_server --port N --plan FILE [--switch-path PATH] [--switch-answer TEXT]\n"
+    out << "usage: plan_server --port N --plan FILE [--assets DIR] [--switch-path PATH] [--switch-answer TEXT]\n"
            "  --port N             port on 127.0.0.1 (0: any free port, printed at start)\n"
-           "  --plan FILE          file whose first line is the plan, e.g. 0-2-1-0-0-1-0-0-1-0-0\n"
-           "  --switch-path PATH   path answered with the switch text instead of the plan\n"
-           "  --switch-answer TEXT the switch text (default 1)\n"
+           "  --plan FILE          file whose first line is the plan: whole numbers from 0 up joined\n"
+           "                       by '-', one per placement from placement 0, e.g. 0-2-1-0-0-1-0-0-1-0-0\n"
+           "  --assets DIR         the game's assets, whose config/plan.json names the switch path\n"
+           "                       (default: the tree's)\n"
+           "  --switch-path PATH   the path answered with the switch text (default: the game's,\n"
+           "                       switchPath of config/plan.json: /switch/OpenInfo.php)\n"
+           "  --switch-answer TEXT the switch text (default 1, which switches it on)\n"
            "Any other path ending in /OpenInfo.php gets the plan; everything else 404.\n";
 }
 
@@ -43,7 +54,8 @@ std::optional<Options> Parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             Usage(std::cout);
             std::exit(0);
-        } else if ((a == "--port" || a == "--plan" || a == "--switch-path" || a == "--switch-answer") && !(v = value())) {
+        } else if ((a == "--port" || a == "--plan" || a == "--assets" || a == "--switch-path" || a == "--switch-answer") &&
+                   !(v = value())) {
             std::cerr << a << " needs a value\n";
             return std::nullopt;
         }
@@ -58,7 +70,13 @@ std::optional<Options> Parse(int argc, char** argv) {
             }
         } else if (a == "--plan") {
             o.planFile = *v;
+        } else if (a == "--assets") {
+            o.assets = *v;
         } else if (a == "--switch-path") {
+            if (v->empty() || v->front() != '/') {
+                std::cerr << "--switch-path takes a path starting with '/'\n";
+                return std::nullopt;
+            }
             o.switchPath = *v;
         } else if (a == "--switch-answer") {
             o.switchAnswer = *v;
@@ -95,7 +113,17 @@ int main(int argc, char** argv) {
         Usage(std::cerr);
         return 2;
     }
-    const Options o = *options;
+    Options o = *options;
+    // The paths the game asks, as its own settings give them.
+    Wyrmpath::PlanSettings game;
+    try {
+        const std::string planJson = o.assets + "/config/plan.json";
+        if (std::filesystem::exists(planJson)) game = Wyrmpath::LoadPlanSettings(planJson);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    const std::string switchPath = o.switchPath.value_or(game.switchPath);
 
     // Signals wait on one thread; the server's threads inherit the mask.
     sigset_t stopSignals;
@@ -105,9 +133,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    server.Get(".*", [&o](const httplib::Request& req, httplib::Response& res) {
+    server.Get(".*", [&o, switchPath](const httplib::Request& req, httplib::Response& res) {
         res.status = 200;
-        if (!o.switchPath.empty() && req.path == o.switchPath) {
+        if (req.path == switchPath) {
             res.set_content(o.switchAnswer, "text/plain");
         } else if (EndsWith(req.path, kPlanSuffix)) {
             if (auto plan = ReadPlan(o.planFile)) {
@@ -133,7 +161,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot listen on 127.0.0.1:" << o.port << "\n";
         return 1;
     }
-    std::cout << "plan server on http://127.0.0.1:" << port << " (plan from " << o.planFile << ")" << std::endl;
+    std::cout << "plan server on http://127.0.0.1:" << port << ": the plan (first line of " << o.planFile << ") at /Byte/class/"
+              << game.planId << kPlanSuffix << " and any other path ending in " << kPlanSuffix << "; the switch (\"" << o.switchAnswer
+              << "\") at " << switchPath << std::endl;
 
     std::thread waiter([&server, &stopSignals] {
         int sig = 0;
