@@ -78,6 +78,11 @@ std::string FontconfigLookup(const char* pattern, char32_t mustHave) {
             auto ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
             std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
             if (ext != ".ttf" && ext != ".ttc" && ext != ".otf") continue;  // stb reads TrueType outlines
+            // and draws CFF ones (an .otf or .ttc such as Noto Sans CJK) garbled.
+            FcChar8* format = nullptr;
+            if (fc->FcPatternGetString(f, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0)
+                continue;
             int index = 0;
             fc->FcPatternGetInteger(f, FC_INDEX, 0, &index);
             found = index > 0 ? path + "#" + std::to_string(index) : path;

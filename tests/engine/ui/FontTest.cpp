@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+// Its own copy of the reader, to look at the faces the lookup names.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#include <fstream>
+#include <iterator>
 #include <algorithm>
 #include <cmath>
 #include "engine/core/Log.hpp"
@@ -46,6 +52,23 @@ TEST(FontTest, ChineseComesFromTheCjkFaceAndLatinFromDejaVu) {
     EXPECT_FALSE(g.empty);
     // An ideograph is about one em wide, unlike the fallback box.
     EXPECT_NEAR(g.advance, font->basePixelSize(), font->basePixelSize() * 0.1f);
+}
+
+// The system's CJK face may be CFF (Noto Sans CJK), which the glyph rasteriser draws garbled:
+// the lookup takes a face with TrueType outlines.
+TEST(FontTest, TheFacesLookedUpHaveTrueTypeOutlines) {
+    for (const std::string& spec : {Font::FindCjkFontFile(), Font::FindLatinFontFile()}) {
+        ASSERT_FALSE(spec.empty());
+        const size_t hash = spec.find('#');
+        const std::string path = spec.substr(0, hash);
+        const int index = hash == std::string::npos ? 0 : std::stoi(spec.substr(hash + 1));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
+        stbtt_fontinfo info{};
+        ASSERT_TRUE(stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), index))) << spec;
+        EXPECT_EQ(info.cff.size, 0) << spec << " has CFF outlines";
+        EXPECT_NE(info.glyf, 0) << spec;
+    }
 }
 
 TEST(FontTest, WithoutACjkFaceChineseDrawsBoxesAndTheLogSaysSo) {
