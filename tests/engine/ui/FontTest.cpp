@@ -57,17 +57,17 @@ TEST(FontTest, ChineseComesFromTheCjkFaceAndLatinFromDejaVu) {
 // The system's CJK face may be CFF (Noto Sans CJK), which the glyph rasteriser draws garbled:
 // the lookup takes a face with TrueType outlines.
 TEST(FontTest, TheFacesLookedUpHaveTrueTypeOutlines) {
-    for (const std::string& spec : {Font::FindCjkFontFile(), Font::FindLatinFontFile()}) {
-        ASSERT_FALSE(spec.empty());
-        const size_t hash = spec.find('#');
-        const std::string path = spec.substr(0, hash);
-        const int index = hash == std::string::npos ? 0 : std::stoi(spec.substr(hash + 1));
+    for (const std::string& face : {Font::FindCjkFontFile(), Font::FindLatinFontFile()}) {
+        ASSERT_FALSE(face.empty());
+        const size_t hash = face.find('#');
+        const std::string path = face.substr(0, hash);
+        const int index = hash == std::string::npos ? 0 : std::stoi(face.substr(hash + 1));
         std::ifstream in(path, std::ios::binary);
         const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), {});
         stbtt_fontinfo info{};
-        ASSERT_TRUE(stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), index))) << spec;
-        EXPECT_EQ(info.cff.size, 0) << spec << " has CFF outlines";
-        EXPECT_NE(info.glyf, 0) << spec;
+        ASSERT_TRUE(stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), index))) << face;
+        EXPECT_EQ(info.cff.size, 0) << face << " has CFF outlines";
+        EXPECT_NE(info.glyf, 0) << face;
     }
 }
 
