@@ -238,7 +238,10 @@ void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, 
     GameObject* spikes = GameObject::Create("Spikes", t);
     spikes->SetLayer(kHazardsLayer);
     auto* bob = spikes->AddComponent<Bobber>();
-    bob->Low = -0.9f;
+    // Down, the whole trigger sinks clear under the deck: its top a little below the bottom of
+    // the body's hull (which sits on the deck, its collision margin just beneath), so a snake
+    // passes lowered spikes whole; up, it reaches from the deck to the tips.
+    bob->Low = -1.1f;
     bob->High = 0.f;
     bob->Period = 1.6f;
     auto cone = Mesh::Cylinder(0.5f, 1.f, 8);
