@@ -187,7 +187,7 @@ TEST_F(HazardItemsTest, HazardsStandStillUntilPlayAndThenMoveAlikeAtEveryFrameRa
 
         GameManager::GameState = EnumGameState::Playing;
         GameManager::PlayTime();  // play begins now, between two frames
-        rt().StepSeconds(0.7, dt);  // the spikes up, the others part way
+        rt().StepSeconds(0.5, dt);  // the spikes up, the others part way
         for (size_t i = 0; i < items.size(); ++i) {
             const Pose now = poseOf(items[i]);
             EXPECT_FALSE(near(now, waiting[i])) << kinds[i] << " stood still in play";
