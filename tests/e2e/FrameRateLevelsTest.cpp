@@ -111,7 +111,9 @@ TEST_P(FrameRateLevelsTest, EndsTheSameAtEveryFrameRate) {
     for (const std::string strategy : {"bot", "straight", "weave:1", "weave:2", "weave:3"}) {
         SCOPED_TRACE(strategy);
         const Outcome ref = Play(level, strategy, 60);
-        if (strategy == "bot") EXPECT_EQ(ref.state, "Win") << "at 60 fps";
+        if (strategy == "bot") {
+            EXPECT_EQ(ref.state, "Win") << "at 60 fps";
+        }
         EXPECT_TRUE(InOrder(ref.states)) << "at 60 fps: " << ::testing::PrintToString(ref.states);
         for (int fps : {10, 20, 30, 120}) {
             const Outcome o = Play(level, strategy, fps);

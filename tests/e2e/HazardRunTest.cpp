@@ -60,7 +60,9 @@ TEST_F(HazardRunTest, ASnakeHeldStraightCrossesFloorSpikesThatAreDownWhenItComes
         crossed += won;
         outcomes.push_back(std::to_string(z) + ": " + d["gameState"].get<std::string>());
         // A crossing may cost the tail, never the first four segments.
-        if (won) EXPECT_GE(d["snake"]["length"].get<int>(), 4);
+        if (won) {
+            EXPECT_GE(d["snake"]["length"].get<int>(), 4);
+        }
     }
     EXPECT_GE(crossed, 1) << ::testing::PrintToString(outcomes);
 }

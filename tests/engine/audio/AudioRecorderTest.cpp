@@ -118,7 +118,9 @@ TEST_F(AudioRecorderTest, OverloadsAreLimitedAndCountedAndAQuietMixIsNotTouched)
         EXPECT_LE(rec->peak(), MasterLimiter::kCeiling + 1e-6f);
         EXPECT_EQ(rec->mixPeak() > 1.f, c.over) << rec->mixPeak();
         EXPECT_EQ(rec->limitedFrames() > 0, c.over);
-        if (!c.over) EXPECT_NEAR(rec->peak(), rec->mixPeak(), 1e-6f) << "a quiet mix passes as it is";
+        if (!c.over) {
+            EXPECT_NEAR(rec->peak(), rec->mixPeak(), 1e-6f) << "a quiet mix passes as it is";
+        }
         EXPECT_GT(rec->peak(), c.amplitude * 0.5f);
     }
 }

@@ -58,7 +58,9 @@ TEST(MasterLimiterTest, AQuietMixPassesUntouchedAndALoudOneStaysUnderTheCeiling)
         EXPECT_GT(Peak(out), MasterLimiter::kCeiling * 0.9f) << "turned down only as far as needed";
         // One gain for both channels: the balance between them stays.
         for (size_t i = 0; i < out.size(); i += 2)
-            if (std::fabs(in[i]) > 0.1f) ASSERT_NEAR(out[i + 1] / out[i], in[i + 1] / in[i], 1e-4f) << "frame " << i / 2;
+            if (std::fabs(in[i]) > 0.1f) {
+                ASSERT_NEAR(out[i + 1] / out[i], in[i + 1] / in[i], 1e-4f) << "frame " << i / 2;
+            }
     }
 }
 

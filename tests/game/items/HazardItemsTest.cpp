@@ -191,8 +191,11 @@ TEST_F(HazardItemsTest, HazardsStandStillUntilPlayAndThenMoveAlikeAtEveryFrameRa
         for (size_t i = 0; i < items.size(); ++i) {
             const Pose now = poseOf(items[i]);
             EXPECT_FALSE(near(now, waiting[i])) << kinds[i] << " stood still in play";
-            if (fps == 60) atSixty.push_back(now);
-            else EXPECT_TRUE(near(now, atSixty[i])) << kinds[i] << " stands elsewhere than at 60 fps";
+            if (fps == 60) {
+                atSixty.push_back(now);
+            } else {
+                EXPECT_TRUE(near(now, atSixty[i])) << kinds[i] << " stands elsewhere than at 60 fps";
+            }
             DestroyImmediate(items[i]);
         }
     }
