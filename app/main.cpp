@@ -17,6 +17,7 @@
 #include "engine/core/Automation.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
+#include "engine/io/WebRequest.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/HostAutomation.hpp"
 #include "engine/platform/NativeHost.hpp"
@@ -125,6 +126,8 @@ private:
             standIn = standIn || host->videoPolicy() == VideoPolicy::Ask;
         }
         if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
+        // A headless run repeats from its start: its frames wait for web answers in flight.
+        if (o.headless) WebRequestSystem::Get(rt).SetWaitForAnswers(true);
         UiAutomation::Register(rt);
         automation->RegisterAction("screenshot", [this](const Json& step) {
             if (!step["screenshot"].is_string() || step["screenshot"].get<std::string>().empty())

@@ -147,7 +147,7 @@ void AutoPlayer::Watch(const Vector3& head, long long length) {
     }
 }
 
-void AutoPlayer::Update() {
+void AutoPlayer::FixedUpdate() {
     SnakeJoystick& stick = SnakeJoystick::Shared();
     const EnumGameState state = GameManager::GameState;
     if (state == EnumGameState::LoadedLevel) {

@@ -39,7 +39,9 @@ public:
     // How far ahead walls and hazards are considered.
     float WallLookAhead = 22.f;
     float HazardLookAhead = 5.f;
-    void Update() override;
+    // It looks and steers once per physics step, where the snake moves, so its hand is the
+    // same at every frame rate.
+    void FixedUpdate() override;
 
     // The length a wall operation leaves a snake of length `length` with.
     static long long LengthAfter(int op, int num, long long length);

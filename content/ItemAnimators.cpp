@@ -1,26 +1,37 @@
 #include "content/ItemAnimators.hpp"
 #include <cmath>
+#include "game/flow/GameManager.hpp"
 
 namespace Wyrmpath::Content {
 using namespace Engine;
 
-void Spinner::Update() {
-    Transform* t = transform();
-    t->SetLocalRotation(t->localRotation() * glm::angleAxis(glm::radians(DegreesPerSecond * Time::deltaTime()), glm::normalize(Axis)));
+float PlayTimeAnimator::Now() { return static_cast<float>(GameManager::PlayTime()); }
+
+void Spinner::OnEnable() {
+    rest_ = transform()->localRotation();
+    PlayTimeAnimator::OnEnable();
 }
 
-void Swinger::OnEnable() { rest_ = transform()->localRotation(); }
+void Spinner::Pose(float t) {
+    // Whole turns dropped, so the angle keeps its precision however long the level runs.
+    const float degrees = std::fmod(DegreesPerSecond * t, 360.f);
+    transform()->SetLocalRotation(rest_ * glm::angleAxis(glm::radians(degrees), glm::normalize(Axis)));
+}
 
-void Swinger::Update() {
-    t_ += Time::deltaTime();
-    const float a = Amplitude * std::sin(2.f * Mathf::PI * (t_ / std::max(Period, 0.01f) + Phase));
+void Swinger::OnEnable() {
+    rest_ = transform()->localRotation();
+    PlayTimeAnimator::OnEnable();
+}
+
+void Swinger::Pose(float t) {
+    const float a = Amplitude * std::sin(2.f * Mathf::PI * (t / std::max(Period, 0.01f) + Phase));
     transform()->SetLocalRotation(rest_ * glm::angleAxis(glm::radians(a), glm::normalize(Axis)));
 }
 
-void Bobber::Update() {
-    t_ += Time::deltaTime();
+void Bobber::Pose(float t) {
     const float period = std::max(Period, 0.01f);
-    float u = std::fmod(t_ / period + Phase, 1.f);
+    float u = std::fmod(t / period + Phase, 1.f);
+    if (u < 0.f) u += 1.f;
     // 0..1 of height: a quick rise, a hold, a quick fall, a rest.
     const float ramp = 0.08f;
     float h = 0.f;

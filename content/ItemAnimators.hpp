@@ -1,43 +1,70 @@
 #pragma once
 // Small authored motions of hazards: the game's code never moves blades, hammers or spikes.
+// Each pose is a function of the level's play time (GameManager::PlayTime): the hazards stand
+// still while the level loads and waits, start with the snake, and at a given moment of play
+// stand at the same place at every frame rate. They are placed for every physics step, at its
+// time, and again for the frame that draws them.
 #include "engine/core/Core.hpp"
 
 namespace Wyrmpath::Content {
 
-// Turns its object about a local axis at a constant rate.
-class Spinner : public Engine::Component {
+class PlayTimeAnimator : public Engine::Component {
+public:
+    // Posed at once, so it stands as it will until play begins.
+    void OnEnable() override { Pose(Now()); }
+    void FixedUpdate() override { Pose(Now()); }
+    void Update() override { Pose(Now()); }
+
+protected:
+    virtual void Pose(float t) = 0;
+
+private:
+    static float Now();
+};
+
+// Turns its object about a local axis at a constant rate, from the orientation it had when
+// enabled.
+class Spinner : public PlayTimeAnimator {
 public:
     Engine::Vector3 Axis{0, 0, 1};
     float DegreesPerSecond = 360.f;
-    void Update() override;
+    void OnEnable() override;
+
+protected:
+    void Pose(float t) override;
+
+private:
+    Engine::Quaternion rest_{1, 0, 0, 0};
 };
 
 // Swings its object about a local axis: Amplitude * sin(2 pi (t / Period + Phase)) degrees
 // around the rest orientation it had when enabled.
-class Swinger : public Engine::Component {
+class Swinger : public PlayTimeAnimator {
 public:
     Engine::Vector3 Axis{0, 0, 1};
     float Amplitude = 60.f;
     float Period = 2.f;
     float Phase = 0.f;
     void OnEnable() override;
-    void Update() override;
+
+protected:
+    void Pose(float t) override;
+
 private:
     Engine::Quaternion rest_{1, 0, 0, 0};
-    float t_ = 0.f;
 };
 
 // Raises and lowers its object along local y: down for part of the cycle, up for the rest,
-// with quick moves between (floor spikes).
-class Bobber : public Engine::Component {
+// with quick moves between (floor spikes). Play begins with a rise.
+class Bobber : public PlayTimeAnimator {
 public:
     float Low = -0.6f, High = 0.f;
     float Period = 1.6f;
     float UpShare = 0.5f;  // share of the cycle spent up
     float Phase = 0.f;
-    void Update() override;
-private:
-    float t_ = 0.f;
+
+protected:
+    void Pose(float t) override;
 };
 
 }  // namespace Wyrmpath::Content

@@ -242,9 +242,14 @@ void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, 
     GameObject* spikes = GameObject::Create("Spikes", t);
     spikes->SetLayer(kHazardsLayer);
     auto* bob = spikes->AddComponent<Bobber>();
-    bob->Low = -0.9f;
+    // Down, the whole trigger sinks clear under the deck: its top a little below the bottom of
+    // the body's hull (which sits on the deck, its collision margin just beneath), so a snake
+    // passes lowered spikes whole; up, it reaches from the deck to the tips. Down long enough
+    // for the head and the first pieces to cross in time (about 0.7 s at full speed).
+    bob->Low = -1.1f;
     bob->High = 0.f;
     bob->Period = 1.6f;
+    bob->UpShare = 0.35f;
     auto cone = Mesh::Cylinder(0.5f, 1.f, 8);
     for (float x = -width * 0.5f + 0.3f; x < width * 0.5f; x += 0.6f)
         for (float z = -depth * 0.5f + 0.3f; z < depth * 0.5f; z += 0.5f) {
@@ -254,7 +259,8 @@ void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, 
     auto* col = spikes->AddComponent<BoxCollider>();
     col->SetIsTrigger(true);
     col->SetCenter({0, 0.45f, 0});
-    col->SetSize({width, 0.9f, depth});
+    // As deep as the rows of spikes themselves.
+    col->SetSize({width, 0.9f, depth - 0.4f});
     spikes->AddComponent<CutItem>()->LevelItem = EnumLevelItem::Dici;
     AddZone(root, -width * 0.5f - 0.1f, width * 0.5f + 0.1f, -depth * 0.5f, depth * 0.5f);
 }

@@ -1,4 +1,5 @@
 #include "content/UiKit.hpp"
+#include <map>
 #include <set>
 #include "content/RewardContent.hpp"
 #include <string>
@@ -232,14 +233,15 @@ public:
         Transform* canvas = transform()->parent();
         if (!icon || !canvas) return;
         static const std::set<std::string> kHud = {"GamePanel", "MainPanel", "TopPanel", "CoinAnimation"};
+        static const std::map<std::string, std::string> kCards = {{"AppNetwork", "_Popup"}, {"DebugPanel", "PanelGO"}};
         const EnumGameState state = GameManager::GameState;
         bool clear = !(Dialog && Dialog->activeSelf()) && state != EnumGameState::EndShow &&
                      state != EnumGameState::EndShow_Tower;
         for (auto& ch : canvas->gameObject()->children()) {
             if (ch.get() == gameObject() || !ch->activeSelf() || kHud.count(ch->name())) continue;
-            // The network watcher stays active; only its popup is a card.
-            if (ch->name() == "AppNetwork") {
-                Transform* popup = ch->transform()->Find("_Popup");
+            // The network watcher and a debug run's panel stay active; only their cards count.
+            if (const auto card = kCards.find(ch->name()); card != kCards.end()) {
+                Transform* popup = ch->transform()->Find(card->second);
                 if (!popup || !popup->gameObject()->activeSelf()) continue;
             }
             clear = false;

@@ -7,3 +7,4 @@
 #include "engine/audio/AudioRecorder.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/MasterLimiter.hpp"

@@ -215,7 +215,10 @@ std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
     if (!OpenAl()) return nullptr;
     ALCdevice* device = al().alcOpenDevice(nullptr);
     if (!device) return nullptr;
-    ALCcontext* context = al().alcCreateContext(device, nullptr);
+    // The device's own limiter on the output, so stacked sounds are turned down, not clipped.
+    const ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    ALCcontext* context = al().alcCreateContext(device, attrs);
+    if (!context) context = al().alcCreateContext(device, nullptr);  // a device without the setting
     if (!context) {
         al().alcCloseDevice(device);
         return nullptr;
@@ -232,7 +235,7 @@ std::unique_ptr<LoopbackAudioBackend> CreateOpenAlLoopbackBackend(int frequency)
     if (!open) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
-    // No output limiter: a recording shows the mix as it is, overloads included.
+    // No output limiter of OpenAL's: the recorder limits the mix itself and counts what it caught.
     ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                       ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
     ALCcontext* context = al().alcCreateContext(device, attrs);

@@ -87,7 +87,7 @@ std::unique_ptr<AudioRecorder> AudioRecorder::Open(const std::string& path, std:
 }
 
 AudioRecorder::AudioRecorder(std::string path, std::FILE* file, std::shared_ptr<LoopbackAudioBackend> mix)
-    : path_(std::move(path)), file_(file), mix_(std::move(mix)) {}
+    : path_(std::move(path)), file_(file), mix_(std::move(mix)), limiter_(mix_->frequency()) {}
 
 AudioRecorder::~AudioRecorder() { Finish(); }
 
@@ -101,6 +101,7 @@ void AudioRecorder::Advance(double seconds) {
         scratch_.resize(size_t(n) * kChannels);
         pcm_.resize(scratch_.size());
         mix_->Render(scratch_.data(), n);
+        limiter_.Process(scratch_.data(), n);
         for (size_t i = 0; i < scratch_.size(); ++i) {
             float v = scratch_[i];
             float a = std::fabs(v);
@@ -136,10 +137,12 @@ void AudioRecorder::Finish() {
         Log::Error("Audio: the recording '" + path_ + "' is incomplete");
         return;
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "Audio: recorded %.2f s, %zu sounds, peak %.1f dBFS, %lld samples clipped",
-                  double(written_) / mix_->frequency(), markers_.size(),
-                  peak_ > 0 ? 20.0 * std::log10(double(peak_)) : -120.0, static_cast<long long>(clipped_));
+    auto dbfs = [](float v) { return v > 0 ? 20.0 * std::log10(double(v)) : -120.0; };
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Audio: recorded %.2f s, %zu sounds, peak %.1f dBFS, %lld samples clipped, %.2f s limited (mix peak %.1f dBFS)",
+                  double(written_) / mix_->frequency(), markers_.size(), dbfs(peak_), static_cast<long long>(clipped_),
+                  double(limiter_.limitedFrames()) / mix_->frequency(), dbfs(limiter_.inputPeak()));
     Log::Message(std::string(line) + " to '" + path_ + "'");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/audio/AudioBackend.hpp"
+#include "engine/audio/MasterLimiter.hpp"
 
 namespace Engine {
 
@@ -12,7 +13,8 @@ namespace Engine {
 // each Advance renders exactly the samples that its seconds cover (fractions carry over), so a
 // sound started in a frame begins at that frame's time in the file whatever the frame time.
 // Every sound started while recording leaves a cue marker named after its clip, which audio
-// editors show as labels.
+// editors show as labels. The mix passes a limiter on its way to the file, as a device's output
+// does, so a loud moment is turned down rather than clipped.
 class AudioRecorder {
 public:
     struct Marker {
@@ -34,6 +36,9 @@ public:
     // Output samples beyond full scale so far (they are clamped in the file).
     int64_t clippedSamples() const { return clipped_; }
     float peak() const { return peak_; }
+    // Frames the limiter turned down, and the mix's own peak before it.
+    int64_t limitedFrames() const { return limiter_.limitedFrames(); }
+    float mixPeak() const { return limiter_.inputPeak(); }
 
     void Advance(double seconds);
     void Mark(std::string label);
@@ -46,6 +51,7 @@ private:
     std::string path_;
     std::FILE* file_;
     std::shared_ptr<LoopbackAudioBackend> mix_;
+    MasterLimiter limiter_;
     double seconds_ = 0;
     int64_t written_ = 0;
     int64_t clipped_ = 0;

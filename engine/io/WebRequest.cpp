@@ -4,6 +4,7 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,7 @@ const std::string kEmpty;
     X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo)        \
     X(curl_easy_strerror) X(curl_free) X(curl_url) X(curl_url_set) X(curl_url_get) X(curl_url_cleanup)         \
     X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle)              \
-    X(curl_multi_perform) X(curl_multi_info_read)
+    X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_wait)
 
 WYRM_LIBRARY_TABLE(CurlApi, WYRM_CURL_FUNCTIONS)
 
@@ -181,6 +182,9 @@ struct WebRequestSystem::Impl {
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebTransfer>> active;
     std::string noProxy;
+    bool waitForAnswers = false;
+
+    void Perform();
 
     void Detach(WebTransfer& t) {
         if (t.easy) {
@@ -257,20 +261,37 @@ void WebRequestSystem::Cancel(WebTransfer& t) {
     t.body.clear();
 }
 
+void WebRequestSystem::SetWaitForAnswers(bool wait) { impl_->waitForAnswers = wait; }
+bool WebRequestSystem::waitsForAnswers() const { return impl_->waitForAnswers; }
+
 void WebRequestSystem::FrameBegin() {
     if (impl_->active.empty()) return;
+    impl_->Perform();
+    if (!impl_->waitForAnswers) return;
+    // Each transfer ends by its own time-out at the latest; the bound only guards against a
+    // library that would not keep it.
+    double longest = 0;
+    for (auto& [easy, t] : impl_->active) longest = std::max(longest, t->options.timeoutSeconds);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(longest + 1.0);
+    while (!impl_->active.empty() && std::chrono::steady_clock::now() < giveUp) {
+        curl().curl_multi_wait(impl_->multi, nullptr, 0, 50, nullptr);
+        impl_->Perform();
+    }
+}
+
+void WebRequestSystem::Impl::Perform() {
     int running = 0;
-    curl().curl_multi_perform(impl_->multi, &running);
+    curl().curl_multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl().curl_multi_info_read(impl_->multi, &left)) {
+    while (CURLMsg* msg = curl().curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
-        auto it = impl_->active.find(msg->easy_handle);
-        if (it == impl_->active.end()) continue;
+        auto it = active.find(msg->easy_handle);
+        if (it == active.end()) continue;
         std::shared_ptr<WebTransfer> t = it->second;
         CURLcode code = msg->data.result;
         long status = 0;
         curl().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        impl_->Detach(*t);
+        Detach(*t);
         t->status = status;
         if (code == CURLE_OK) {
             t->result = status >= 400 ? WebResult::HttpError : WebResult::Success;

@@ -80,6 +80,13 @@ public:
     SystemOrder order() const override { return SystemOrder::Network; }
     size_t activeCount() const;
 
+    // With this on, a frame that finds transfers in flight waits for them to end (each within its
+    // time-out) before it goes on: answers then land at the same frame whatever the network's
+    // pace, as a run with a fixed frame time needs to repeat. Off by default: a window keeps
+    // drawing while a request is out.
+    void SetWaitForAnswers(bool wait);
+    bool waitsForAnswers() const;
+
     void Start(const std::shared_ptr<WebTransfer>& transfer);
     void Cancel(WebTransfer& transfer);
 

@@ -341,6 +341,7 @@ Tween& Tween::SetTarget(const Object* target) {
     WITH_CORE(c->target = Ref<Object>(const_cast<Object*>(target)); c->hasTarget = target != nullptr);
 }
 Tween& Tween::SetIgnoreTimeScale(bool ignore) { WITH_CORE(c->ignoreTimeScale = ignore); }
+Tween& Tween::SetUpdateInFixedStep(bool fixed) { WITH_CORE(c->fixedStep = fixed); }
 Tween& Tween::OnStart(std::function<void()> fn) { WITH_CORE(c->onStart = std::move(fn)); }
 Tween& Tween::OnUpdate(std::function<void()> fn) { WITH_CORE(c->onUpdate = std::move(fn)); }
 Tween& Tween::OnComplete(std::function<void()> fn) { WITH_CORE(c->onComplete = std::move(fn)); }
@@ -598,12 +599,20 @@ int TweenManager::ActiveCount() const {
 
 void TweenManager::Animate() {
     const TimeState& t = runtime_.time();
-    double scaled = t.deltaTime;
-    double unscaled = std::min(t.unscaledDeltaTime, t.maximumDeltaTime);
-    // Tweens started by callbacks during this pass wait for the next frame.
+    Advance(false, t.deltaTime, std::min(t.unscaledDeltaTime, t.maximumDeltaTime));
+}
+
+void TweenManager::FixedStep() {
+    // Fixed steps run only while game time moves: a tween advanced there follows game time.
+    const double step = runtime_.time().fixedDeltaTime;
+    Advance(true, step, step);
+}
+
+void TweenManager::Advance(bool fixedStep, double scaled, double unscaled) {
+    // Tweens started by callbacks during this pass wait for the next one.
     std::vector<std::shared_ptr<TweenCore>> pass = tweens_;
     for (auto& c : pass) {
-        if (c->killed || c->parent) continue;
+        if (c->killed || c->parent || c->fixedStep != fixedStep) continue;
         if (c->TargetDead()) {
             c->Kill(true);
             continue;

@@ -52,6 +52,10 @@ public:
     Tween& SetTarget(const Object* target);
     // Advance on unscaled time (keeps running at time scale 0).
     Tween& SetIgnoreTimeScale(bool ignore);
+    // Advance in every physics step by the fixed step instead of once a frame: a motion that
+    // works with the physics (a body driven along a path) then starts, runs and ends on the
+    // same steps at any frame rate.
+    Tween& SetUpdateInFixedStep(bool fixed);
     Tween& OnStart(std::function<void()> fn);     // when it first leaves its delay
     Tween& OnUpdate(std::function<void()> fn);    // after every advance, the final one included
     Tween& OnComplete(std::function<void()> fn);  // once it reaches its end

@@ -35,6 +35,7 @@ public:
     EaseFunction customEase;
     bool autoKill = true;
     bool ignoreTimeScale = false;
+    bool fixedStep = false;
     bool playing = true;
     bool started = false;
     bool complete = false;

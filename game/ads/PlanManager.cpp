@@ -30,7 +30,9 @@ IEnumerator PlanManager::RequestOpenInfo() {
     WebRequest request(URL + PlanAPP_ID + "/OpenInfo.php", options);
     co_await request.Send();
     planAnswered_ = true;
-    if (request.result() == WebResult::HttpError) {
+    // An error status, and a request that got no answer at all (no connection, a time-out, a
+    // body past its bound), are both a failed connection: logged as one, the table unchanged.
+    if (request.result() != WebResult::Success) {
         Log::Message(" 连接错误：" + request.error());
         co_return;
     }
@@ -38,10 +40,7 @@ IEnumerator PlanManager::RequestOpenInfo() {
     const std::string& body = request.body();
     Log::Message("Web=" + Wyrmpath::TextForLog(body));
     auto r = Wyrmpath::ApplyPlanAnswer(body, MoreAD);
-    if (r.badPiece) {
-        std::string why = body.empty() && !request.error().empty() ? " (" + request.error() + ")" : "";
-        Log::Error("plan answer: piece " + std::to_string(*r.badPiece) + " is not a number" + why);
-    }
+    if (r.badPiece) Log::Error("plan answer: piece " + std::to_string(*r.badPiece) + " is not a number");
 }
 
 bool PlanManager::GetMoreAd(int32_t _id) {

@@ -1,4 +1,5 @@
 #include "game/flow/GameManager.hpp"
+#include <algorithm>
 #include "game/ui/ResultPanel.hpp"
 #include "game/ui/UIManager.hpp"
 #include "game/ads/AdsManager.hpp"
@@ -39,6 +40,20 @@ bool GameManager::IsDebugRun() {
     return gm && gm->IsDebug;
 }
 
+double GameManager::PlayTime() {
+    if (!m_instance)
+        if (Runtime* rt = Runtime::CurrentOrNull()) m_instance = rt->scene().FindObjectOfType<GameManager>(true);
+    GameManager* gm = m_instance.get();
+    if (!gm) return 0.0;
+    if (static_cast<int>(GameState) < static_cast<int>(EnumGameState::Playing)) {
+        gm->playStart_.reset();
+        return 0.0;
+    }
+    // A state set without ChangeGameProcedure (a test) starts the clock when first read.
+    if (!gm->playStart_) gm->playStart_ = Time::time();
+    return std::max(0.0, Time::time() - *gm->playStart_);
+}
+
 void GameManager::Awake() {
     Application::SetTargetFrameRate(60);
     GameState = EnumGameState::InitGame;
@@ -74,6 +89,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
         if (auto* gp = ui->OpenUI<GamePanel>()) gp->ShowTop(false);
     switch (gameState) {
         case EnumGameState::InitLevel:
+            playStart_.reset();
             if (auto* lm = LevelManager::Instance()) lm->LoadLevelScene();
             break;
         case EnumGameState::LoadedLevel:
@@ -84,6 +100,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             if (auto* lm = LevelManager::Instance()) lm->StartCoroutine(lm->IEEndShow());
             break;
         case EnumGameState::Playing:
+            if (!playStart_) playStart_ = runtime().time().fixedTime;
             if (auto* ads = AdsManager::Instance()) ads->ADPlan_Share_Capture();
             DataManager::AddPlayGameNum();
             if (ui) {
@@ -119,11 +136,20 @@ void GameManager::Resurgence() {
     if (pc) {
         const Vector3 pos = pc->transform()->position();
         hitColliders.fill(nullptr);
-        const int hits = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask,
-                                                hitColliders.data(), static_cast<int>(hitColliders.size()));
+        // The nearest go first, so the hazard that killed is among those hidden however many
+        // stand within reach.
+        std::vector<Collider*> all = Physics::OverlapSphere(pos, 10.f, DataManager::PlayerCtrlData().ResurgenceMask);
+        auto distance = [&pos](const Collider* c) {
+            const Bounds b = c->bounds();
+            return glm::length(glm::clamp(pos, b.min(), b.max()) - pos);
+        };
+        std::stable_sort(all.begin(), all.end(),
+                         [&](const Collider* a, const Collider* b) { return distance(a) < distance(b); });
+        const size_t hits = std::min(all.size(), hitColliders.size());
+        std::copy_n(all.begin(), hits, hitColliders.begin());
         // Held as references: an OnDisable of one hit may destroy another. The whole item goes,
         // not just the part that holds the collider (a blade's disc without its housing).
-        std::vector<Ref<Collider>> found(hitColliders.begin(), hitColliders.begin() + std::max(hits, 0));
+        std::vector<Ref<Collider>> found(hitColliders.begin(), hitColliders.begin() + static_cast<std::ptrdiff_t>(hits));
         for (auto& c : found) {
             if (!c) continue;
             LevelItem* item = c->GetComponentInParent<LevelItem>();

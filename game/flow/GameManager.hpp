@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include "engine/core/Core.hpp"
 #include "game/flow/EnumGameState.hpp"
 
@@ -18,6 +19,11 @@ public:
     static EnumGameState GameState;
     // True when the scene's game manager runs with IsDebug on; never creates one.
     static bool IsDebugRun();
+    // Game seconds since the level's play began, 0 before it and without a game manager. Play
+    // begins at the last fixed step before the state first became Playing, so the snake and
+    // everything that moves by this clock step together at any frame rate; a revive plays on.
+    // Read inside a fixed step it is that step's time.
+    static double PlayTime();
 
     bool IsDebug = false;
     bool Debug_NoShowAds = false;
@@ -55,6 +61,7 @@ private:
     Engine::IEnumerator ShowResultPanel();
     static Engine::Ref<GameManager> m_instance;
     int showPanelCount_ = 0;
+    std::optional<double> playStart_;
 };
 
 }  // namespace Wyrmpath

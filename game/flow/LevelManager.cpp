@@ -40,6 +40,12 @@ void LevelManager::LoadLevelScene() {
     StartCoroutine(LoadingLevelScene(levelId));
 }
 
+IEnumerator LevelManager::LoadStep() {
+    loadStepDue_ += kLoadStepSeconds;
+    // Frame times summed in floats land a hair short of a step.
+    while (Time::time() + 1e-6 < loadStepDue_) co_await WaitForEndOfFrame();
+}
+
 IEnumerator LevelManager::LoadingLevelScene(int levelId) {
     Log::Message("加载场景");
     if (auto* ui = UIManager::Instance()) ui->ShowLoadingPanel(true);
@@ -51,6 +57,8 @@ IEnumerator LevelManager::LoadingLevelScene(int levelId) {
     }
     if (FinishArea) FinishArea->UpdateFinish();
     co_await WaitForEndOfFrame();
+    // The load's steps count from here, the end of the frame that began it.
+    loadStepDue_ = Time::time();
 
     if (LevelController) co_await LevelController->DestroySelf();
 
@@ -68,7 +76,7 @@ IEnumerator LevelManager::LoadingLevelScene(int levelId) {
     controller->LevelCfgData = dm->GameDataCfg->LevelCfgDatas[static_cast<size_t>(levelId)];
     co_await controller->GenLevelInfo();
 
-    co_await WaitForEndOfFrame();
+    co_await LoadStep();
 
     if (PlayerController) {
         PlayerController->Init();
@@ -113,6 +121,11 @@ float LevelManager::GetCurLevelProgress() const {
 
 void LevelController::Awake() { _transform = transform(); }
 
+IEnumerator LevelController::NextLoadStep() {
+    if (LevelManager* lm = LevelManager::Instance()) co_await lm->LoadStep();
+    else co_await WaitForEndOfFrame();
+}
+
 Transform* LevelController::NewGroup(const char* name) {
     if (Transform* old = _transform->Find(name); old && old->parent() == _transform.get()) DestroyImmediate(old->gameObject());
     GameObject* group = GameObject::Create(name);
@@ -132,7 +145,7 @@ void LevelController::Place(GameObject& clone, const LevelItemCfg& cfg) {
 }
 
 IEnumerator LevelController::GenLevelInfo() {
-    co_await WaitForEndOfFrame();
+    co_await NextLoadStep();
     // The record is shared and outlives this sequence.
     std::shared_ptr<const ::Wyrmpath::LevelCfgData> cfg = LevelCfgData;
     if (!cfg) co_return;
@@ -145,7 +158,7 @@ IEnumerator LevelController::GenLevelInfo() {
             GameObject* clone = Instantiate(pfb, grounds.get());
             Place(*clone, g);
         }
-        co_await WaitForEndOfFrame();
+        co_await NextLoadStep();
     }
 
     Ref<Transform> items = NewGroup("Items");
@@ -156,7 +169,7 @@ IEnumerator LevelController::GenLevelInfo() {
             Place(*clone, it);
             ApplyItemRecord(*clone, it);
         }
-        co_await WaitForEndOfFrame();
+        co_await NextLoadStep();
     }
 
     LevelManager* lm = LevelManager::Instance();
@@ -164,14 +177,14 @@ IEnumerator LevelController::GenLevelInfo() {
         Transform* fa = lm->FinishArea->transform();
         fa->SetParent(_transform.get(), true);
         fa->SetLocalPosition(cfg->FinishPos);
-        co_await WaitForEndOfFrame();
+        co_await NextLoadStep();
     }
 }
 
 IEnumerator LevelController::DestroySelf() {
     if (LevelManager* lm = LevelManager::Instance(); lm && lm->FinishArea)
         lm->FinishArea->transform()->SetParent(lm->transform(), true);
-    co_await WaitForEndOfFrame();
+    co_await NextLoadStep();
     Log::Message("销毁场景控制器");
     Destroy(gameObject());
 }

@@ -43,10 +43,19 @@ public:
     int chosenIndex() const { return chosenIndex_; }
     int loadCount() const { return loadCount_; }
 
+    // The load's clock. Each step of a load (a piece built, the finish placed, a frame's wait of
+    // the loading and tear-down sequences) takes 1/60 s of game time: a step waits for the end
+    // of the frame in which its time has come, so a load takes the same game time at any frame
+    // rate, one step a frame at 60 frames a second, several in one long frame.
+    static constexpr double kLoadStepSeconds = 1.0 / 60.0;
+    // Awaited for each step: ends at once when the step's time has already come.
+    Engine::IEnumerator LoadStep();
+
 private:
     static Engine::Ref<LevelManager> instance_;
     int chosenIndex_ = -1;
     int loadCount_ = 0;
+    double loadStepDue_ = 0;
 };
 
 // The controller of one built level, on the level's root object ("Level_" + number).
@@ -65,6 +74,8 @@ public:
     static void Place(Engine::GameObject& clone, const ::Wyrmpath::LevelItemCfg& cfg);
 
 private:
+    // The level manager's next load step (a frame's wait without one).
+    Engine::IEnumerator NextLoadStep();
     Engine::Transform* NewGroup(const char* name);
     Engine::Ref<Engine::Transform> _transform;
 };

@@ -19,6 +19,21 @@ void CutItem::OnCollisionEnter(const Collision& collision) {
 }
 
 void CutItem::Hit(GameObject& other) {
+    if (GameManager::GameState != EnumGameState::Playing) return;
+    const int64_t frame = Time::frameCount();
+    if (frame != feedbackFrame_) {
+        feedbackFrame_ = frame;
+        PlayFeedback();
+    }
+    if (auto* pc = other.GetComponent<PlayerController>()) {
+        if (auto* rm = ResManager::Instance()) rm->PlayFogEf(pc->transform()->position());
+        if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(EnumGameState::Fail);
+        return;
+    }
+    if (auto* piece = other.GetComponent<SnakeBody>()) Cut(*piece);
+}
+
+void CutItem::PlayFeedback() const {
     if (auto* am = AudioManager::Instance()) {
         switch (LevelItem) {
             case EnumLevelItem::Dao: am->PlayAudio(EnumAudioType::Dao); break;
@@ -28,12 +43,6 @@ void CutItem::Hit(GameObject& other) {
         }
     }
     RequestVibration();
-    if (auto* pc = other.GetComponent<PlayerController>()) {
-        if (auto* rm = ResManager::Instance()) rm->PlayFogEf(pc->transform()->position());
-        if (auto* gm = GameManager::Instance()) gm->ChangeGameProcedure(EnumGameState::Fail);
-        return;
-    }
-    if (auto* piece = other.GetComponent<SnakeBody>()) Cut(*piece);
 }
 
 void CutItem::Cut(const SnakeBody& piece) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/Core.hpp"
 #include "game/flow/LevelEnums.hpp"
 
@@ -6,7 +7,9 @@ namespace Wyrmpath {
 
 class SnakeBody;
 
-// A blade, hammer or spike row: kills at the head, cuts the body at the piece it touches.
+// A blade, hammer or spike row: kills at the head, cuts the body at the piece it touches. Only
+// while the level is played: once the state has left Playing (a failure, the finish) nothing it
+// touches is cut, and it neither sounds nor asks for a vibration.
 class CutItem : public Engine::Component {
 public:
     EnumLevelItem LevelItem = EnumLevelItem::None;
@@ -18,6 +21,10 @@ public:
 
 private:
     void Hit(Engine::GameObject& other);
+    // The kind's sound and a vibration.
+    void PlayFeedback() const;
+    // One hit, one sound: contacts with several pieces in one frame play the clip once.
+    int64_t feedbackFrame_ = -1;
 };
 
 }  // namespace Wyrmpath

@@ -5,7 +5,9 @@ namespace Wyrmpath {
 
 class FinishArea;
 
-// The arrival trigger at the end of the track.
+// The arrival trigger at the end of the track. It answers only while the level is played: the
+// finish area waits at the world origin until the first level places it, and the snake drives
+// in to the origin while the level loads, so an arrival then is none.
 class GameEndArea : public Engine::Component {
 public:
     Engine::Ref<::Wyrmpath::FinishArea> FinishArea;

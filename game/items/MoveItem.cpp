@@ -1,6 +1,7 @@
 #include "game/items/MoveItem.hpp"
 #include <algorithm>
 #include <cmath>
+#include "game/flow/GameManager.hpp"
 
 namespace Wyrmpath {
 using namespace Engine;
@@ -10,28 +11,41 @@ void MoveItem::OnEnable() {
     Vector3 p = _transform->localPosition();
     p.x = StartX;
     _transform->SetLocalPosition(p);
+    _curPos = p;
+    x_ = StartX;
+    _moveForward = false;
+    steps_ = 0;
+    enabledAt_ = GameManager::PlayTime();
 }
 
-void MoveItem::Update() {
+float MoveItem::Stepped(float x, bool forward, bool& turned) const {
+    const float step = static_cast<float>(kStepSeconds) * SpeedMove;
+    const float next = forward ? x + step : x - step;
+    turned = std::fabs(next - (forward ? EndX : StartX)) < 0.1f;
+    return next;
+}
+
+void MoveItem::Follow() {
     if (std::fabs(StartX - EndX) <= 0.01f) return;
-    _curPos = _transform->localPosition();
-    const float lo = std::min(StartX, EndX), hi = std::max(StartX, EndX);
-    // The step is walked to the end and back from it, so a long frame turns where a short one
-    // would and the item never leaves its range, whatever the frame time.
-    float left = std::fmod(std::fabs(Time::deltaTime() * SpeedMove), 2.f * (hi - lo));
-    float x = std::clamp(_curPos.x, lo, hi);
-    while (left > 0.f) {
-        const float target = _moveForward ? hi : lo;
-        const float room = std::fabs(target - x);
-        if (left < room) {
-            x += _moveForward ? left : -left;
-            break;
-        }
-        x = target;
-        left -= room;
-        _moveForward = !_moveForward;
+    const double steps = std::max(0.0, GameManager::PlayTime() - enabledAt_) / kStepSeconds;
+    // Frame times summed in floats land a hair off a whole step: that close, it is the step.
+    constexpr double kSlack = 1e-3;
+    const auto whole = static_cast<int64_t>(std::floor(steps + kSlack));
+    while (steps_ < whole) {
+        bool turned = false;
+        x_ = Stepped(x_, _moveForward, turned);
+        if (turned) _moveForward = !_moveForward;
+        ++steps_;
     }
-    _transform->SetLocalPosition({x, _curPos.y, _curPos.z});
+    const double part = steps - static_cast<double>(steps_);
+    float x = x_;
+    if (part > kSlack) {
+        bool turned = false;
+        x += (Stepped(x_, _moveForward, turned) - x_) * static_cast<float>(std::min(part, 1.0));
+    }
+    _curPos = _transform->localPosition();
+    _curPos.x = x;
+    _transform->SetLocalPosition(_curPos);
 }
 
 }  // namespace Wyrmpath

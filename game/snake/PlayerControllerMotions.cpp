@@ -48,7 +48,10 @@ void PlayerController::TirggerTowerItem(::Wyrmpath::TowerItem* towerItem) {
     if (towerItem->ParticleSystem) towerItem->ParticleSystem->Play();
     PlayTower();
     towerTween_ = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
+    // In the physics steps, where the head otherwise moves: the climb starts on the step that met
+    // the tower and hands the head back on the same step at any frame rate.
     towerTween_.SetEase(Ease::Linear)
+        .SetUpdateInFixedStep(true)
         .OnUpdate([this, c] {
             // Read from the motion's clock rather than summed frame times, so the last update
             // counts the tower down to 0 at any frame rate.
@@ -100,6 +103,7 @@ void PlayerController::TirggerFinishTower(::Wyrmpath::TowerItem* towerItem) {
     towerTween_ = Tweens::Path(_transform.get(), towerItem->GetNodePosList(), c->duration, ClimbPath());
     towerTween_.SetDelay(0.5f)
         .SetEase(Ease::Linear)
+        .SetUpdateInFixedStep(true)
         .OnUpdate([this, c] {
             if (!c->isPlayAudio && c->vibTime < 1.7f) {
                 c->isPlayAudio = true;

@@ -226,3 +226,26 @@ TEST_F(AudioRecordingTest, ACutIntoTheHeadSoundsTheBladeThenTheLoss) {
     EXPECT_EQ(expected.back(), "Fail");
     CheckEffects(w, expected);
 }
+
+TEST_F(AudioRecordingTest, WeavingThroughTheHazardsPlaysOneSoundAHitAndNeverClips) {
+    // Runs that cut the body over and over, where a hazard touches several pieces at once.
+    for (const char* args : {"--level 11 --strategy weave:16", "--level 38 --strategy weave:7"}) {
+        SCOPED_TRACE(args);
+        const fs::path wav = dir / "weave.wav", err = dir / "err.txt";
+        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
+                                " --until Win,Fail --seconds 90 --audio-out " + wav.string() + " >/dev/null 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        fs::remove_all(dir / "data");
+        std::string last, line;
+        for (std::ifstream in(err); std::getline(in, line);) last = line;
+        EXPECT_NE(last.find(" 0 samples clipped"), std::string::npos) << last;
+        const WavFile w = WavFile::Read(wav.string());
+        ASSERT_EQ(w.error, "");
+        EXPECT_LT(Peak(w.Mono()), 0.99) << "the mix clips";
+        for (size_t i = 1; i < w.cues.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(w.cues[i].label == w.cues[j].label && w.cues[i].frame == w.cues[j].frame)
+                    << w.cues[i].label << " started twice at frame " << w.cues[i].frame;
+    }
+}

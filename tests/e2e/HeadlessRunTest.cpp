@@ -125,8 +125,8 @@ TEST_F(HeadlessRunTest, ABrokenSystemLibraryIsNamedAndOnlyWhatNeedsItFails) {
         int code;
         std::vector<std::string> says;
     } cases[] = {
-        // The plan request fails as with no network; the run goes on.
-        {"--frames 60 --dump " + dump, true, 0, {"Web=", "cannot load libcurl.so.4: " + (libs / "libcurl.so.4").string()}},
+        // The plan request fails as with no network, logged as a failed connection; the run goes on.
+        {"--frames 60 --dump " + dump, true, 0, {" 连接错误：cannot load libcurl.so.4: " + (libs / "libcurl.so.4").string()}},
         {"--frames 60", false, 1,
          {"Window: cannot load libSDL2-2.0.so.0: " + (libs / "libSDL2-2.0.so.0").string(), "cannot open a window"}},
     };

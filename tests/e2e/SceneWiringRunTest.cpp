@@ -163,3 +163,19 @@ TEST_F(SceneWiringRunTest, TheGiftShowsDuringTheRunAndLeavesTheEndShowClear) {
     ASSERT_EQ(end["gameState"], "EndShow");
     EXPECT_FALSE(end["ui"].contains(icon)) << "the gift sits over the pads' numbers";
 }
+
+TEST_F(SceneWiringRunTest, InADebugRunTheGiftShowsAndOpensWhileTheDebugToolsAreFolded) {
+    const std::string icon = "Canvas/GameOnline/OnlineIcon/_BUttonIcon";
+    const json script = json::array({
+        {{"at", 61.0}, {"click", "Canvas/DebugPanel/BtnEvent_OpenOrClosePanel"}},
+        {{"at", 61.2}, {"dump", P("tools.json")}},
+        {{"at", 61.5}, {"click", "Canvas/DebugPanel/BtnEvent_OpenOrClosePanel"}},
+        {{"at", 62.0}, {"click", icon}},
+        {{"at", 62.5}, {"dump", P("gift.json")}},
+    });
+    ASSERT_EQ(Run("--seconds 63 --lang en --debug", script), 0) << err;
+    json tools = Dump("tools.json"), gift = Dump("gift.json");
+    ASSERT_TRUE(tools["ui"].contains("Canvas/DebugPanel/PanelGO"));
+    EXPECT_FALSE(tools["ui"].contains(icon)) << "the open tools are a card over the screen";
+    EXPECT_TRUE(gift["ui"].contains("Canvas/GameOnline/_RewardDelog/Card")) << "the tap on the gift opened its dialog";
+}

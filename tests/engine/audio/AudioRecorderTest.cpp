@@ -1,5 +1,5 @@
 // Recording what the engine plays: in step with frames at any frame time, markers at each
-// sound's start, overloads counted; and clips that vary their pitch from play to play.
+// sound's start, overloads limited and counted; and clips that vary their pitch from play to play.
 #include <unistd.h>
 #include <cmath>
 #include <filesystem>
@@ -95,12 +95,12 @@ TEST_F(AudioRecorderTest, SoundsStartAtTheirFrameWhateverTheFrameTime) {
     }
 }
 
-TEST_F(AudioRecorderTest, OverloadsAreCountedAndAQuietMixIsNot) {
+TEST_F(AudioRecorderTest, OverloadsAreLimitedAndCountedAndAQuietMixIsNotTouched) {
     if (!CreateOpenAlLoopbackBackend()) GTEST_SKIP() << "OpenAL offers no loopback device here";
     struct Case {
         float amplitude;
         int sources;
-        bool clips;
+        bool over;  // the sum passes full scale
     };
     for (Case c : {Case{0.3f, 1, false}, Case{0.9f, 3, true}}) {
         SCOPED_TRACE(c.sources);
@@ -114,7 +114,13 @@ TEST_F(AudioRecorderTest, OverloadsAreCountedAndAQuietMixIsNot) {
         Seconds(0.3);
         AudioRecorder* rec = AudioSystem::Get(rt()).recorder();
         ASSERT_NE(rec, nullptr);
-        EXPECT_EQ(rec->clippedSamples() > 0, c.clips) << rec->peak();
+        EXPECT_EQ(rec->clippedSamples(), 0) << "the limiter holds the file under full scale";
+        EXPECT_LE(rec->peak(), MasterLimiter::kCeiling + 1e-6f);
+        EXPECT_EQ(rec->mixPeak() > 1.f, c.over) << rec->mixPeak();
+        EXPECT_EQ(rec->limitedFrames() > 0, c.over);
+        if (!c.over) {
+            EXPECT_NEAR(rec->peak(), rec->mixPeak(), 1e-6f) << "a quiet mix passes as it is";
+        }
         EXPECT_GT(rec->peak(), c.amplitude * 0.5f);
     }
 }

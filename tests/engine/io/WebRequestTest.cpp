@@ -162,13 +162,14 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsUrlsAreSent) {
 
 struct Fetcher : Component {
     std::string url;
+    double timeout = 10.0;
     std::optional<WebRequest> member;  // a request the component holds beyond one sequence
     bool resumed = false;
     std::thread::id resumedOn;
     long status = -1;
     std::string body;
     IEnumerator Fetch() {
-        WebRequest r(url);
+        WebRequest r(url, {.timeoutSeconds = timeout});
         co_await r.Send();
         resumed = true;
         resumedOn = std::this_thread::get_id();
@@ -200,6 +201,32 @@ TEST_F(WebRequestTest, SequenceAwaitsTheRequestWithoutBlockingFramesAndResumesOn
     EXPECT_EQ(f->resumedOn, std::this_thread::get_id());
     EXPECT_EQ(f->status, 200);
     EXPECT_EQ(f->body, "late");
+}
+
+TEST_F(WebRequestTest, WaitingForAnswersTheSequenceResumesInTheFrameAfterTheSend) {
+    http.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        res.set_content("slow", "text/plain");
+    });
+    WebRequestSystem::Get(rt()).SetWaitForAnswers(true);
+    struct Case {
+        std::string url;
+        long status;
+    };
+    // An answer, a time-out and a refused connection: each lands in the frame after the send.
+    const Case cases[] = {{http.Url("/slow"), 200}, {http.Url("/held"), 0},
+                          {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/ok", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto* f = Make("Fetcher")->AddComponent<Fetcher>();
+        f->url = c.url;
+        f->timeout = 0.3;
+        f->StartCoroutine(f->Fetch());
+        Frames(1);
+        EXPECT_TRUE(f->resumed);
+        EXPECT_EQ(f->status, c.status);
+        EXPECT_EQ(Active(), 0u);
+    }
 }
 
 TEST_F(WebRequestTest, OwnerGoingAwayMidFlightCancelsQuietly) {

@@ -328,3 +328,36 @@ TEST_F(TweenTest, RestartFromItsOwnCompletionLoopsIt) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, AFixedStepTweenRunsInThePhysicsStepsAndEndsOnTheSameStepAtEveryFrameRate) {
+    // Started between frames, 0.5 s: 25 physics steps at any frame time.
+    std::vector<double> endedAt;
+    for (float dt : {1.f / 10, 1.f / 30, 1.f / 60, 1.f / 120}) {
+        SCOPED_TRACE(1.f / dt);
+        Transform* t = Obj();
+        int updates = 0;
+        double ended = -1;
+        Tweens::LocalMove(t, {5, 0, 0}, 0.5f)
+            .SetEase(Ease::Linear)
+            .SetUpdateInFixedStep(true)
+            .OnUpdate([&] {
+                ++updates;
+                // Each update lands on a whole step: 0.1 of the way per step.
+                EXPECT_NEAR(t->localPosition().x, 0.2f * float(updates), 1e-4f);
+            })
+            .OnComplete([&] { ended = rt().time().fixedTime; });
+        const double from = rt().time().fixedTime;
+        rt().StepSeconds(0.7, dt);
+        EXPECT_EQ(updates, 25);
+        EXPECT_EQ(t->localPosition(), Vector3(5, 0, 0));
+        endedAt.push_back(ended - from);
+    }
+    for (double e : endedAt) EXPECT_NEAR(e, endedAt.front(), 1e-6);
+    // At time scale 0 no physics step runs, and no fixed-step tween moves.
+    Transform* still = Obj("Still");
+    Tweens::LocalMove(still, {1, 0, 0}, 0.5f).SetUpdateInFixedStep(true);
+    Time::SetTimeScale(0.f);
+    Frames(30);
+    EXPECT_EQ(still->localPosition(), Vector3(0, 0, 0));
+    Time::SetTimeScale(1.f);
+}

@@ -122,17 +122,27 @@ TEST_F(PlanRequestTest, LogsTheBodyOrTheErrorStatus) {
     EXPECT_EQ(pm->MoreAD, Table({}, 0));
 }
 
-TEST_F(PlanRequestTest, NoAnswerInTimeOrNoServerChangesNothing) {
+TEST_F(PlanRequestTest, NoAnswerInTimeOrNoServerIsAConnectionErrorAndChangesNothing) {
+    // " 连接错误：" and the error's text.
+    auto connectionErrors = [this] {
+        const std::string head = " 连接错误：";
+        int n = 0;
+        for (const auto& l : log_.lines()) n += l.text.size() > head.size() && l.text.compare(0, head.size(), head) == 0;
+        return n;
+    };
     reply = {200, "4-4", true};
     PlanManager* pm = RequestPlan(http.Url("/Byte/class/"), 7, 0.3);
     http.Release();
     EXPECT_EQ(pm->MoreAD, Table({}, 7));
-    EXPECT_EQ(log_.Count("Web="), 1);
+    EXPECT_EQ(connectionErrors(), 1) << "a time-out is a failed connection";
     DestroyImmediate(pm->gameObject());
 
     std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/Byte/class/";
     pm = RequestPlan(refused, 7);
     EXPECT_EQ(pm->MoreAD, Table({}, 7));
+    EXPECT_EQ(connectionErrors(), 2) << "so is a refused one";
+    EXPECT_FALSE(log_.Contains("Web=")) << "no answer, no body to log";
+    EXPECT_FALSE(log_.Contains("is not a number"));
 }
 
 TEST_F(PlanRequestTest, AsksOncePerCreationAtTheIdentifiersAddress) {

@@ -199,3 +199,28 @@ TEST_F(LevelManagerTest, AddPlayerNodeGrowsTheSnake) {
     lm->AddPlayerNode(3);
     EXPECT_EQ(pc->GetLength(), Content::kSegmentCount + 3);
 }
+
+namespace {
+class LevelLoadPaceTest : public LevelManagerTest, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(LevelLoadPaceTest, ALoadTakesTheSameGameTimeAtAnyFrameRateAndNothingArrivesBeforePlay) {
+    // 120 pieces: two seconds of building, in which the snake drives in from z -10 to the origin,
+    // where the finish area waits until this first load places it.
+    game->LevelCfgDatas = {Level(std::vector<std::string>(120, "Ground_Straight_10"), 1200), Level({"Ground_Straight_10"}, 10)};
+    Build();
+    const float dt = 1.f / static_cast<float>(GetParam());
+    rt().Step(dt);
+    ASSERT_EQ(GameManager::GameState, EnumGameState::InitLevel);
+    const double start = Time::time();
+    while (GameManager::GameState == EnumGameState::InitLevel && Time::time() < start + 10) rt().Step(dt);
+    ASSERT_EQ(GameManager::GameState, EnumGameState::LoadedLevel) << "the first state after the load";
+    // A 1/60 s step for the build's start, each piece, the finish and the load's last wait, then
+    // the second the camera settles: the same at every frame rate, to within one frame.
+    const double expected = (1 + 120 + 1 + 1) / 60.0 + 1.0;
+    EXPECT_NEAR(Time::time() - start, expected, dt + 1e-4);
+    EXPECT_EQ(Root()->Find("Grounds")->childCount(), 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, LevelLoadPaceTest, ::testing::Values(10, 20, 30, 60, 120),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "fps"; });

@@ -117,10 +117,11 @@ TEST_F(HazardItemsTest, ItemsHideFifteenUnitsBehindOnlyFromPlayingOn) {
     EXPECT_FALSE(far->activeSelf());  // 16.5 behind
 }
 
-TEST_F(HazardItemsTest, ASliderKeepsItsRangeAndPaceAtEveryFrameRate) {
-    // A blade slider's numbers: 2.4 wide at 3 units a second, so a pass takes 0.8 s.
-    const float start = -1.2f, end = 1.2f, speed = 3.f;
-    for (int fps : {20, 30, 60, 120}) {
+TEST_F(HazardItemsTest, ASliderTurnsAtItsEndsAndStandsAtTheSamePlaceAtEveryFrameRate) {
+    // A blade slider's numbers: 2.4 wide at 3 units a second, a step of 0.05 each 1/60 s.
+    const float start = -1.2f, end = 1.2f, speed = 3.f, step = speed / 60.f;
+    // Four seconds at `fps`: x at each frame.
+    auto run = [&](int fps) {
         GameObject* go = Make("Slider" + std::to_string(fps));
         auto* mi = go->AddComponent<MoveItem>();
         mi->StartX = start;
@@ -128,22 +129,115 @@ TEST_F(HazardItemsTest, ASliderKeepsItsRangeAndPaceAtEveryFrameRate) {
         mi->SpeedMove = speed;
         go->SetActive(false);
         go->SetActive(true);
-        const float dt = 1.f / static_cast<float>(fps);
-        float lo = 1e9f, hi = -1e9f;
-        for (int i = 1; i <= fps * 4; ++i) {
-            rt().StepFrames(1, dt);
-            const float x = go->transform()->localPosition().x;
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-            // From StartX towards EndX and back: a triangle wave of the distance travelled.
-            const float travelled = std::fmod(speed * dt * static_cast<float>(i), 2.f * (end - start));
-            const float expected = travelled <= end - start ? start + travelled : end - (travelled - (end - start));
-            ASSERT_NEAR(x, expected, 1e-3f) << fps << " fps, frame " << i;
+        std::vector<float> xs;
+        for (int i = 0; i < fps * 4; ++i) {
+            rt().StepFrames(1, 1.f / static_cast<float>(fps));
+            xs.push_back(go->transform()->localPosition().x);
         }
-        EXPECT_GE(lo, start) << fps << " fps";
-        EXPECT_LE(hi, end) << fps << " fps";
-        EXPECT_LT(lo, start + speed * dt) << fps << " fps";
-        EXPECT_GT(hi, end - speed * dt) << fps << " fps";
         go->SetActive(false);
+        return xs;
+    };
+    const std::vector<float> ref = run(120);
+    // It steps once below StartX and turns, then turns where a step lands within 0.1 of an end.
+    std::vector<float> turns;
+    for (size_t i = 1; i + 1 < ref.size(); ++i)
+        if ((ref[i] - ref[i - 1]) * (ref[i + 1] - ref[i]) < 0.f) turns.push_back(ref[i]);
+    ASSERT_GE(turns.size(), 6u);
+    EXPECT_NEAR(turns[0], start - step, 1e-4f);
+    for (size_t k = 1; k < turns.size(); ++k) {
+        const float to = k % 2 ? end : start;
+        EXPECT_LT(std::fabs(turns[k] - to), 0.1f) << "turn " << k << " at " << turns[k];
+        EXPECT_GE(std::fabs(turns[k] - to) + step, 0.1f - 1e-4f) << "turned a step early";
     }
+    for (int fps : {10, 20, 30, 60}) {
+        const std::vector<float> xs = run(fps);
+        const size_t every = static_cast<size_t>(120 / fps);
+        for (size_t i = 0; i < xs.size(); ++i)
+            ASSERT_NEAR(xs[i], ref[(i + 1) * every - 1], 1e-4f) << fps << " fps, frame " << i + 1;
+    }
+}
+
+TEST_F(HazardItemsTest, HazardsStandStillUntilPlayAndThenMoveAlikeAtEveryFrameRate) {
+    // Every moving hazard: a slider, a spinning blade, a swinging hammer, rising spikes.
+    const char* kinds[] = {"Blade_Slider", "Blade", "Hammer", "Spikes"};
+    using Pose = std::vector<std::pair<Vector3, Quaternion>>;
+    auto poseOf = [](GameObject* item) {
+        Pose p;
+        for (Transform* t : item->GetComponentsInChildren<Transform>(true)) p.emplace_back(t->localPosition(), t->localRotation());
+        return p;
+    };
+    auto near = [](const Pose& a, const Pose& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (glm::length(a[i].first - b[i].first) > 1e-3f || std::fabs(glm::dot(a[i].second, b[i].second)) < 1.f - 1e-6f)
+                return false;
+        return true;
+    };
+    std::vector<Pose> atSixty;
+    for (int fps : {60, 10, 20, 30, 120}) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        const float dt = 1.f / static_cast<float>(fps);
+        GameManager::GameState = EnumGameState::LoadedLevel;
+        std::vector<GameObject*> items;
+        for (const char* kind : kinds) items.push_back(Item(kind, {0, 0, 300}));
+        std::vector<Pose> waiting;
+        for (GameObject* item : items) waiting.push_back(poseOf(item));
+        rt().StepSeconds(2.0, dt);
+        for (size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(near(poseOf(items[i]), waiting[i])) << kinds[i] << " moved before play";
+
+        GameManager::GameState = EnumGameState::Playing;
+        GameManager::PlayTime();  // play begins now, between two frames
+        rt().StepSeconds(0.5, dt);  // the spikes up, the others part way
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Pose now = poseOf(items[i]);
+            EXPECT_FALSE(near(now, waiting[i])) << kinds[i] << " stood still in play";
+            if (fps == 60) {
+                atSixty.push_back(now);
+            } else {
+                EXPECT_TRUE(near(now, atSixty[i])) << kinds[i] << " stands elsewhere than at 60 fps";
+            }
+            DestroyImmediate(items[i]);
+        }
+    }
+}
+
+TEST_F(HazardItemsTest, OutsidePlayAHazardNeitherCutsNorSoundsNorVibrates) {
+    GameObject* piece = Make("Piece");
+    piece->AddComponent<SnakeBody>()->Id = 5;
+    auto* body = piece->AddComponent<SphereCollider>();
+    const EnumGameState states[] = {EnumGameState::InitLevel, EnumGameState::LoadedLevel, EnumGameState::MoveToFinishPoint,
+                                    EnumGameState::EndShow,   EnumGameState::Fail,        EnumGameState::Win};
+    for (EnumGameState state : states) {
+        SCOPED_TRACE(ToString(state));
+        GameManager::GameState = state;
+        const int vibrations = Vibrations();
+        for (const char* kind : {"Blade", "Hammer", "Spikes"}) {
+            CutItem* cut = Cutter(kind);
+            cut->OnTriggerEnter(*body);
+            cut->OnTriggerEnter(HeadCollider());
+        }
+        Frames(1);
+        EXPECT_EQ(pc->segmentCount(), 12);
+        EXPECT_EQ(GameManager::GameState, state);
+        EXPECT_TRUE(Played().empty());
+        EXPECT_EQ(Vibrations(), vibrations);
+    }
+}
+
+TEST_F(HazardItemsTest, AHazardTouchingSeveralPiecesInOneFramePlaysOneSound) {
+    std::vector<Collider*> pieces;
+    for (int id : {11, 9, 7}) {
+        GameObject* piece = Make("Piece" + std::to_string(id));
+        piece->AddComponent<SnakeBody>()->Id = id;
+        pieces.push_back(piece->AddComponent<SphereCollider>());
+    }
+    CutItem* blade = Cutter("Blade");
+    for (Collider* c : pieces) blade->OnTriggerEnter(*c);
+    EXPECT_EQ(pc->segmentCount(), 7);
+    EXPECT_EQ(Played(), std::vector<std::string>{"Dao"});
+    EXPECT_EQ(Vibrations(), 1);
+    Frames(1);
+    blade->OnTriggerEnter(*pieces[2]);  // the next frame's hit is a hit of its own
+    EXPECT_EQ(Played(), std::vector<std::string>{"Dao"});
+    EXPECT_EQ(Vibrations(), 2);
 }

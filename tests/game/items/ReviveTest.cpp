@@ -62,3 +62,20 @@ TEST_F(ReviveTest, AfterATowerFailureTheTowerGoesAndTheSnakeRunsOnOnTheDeck) {
     EXPECT_NEAR(pc->transform()->position().y, 0.f, 1e-3f);
     EXPECT_GT(HeadZ(), from + 10.f);
 }
+
+TEST_F(ReviveTest, WithMoreThanThreeHazardsInReachTheNearestGoFirst) {
+    const float z = HeadZ();
+    // Made first and farther off, so the query meets them before the one at the head.
+    std::vector<GameObject*> far;
+    for (float ahead : {9.f, 7.f, 5.f, 8.f}) far.push_back(Item("Blade", {0, 0, z + ahead}));
+    GameObject* killer = Item("Hammer", {0, 0, z});
+    GameObject* second = Item("Spikes", {0, 0, z + 2.f});
+    Frames(2);
+    GameManager::GameState = EnumGameState::Fail;
+    GameManager::Instance()->Resurgence();
+    EXPECT_FALSE(killer->activeSelf()) << "the hazard that killed stays";
+    EXPECT_FALSE(second->activeSelf());
+    const bool blades[] = {far[0]->activeSelf(), far[1]->activeSelf(), far[2]->activeSelf(), far[3]->activeSelf()};
+    EXPECT_TRUE(blades[0] && blades[1] && blades[3]) << "only the nearest three are hidden";
+    EXPECT_FALSE(blades[2]) << "the blade 5 ahead is the third nearest";
+}

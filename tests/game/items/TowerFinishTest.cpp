@@ -43,7 +43,7 @@ TEST_F(TowerFinishTest, AClimbPaysTheNumberAndBreaksTheTower) {
     pc->AddNode(24);  // length 30
     TowerItem* tower = Tower(20);
     tower->OnTriggerEnter(HeadCollider());
-    Frames(1);
+    Frames(2);  // the climb moves in the physics steps: the first one has come by now
     EXPECT_NEAR(tower->Num, 15, 1);
     EXPECT_NEAR(pc->GetLength(), 25, 1);
     TowerItem* second = Tower(5, 12.f);
