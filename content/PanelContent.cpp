@@ -306,7 +306,8 @@ void BuildDebugPanel(GameObject& root) {
 
     Button* open = MakeButton(t, "BtnEvent_OpenOrClosePanel", Rounded(30.f), Color(0.17f, 0.14f, 0.31f, 0.7f),
                               Call(panel, &DebugPanel::BtnEvent_OpenOrClosePanel));
-    Place(open, {1.f, 0.f}, {-30.f, 40.f}, {180.f, 100.f});
+    // Bottom left, above the banner strip; the plan simulator's button takes the right.
+    Place(open, {0.f, 0.f}, {30.f, 200.f}, {180.f, 100.f});
     Text* ol = Label(open->transform(), "Label", "Debug", "调试", 40.f, Ui::White);
     ol->rectTransform()->Stretch();
 
