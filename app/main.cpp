@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include "app/AppOptions.hpp"
+#include "app/GameEntry.hpp"
 #include "content/AutoPlayer.hpp"
 #include "content/FrameTrace.hpp"
 #include "content/WindowInput.hpp"
@@ -314,7 +315,10 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The game's entry, called by SDL's activity on a phone (from libmain.so) and by the desktop
+// launcher. It may be called again in the same process after a run ends: everything a run needs
+// lives in its AppRun.
+extern "C" WYRM_EXPORT int SDL_main(int argc, char* argv[]) {
     WyrmApp::AppOptions opts;
     try {
         opts = WyrmApp::ParseOptions(argc, argv);
