@@ -12,7 +12,9 @@ Usage: wyrmpath [options]
 
   --headless            run without window or sound device, with a fixed frame time
   --data-dir DIR        keep the settings store in DIR (default: $XDG_DATA_HOME/wyrmpath)
-  --assets DIR          read configuration and levels from DIR
+  --assets PATH         read the game's data (configuration, levels, sounds, fonts) from a
+                        folder or a zip archive that holds it at its top or under assets/,
+                        as an application package does
   --seed N              seed of the random source (default: 1 headless, time otherwise)
   --lang TAG            device language, e.g. en, zh-Hans (default: from the locale)
   --now TIME            local wall-clock start, e.g. 2026-12-23T10:00:00; the clock then
@@ -111,7 +113,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") o.dataDir = NonEmpty(a, next(), "a folder");
-        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder");
+        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder or a zip archive");
         else if (a == "--seed") {
             int64_t s = ParseInt(a, next());
             if (s < 0) throw std::invalid_argument("--seed takes a number from 0 up");

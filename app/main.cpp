@@ -14,6 +14,7 @@
 #include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/Automation.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
@@ -45,8 +46,16 @@ struct Failure {
     std::string reason;
 };
 
+// The data as a folder, or as a zip archive that holds it at its top or under assets/ (as an
+// application package does); both read through the same file access.
 std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (!o.assetsDir.empty()) {
+        std::string given = o.assetsDir;
+        while (given.size() > 1 && given.back() == '/') given.pop_back();
+        for (const std::string& root : {given, given + "/assets"})
+            if (AssetFiles::IsFile(root + "/config/game.json")) return root;
+        throw Failure{1, "--assets: no config/game.json in '" + o.assetsDir + "' (a folder or a zip archive of the assets)"};
+    }
     std::vector<fs::path> candidates;
     std::error_code ec;
     fs::path exe = fs::canonical(fs::path(argv0), ec);
@@ -138,13 +147,13 @@ private:
         std::string assets = ResolveAssets(o, argv0_);
         try {
             configs = Wyrmpath::LoadGameConfigs(assets);
-            popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
+            popupTables = configs.popups ? *configs.popups : LoadPopupTables(assets + "/config/popups.json");
         } catch (const ConfigError& e) {
             throw Failure{1, e.what()};
         }
         try {
-            fs::path planFile = fs::path(assets) / "config" / "plan.json";
-            if (fs::exists(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile.string());
+            const std::string planFile = assets + "/config/plan.json";
+            if (AssetFiles::IsFile(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile);
             if (o.planHost) plan.server = Wyrmpath::NormalisePlanServer(*o.planHost);
             if (o.planId) {
                 Wyrmpath::CheckPlanId(*o.planId);

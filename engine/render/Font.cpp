@@ -11,6 +11,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SharedLibrary.hpp"
 
@@ -99,16 +100,12 @@ struct Font::Face {
         std::string path;
         int index = 0;
         SplitFaceIndex(spec, path, index);
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) return nullptr;
+        // In one read: a CJK face is megabytes, too slow to take a character at a time.
+        auto bytes = AssetFiles::Read(path);
+        if (!bytes || bytes->empty()) return nullptr;
         auto face = std::make_unique<Face>();
         face->file = path;
-        // In one read: the CJK face is megabytes, too slow to take a character at a time.
-        const std::streamoff size = in.tellg();
-        if (size <= 0) return nullptr;
-        face->data.resize(size_t(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) return nullptr;
+        face->data.assign(bytes->begin(), bytes->end());
         int offset = stbtt_GetFontOffsetForIndex(face->data.data(), index);
         if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
         face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, base);
