@@ -11,7 +11,8 @@ std::string HelpText() {
 Usage: wyrmpath [options]
 
   --headless            run without window or sound device, with a fixed frame time
-  --data-dir DIR        keep the settings store in DIR (default: $XDG_DATA_HOME/wyrmpath)
+  --data-dir DIR        keep the settings store in DIR (default: the platform's folder for
+                        the app's data, SDL's preference path: $XDG_DATA_HOME/wyrmpath here)
   --assets PATH         read the game's data (configuration, levels, sounds, fonts) from a
                         folder or a zip archive that holds it at its top or under assets/,
                         as an application package does

@@ -23,6 +23,7 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
+#include "engine/platform/SdlApi.hpp"
 #include "content/HostStandInContent.hpp"
 #include "game/ads/PlanSettings.hpp"
 #include "game/data/DataManager.hpp"
@@ -70,6 +71,19 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
     throw Failure{1, "cannot find the assets folder (config/game.json); name it with --assets"};
 }
 
+// The player's data folder: --data-dir, else the platform's place for it (SDL's preference path).
+// A headless desktop run keeps SDL unopened and takes the store's default, the same folder SDL
+// gives on Linux ($XDG_DATA_HOME/wyrmpath), where saves have always been.
+fs::path DataFolder(const WyrmApp::AppOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    const fs::path fallback = fs::path(SettingsStore::DefaultPath()).parent_path();
+#ifndef __ANDROID__
+    if (o.headless) return fallback;
+#endif
+    std::string pref = SdlPrefPath("wyrmpath");
+    return pref.empty() ? fallback : fs::path(pref);
+}
+
 // One run of the game, in named steps; Run calls them in order.
 class AppRun {
 public:
@@ -114,8 +128,8 @@ private:
             throw Failure{1, "--audio-out: cannot record to '" + *o.audioOut + "'"};
         if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
 
-        std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
-        dataFolder = fs::path(storePath).parent_path();
+        dataFolder = DataFolder(o);
+        const std::string storePath = (dataFolder / "settings.db").string();
         try {
             rt.AddSystem(std::make_unique<SettingsStore>(storePath));
         } catch (const std::exception& e) {
