@@ -29,6 +29,7 @@
 #include "game/data/DataManager.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -178,6 +179,8 @@ private:
         } catch (const std::invalid_argument& e) {
             throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
         }
+        // The game's own fonts, from the same place as the rest of its data.
+        Font::SetShippedFolder(assets + "/fonts");
         Wyrmpath::Content::RegisterContent(rt, assets);
         Wyrmpath::Content::RegisterRewardContent(rt);
         try {
