@@ -110,12 +110,18 @@ void Runtime::Step(float realDelta) {
     g_current = this;
     TimeState& t = time_;
     realDelta = std::max(0.f, realDelta);
+    t.realTime += realDelta;
+    if (clockFollowsFrames_) static_cast<ManualClock*>(clock_.get())->AdvanceSeconds(realDelta);
+    if (suspended_) {
+        ForEachSystem(systems_, [&](EngineSystem& s) { s.WhileSuspended(realDelta); });
+        g_current = before ? before : this;
+        return;
+    }
     t.unscaledDeltaTime = realDelta;
     t.unscaledTime += realDelta;
     t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     ++t.frameCount;
-    if (clockFollowsFrames_) static_cast<ManualClock*>(clock_.get())->AdvanceSeconds(realDelta);
     scheduler_.SetNow(t.time, t.unscaledTime);
 
     ForEachSystem(systems_, [](EngineSystem& s) { s.FrameBegin(); });
@@ -153,8 +159,8 @@ void Runtime::StepFrames(int frames, float dt) {
 }
 
 void Runtime::StepSeconds(double seconds, float dt) {
-    double end = time_.unscaledTime + seconds - 1e-9;
-    while (time_.unscaledTime < end && !quitRequested_) Step(dt);
+    double end = time_.realTime + seconds - 1e-9;
+    while (time_.realTime < end && !quitRequested_) Step(dt);
 }
 
 float Time::deltaTime() {
