@@ -24,7 +24,8 @@ Usage: wyrmpath [options]
   --frame-time S        fixed frame time in seconds (default 1/60 headless; given to a window,
                         its frames advance by it too, so a windowed run repeats a headless one)
   --frames N            stop after N frames
-  --seconds S           stop after S seconds of unscaled time (a paused game still ends)
+  --seconds S           stop after S seconds of unscaled time (a paused game still ends, and
+                        so does one in the background)
   --until STATE         stop when the game state becomes STATE (e.g. Win, or Win,Fail for
                         either); exit 3 if a limit comes first
   --script FILE         run the steps of a JSON script (see below)
@@ -61,6 +62,13 @@ unscaled time reaches "at":
   {"at": 3, "release": true}        lift a held drag
   {"at": 1, "joystick": [0.5, 0]}   set the steering value directly
   {"at": 5, "screenshot": "a.png"}  save the last frame (blank in a headless run)
+  {"at": 5, "app": "background"}    the app leaves the screen, as on a phone: the game's clocks,
+                                    timers and sound stand still (real time, and so the script,
+                                    goes on); "foreground" brings it back, "lowmemory" drops what
+                                    can be made again, "contextlost" replaces the GL context
+  {"at": 6, "key": "Back"}          a phone's Back button (Escape in the window): closes the card
+                                    on top, pauses a level in play, on the main panel asks
+                                    whether to quit
 Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png; host messages:
   R VideoRewardCallBack, F VideoRewardFail, C SendChannelInfo.
   Stand-in buttons: BtnEvent_TakeReward, BtnEvent_CloseVideo, BtnEvent_CloseInterstitial.

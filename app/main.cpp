@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include "app/AppOptions.hpp"
 #include "app/GameEntry.hpp"
 #include "content/AutoPlayer.hpp"
@@ -30,6 +31,8 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -97,6 +100,7 @@ public:
         LoadData();
         ReadRunOptions();
         OpenBackends();
+        WireLifecycle();
         StartGame();
         const bool reached = Loop();
         return Finish(reached);
@@ -155,6 +159,7 @@ private:
                 throw ScriptError("'screenshot' takes the path of the PNG file to write");
             Wyrmpath::Content::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
         });
+        RegisterLifecycleSteps();
     }
 
     // Configuration records, the plan, the content and its level check.
@@ -226,9 +231,8 @@ private:
             window = Window::Create(wo);
             if (!window) throw Failure{1, "cannot open a window (use --headless where there is no display)"};
             rt.AddSystem(std::make_unique<InputSystem>(window.get(), window->drawableWidth(), window->drawableHeight()));
-            GlRendererOptions gl;
-            gl.programCacheDir = (dataFolder / "programs").string();
-            auto render = RenderSystem::CreateGl(*window, gl);
+            glOptions.programCacheDir = (dataFolder / "programs").string();
+            auto render = RenderSystem::CreateGl(*window, glOptions);
             if (!render) throw Failure{1, "cannot draw with OpenGL 3.3 in this window"};
             rt.AddSystem(std::move(render));
         } else {
@@ -244,6 +248,76 @@ private:
             for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
         auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
         if (window) ui.events().SetPointerSource(windowInput);
+    }
+
+    // A phone's lifecycle as SDL reports it, and as script steps: {"app": "background"} and
+    // "foreground", "lowmemory", "contextlost"; {"key": "Back"}.
+    void WireLifecycle() {
+        rt.GetSystem<InputSystem>()->onAppEvent = [this](AppPhase phase) { OnAppEvent(phase); };
+    }
+
+    // The steps go through the input queue, the road SDL's events take.
+    void RegisterLifecycleSteps() {
+        automation->RegisterAction("app", [this](const Json& step) {
+            auto* input = rt.GetSystem<InputSystem>();
+            static const std::pair<const char*, AppPhase> kPhases[] = {{"background", AppPhase::Background},
+                                                                     {"foreground", AppPhase::Foreground},
+                                                                     {"lowmemory", AppPhase::LowMemory},
+                                                                     {"contextlost", AppPhase::ContextLost}};
+            const std::string name = step["app"].is_string() ? step["app"].get<std::string>() : "";
+            for (auto& [n, phase] : kPhases)
+                if (name == n) return input->Queue(AppEvent{phase});
+            throw ScriptError("'app' takes background, foreground, lowmemory or contextlost");
+        });
+        automation->RegisterAction("key", [this](const Json& step) {
+            auto* input = rt.GetSystem<InputSystem>();
+            static const std::pair<const char*, KeyCode> kKeys[] = {{"Back", KeyCode::Back}, {"Escape", KeyCode::Escape}};
+            const std::string name = step["key"].is_string() ? step["key"].get<std::string>() : "";
+            for (auto& [n, key] : kKeys)
+                if (name == n) {
+                    // Pressed and released within one frame, as a tap on the button.
+                    input->Queue(KeyEvent{int32_t(key), true});
+                    return input->Queue(KeyEvent{int32_t(key), false});
+                }
+            throw ScriptError("'key' takes Back or Escape");
+        });
+    }
+
+    void OnAppEvent(AppPhase phase) {
+        switch (phase) {
+            case AppPhase::Background:
+                if (rt.suspended()) return;
+                Log::Message("App: to the background; the game stands still");
+                // A phone may end the app from here on without a word: what is saved is synced.
+                if (auto* store = rt.GetSystem<SettingsStore>()) store->Commit();
+                AudioSystem::Get(rt).Suspend();
+                rt.SetSuspended(true);
+                break;
+            case AppPhase::Foreground:
+                if (!rt.suspended()) return;
+                Log::Message("App: back in the foreground");
+                rt.SetSuspended(false);
+                AudioSystem::Get(rt).Resume();
+                resumed = true;
+                // A phone may have taken the GL context meanwhile.
+                if (window && !window->MakeCurrent()) OnAppEvent(AppPhase::ContextLost);
+                break;
+            case AppPhase::LowMemory: {
+                const size_t art = Texture::UnpaintAll();
+                Font::Default()->DropAtlas();
+                if (auto* render = rt.GetSystem<RenderSystem>()) render->ReleaseCaches();
+                Log::Message("App: memory is short; dropped " + std::to_string(art / 1024) +
+                             " KiB of painted art, the glyph atlas and the linked programs");
+                break;
+            }
+            case AppPhase::ContextLost: {
+                if (!window) return;  // nothing drawn, nothing to lose
+                Log::Warning("App: the GL context was lost; drawing everything again in a new one");
+                if (!window->RecreateContext()) throw Failure{1, "the GL context was lost and no new one can be made"};
+                rt.GetSystem<RenderSystem>()->ReplaceBackend([this] { return CreateGlWindowBackend(*window, glOptions); });
+                break;
+            }
+        }
     }
 
     // The main scene, the host's stand-in, the starting level, the bot, the popups and the trace.
@@ -282,9 +356,18 @@ private:
     // Frames until a quit, a limit or the stop state; true when the stop state was reached.
     bool Loop() {
         auto lastFrame = std::chrono::steady_clock::now();
-        while (!rt.quitRequested() && !automation->failure()) {
-            if (o.frames && rt.time().frameCount >= *o.frames) break;
-            if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
+        // Steps taken, the app's time in the background included (where frames stand still).
+        for (int64_t steps = 0; !rt.quitRequested() && !automation->failure(); ++steps) {
+            if (o.frames && steps >= *o.frames) break;
+            if (o.seconds && rt.time().realTime + 1e-9 >= *o.seconds) break;
+            if (window && rt.suspended() && !o.frameTimeGiven) {
+                // Nothing is drawn in the background: wait for events at a gentle pace.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+            if (window && resumed) {
+                lastFrame = std::chrono::steady_clock::now();
+                resumed = false;
+            }
             if (window && !o.frameTimeGiven) {
                 // Real frame time in the window (the renderer presents at the target frame rate).
                 auto now = std::chrono::steady_clock::now();
@@ -331,6 +414,8 @@ private:
     Runtime rt;
     Automation* automation = nullptr;
     bool standIn = false;
+    GlRendererOptions glOptions;  // kept for a renderer made again after a lost context
+    bool resumed = false;         // back from the background: the next real frame time starts afresh
     fs::path dataFolder;  // the settings store's, and the shader programs' kept between runs
     Wyrmpath::GameConfigs configs;
     PopupTables popupTables;

@@ -124,7 +124,20 @@ void Runtime::Step(float realDelta) {
     ++t.frameCount;
     scheduler_.SetNow(t.time, t.unscaledTime);
 
-    ForEachSystem(systems_, [](EngineSystem& s) { s.FrameBegin(); });
+    ForEachSystem(systems_, [this](EngineSystem& s) {
+        if (!suspended_) s.FrameBegin();
+    });
+    if (suspended_) {
+        // The app left with this frame's input: the frame is not played, and the clocks stand
+        // where the last one left them.
+        t.time -= t.deltaTime;
+        t.unscaledTime -= realDelta;
+        t.deltaTime = t.unscaledDeltaTime = 0.f;
+        --t.frameCount;
+        scheduler_.SetNow(t.time, t.unscaledTime);
+        g_current = before ? before : this;
+        return;
+    }
     DeliverMessages();
 
     if (t.timeScale > 0.f) {

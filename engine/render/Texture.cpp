@@ -6,11 +6,15 @@
 namespace Engine {
 
 namespace {
-// Textures with a painter, which can give their pixels back (UnpaintAll).
-std::mutex gPaintedMutex;
+// Textures with a painter, which can give their pixels back (UnpaintAll). Never destroyed:
+// textures held in static caches end after it would.
+std::mutex& gPaintedMutexRef() {
+    static auto* m = new std::mutex;
+    return *m;
+}
 std::set<Texture*>& Painted() {
-    static std::set<Texture*> painted;
-    return painted;
+    static auto* painted = new std::set<Texture*>;
+    return *painted;
 }
 }  // namespace
 
@@ -19,12 +23,12 @@ Texture::Texture(int w, int h, TextureFormat f, std::string name)
 
 Texture::~Texture() {
     if (!painter_ && !repaint_) return;
-    std::lock_guard lock(gPaintedMutex);
+    std::lock_guard lock(gPaintedMutexRef());
     Painted().erase(this);
 }
 
 size_t Texture::UnpaintAll() {
-    std::lock_guard lock(gPaintedMutex);
+    std::lock_guard lock(gPaintedMutexRef());
     size_t freed = 0;
     for (Texture* t : Painted()) {
         if (t->painter_ || !t->repaint_) continue;
@@ -57,7 +61,7 @@ void Texture::SetPainter(std::function<void(Texture&)> painter) {
     if (painter_) {
         std::vector<uint8_t>().swap(pixels_);
         allocated_ = false;
-        std::lock_guard lock(gPaintedMutex);
+        std::lock_guard lock(gPaintedMutexRef());
         Painted().insert(this);
     }
     MarkChanged();
