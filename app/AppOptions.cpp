@@ -48,6 +48,8 @@ Usage: wyrmpath [options]
   --strategy NAME       autoplay with a simple strategy instead of the bot: straight, left,
                         right or weave:SEED (random weaving); bot is the default
   --size WxH            window size (default 540x960; headless: the screen size)
+  --safe-area TOP,BOTTOM  pixels at the top (a notch) and bottom (a gesture bar) of the screen
+                        that the game keeps clear, as a phone's host reports them
   --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
 
@@ -175,6 +177,15 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.height = static_cast<int>(ParseInt(a, v.substr(x + 1)));
             if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
                 throw std::invalid_argument("--size takes a width and height from 64 to 8192");
+        }
+        else if (a == "--safe-area") {
+            std::string v = next();
+            auto comma = v.find(',');
+            if (comma == std::string::npos) throw std::invalid_argument("--safe-area takes TOP,BOTTOM in pixels, got '" + v + "'");
+            const int64_t top = ParseInt(a, v.substr(0, comma)), bottom = ParseInt(a, v.substr(comma + 1));
+            if (top < 0 || bottom < 0 || top > 4096 || bottom > 4096)
+                throw std::invalid_argument("--safe-area takes insets from 0 to 4096 pixels");
+            o.safeArea = std::pair<int, int>{int(top), int(bottom)};
         }
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }

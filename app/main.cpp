@@ -243,6 +243,7 @@ private:
         auto* render = rt.GetSystem<RenderSystem>();
         UiSystem& ui = UiSystem::Get(rt);
         ui.SetScreenSize(render->width(), render->height());
+        ApplySafeArea();
         // A headless frame draws nothing, so it builds no UI geometry either.
         if (window)
             for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
@@ -283,6 +284,12 @@ private:
         });
     }
 
+    // The insets the game keeps clear: --safe-area, else what the host reports (a phone's notch).
+    void ApplySafeArea() {
+        auto inset = o.safeArea ? o.safeArea : NativeHostBridge::Get(rt).host().SafeArea();
+        if (inset) UiSystem::Get(rt).SetSafeArea(inset->first, inset->second);
+    }
+
     void OnAppEvent(AppPhase phase) {
         switch (phase) {
             case AppPhase::Background:
@@ -298,6 +305,7 @@ private:
                 Log::Message("App: back in the foreground");
                 rt.SetSuspended(false);
                 AudioSystem::Get(rt).Resume();
+                ApplySafeArea();
                 resumed = true;
                 // A phone may have taken the GL context meanwhile.
                 if (window && !window->MakeCurrent()) OnAppEvent(AppPhase::ContextLost);
