@@ -385,6 +385,8 @@ private:
             } else {
                 rt.Step(o.frameTime);
             }
+            // A phone's insets come with its window's size (the host learns them as it lays out).
+            if (window && rt.GetSystem<InputSystem>()->state().resized()) ApplySafeArea();
             if (window && rt.time().frameCount == 1) {
                 // Shown at its present, which a loading cover brings before the scene under it draws.
                 const auto shown = window->firstPresented().value_or(std::chrono::steady_clock::now());

@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 tzdata
-  openjdk-17-jdk-headless glslang-tools
+  openjdk-17-jdk-headless glslang-tools aapt android-framework-res
   clang-14 libclang-rt-14-dev
 )
 

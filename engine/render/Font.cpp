@@ -7,7 +7,9 @@
 #include <iterator>
 #include <mutex>
 #include <vector>
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
@@ -42,6 +44,10 @@ void SplitFaceIndex(const std::string& spec, std::string& path, int& index) {
     }
 }
 
+#ifdef __ANDROID__
+// A phone has the shipped fonts only.
+std::string FontconfigLookup(const char*, char32_t) { return {}; }
+#else
 // fontconfig is opened by the first lookup, which only a font beyond the shipped ones needs.
 #define WYRM_FC_FUNCTIONS(X)                                                                                   \
     X(FcInit) X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontSort) X(FcFontSetDestroy)    \
@@ -88,6 +94,7 @@ std::string FontconfigLookup(const char* pattern, char32_t mustHave) {
     fc->FcPatternDestroy(pat);
     return found;
 }
+#endif
 }  // namespace
 
 struct Font::Face {
