@@ -455,11 +455,15 @@ extern "C" WYRM_EXPORT int SDL_main(int argc, char* argv[]) {
         // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
         // Chosen before the run's runtime exists.
         AudioSystem::SetDefaultBackend(opts.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
-        return AppRun(opts, argv[0]).Run();
+        const int code = AppRun(opts, argv[0]).Run();
+        AssetFiles::CloseArchives();
+        return code;
     } catch (const Failure& f) {
+        AssetFiles::CloseArchives();
         std::fprintf(stderr, "wyrmpath: %s\n", f.reason.c_str());
         return f.code;
     } catch (const std::exception& e) {
+        AssetFiles::CloseArchives();
         std::fprintf(stderr, "wyrmpath: %s\n", e.what());
         return 1;
     }

@@ -15,7 +15,7 @@ namespace Engine {
     X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_Delay) X(SDL_PollEvent)                  \
     X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetPrefPath) X(SDL_free) WYRM_SDL_ANDROID_FUNCTIONS(X)
 #ifdef __ANDROID__
-#define WYRM_SDL_ANDROID_FUNCTIONS(X) X(SDL_AndroidGetJNIEnv)
+#define WYRM_SDL_ANDROID_FUNCTIONS(X) X(SDL_AndroidGetJNIEnv) X(SDL_SetMainReady)
 #else
 #define WYRM_SDL_ANDROID_FUNCTIONS(X)
 #endif

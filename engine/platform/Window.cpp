@@ -48,6 +48,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     // Back arrives as a key the game answers; in the background the loop runs on (clocks stopped)
     // so the sound can fade out and the event that brings the app back is seen.
     if (const SdlApi* api = Sdl()) {
+        // SDL_main is ours, not SDL's stub, which would have said so.
+        api->SDL_SetMainReady();
         api->SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         api->SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     }

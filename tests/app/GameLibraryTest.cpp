@@ -25,15 +25,15 @@ protected:
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        lib = ::dlopen(WYRM_GAME_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        // Loaded once and kept, as the activity's process keeps it: what the game keeps for the
+        // whole process (caches of painted art, say) stays reachable.
+        static void* const loaded = ::dlopen(WYRM_GAME_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        lib = loaded;
         ASSERT_NE(lib, nullptr) << ::dlerror();
         entry = reinterpret_cast<EntryFn>(::dlsym(lib, "SDL_main"));
         ASSERT_NE(entry, nullptr) << ::dlerror();
     }
-    void TearDown() override {
-        if (lib) ::dlclose(lib);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // Calls the entry with argv as the activity builds it: the program name first.
     int Call(std::vector<std::string> args) {
