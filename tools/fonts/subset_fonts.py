@@ -14,13 +14,15 @@ every text on every screen has its glyphs.
 import argparse
 import pathlib
 import re
-import shutil
 import sys
 
-from fontTools import subset
-from fontTools.pens.cu2quPen import Cu2QuPen
-from fontTools.pens.ttGlyphPen import TTGlyphPen
-from fontTools.ttLib import TTCollection, TTFont, newTable
+try:
+    from fontTools import subset
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import TTCollection, TTFont, newTable
+except ImportError:
+    sys.exit("subset_fonts.py needs Debian's fonttools: apt-get install fonttools")
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SOURCE = pathlib.Path("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
@@ -52,6 +54,8 @@ def game_characters():
 
 
 def source_face():
+    if not SOURCE.exists():
+        sys.exit(f"no {SOURCE}: apt-get install fonts-noto-cjk")
     collection = TTCollection(str(SOURCE))
     for font in collection.fonts:
         if font["name"].getDebugName(1) == SOURCE_FACE:
