@@ -174,6 +174,9 @@ def main():
     subsetter.subset(font)
     rename(font)
     to_truetype(font)
+    # The same texts give the same file: no save time inside.
+    font.recalcTimestamp = False
+    font["head"].modified = font["head"].created
     OUT.parent.mkdir(parents=True, exist_ok=True)
     font.save(str(OUT))
     write_licence()
