@@ -11,8 +11,11 @@ std::string HelpText() {
 Usage: wyrmpath [options]
 
   --headless            run without window or sound device, with a fixed frame time
-  --data-dir DIR        keep the settings store in DIR (default: $XDG_DATA_HOME/wyrmpath)
-  --assets DIR          read configuration and levels from DIR
+  --data-dir DIR        keep the settings store in DIR (default: the platform's folder for
+                        the app's data, SDL's preference path: $XDG_DATA_HOME/wyrmpath here)
+  --assets PATH         read the game's data (configuration, levels, sounds, fonts) from a
+                        folder or a zip archive that holds it at its top or under assets/,
+                        as an application package does
   --seed N              seed of the random source (default: 1 headless, time otherwise)
   --lang TAG            device language, e.g. en, zh-Hans (default: from the locale)
   --now TIME            local wall-clock start, e.g. 2026-12-23T10:00:00; the clock then
@@ -21,7 +24,8 @@ Usage: wyrmpath [options]
   --frame-time S        fixed frame time in seconds (default 1/60 headless; given to a window,
                         its frames advance by it too, so a windowed run repeats a headless one)
   --frames N            stop after N frames
-  --seconds S           stop after S seconds of unscaled time (a paused game still ends)
+  --seconds S           stop after S seconds of unscaled time (a paused game still ends, and
+                        so does one in the background)
   --until STATE         stop when the game state becomes STATE (e.g. Win, or Win,Fail for
                         either); exit 3 if a limit comes first
   --script FILE         run the steps of a JSON script (see below)
@@ -47,6 +51,8 @@ Usage: wyrmpath [options]
   --strategy NAME       autoplay with a simple strategy instead of the bot: straight, left,
                         right or weave:SEED (random weaving); bot is the default
   --size WxH            window size (default 540x960; headless: the screen size)
+  --safe-area TOP,BOTTOM  pixels at the top (a notch) and bottom (a gesture bar) of the screen
+                        that the game keeps clear, as a phone's host reports them
   --debug               show the debug panel (level jump, coins, clearing the data)
   --help                this text
 
@@ -61,6 +67,13 @@ unscaled time reaches "at":
   {"at": 3, "release": true}        lift a held drag
   {"at": 1, "joystick": [0.5, 0]}   set the steering value directly
   {"at": 5, "screenshot": "a.png"}  save the last frame (blank in a headless run)
+  {"at": 5, "app": "background"}    the app leaves the screen, as on a phone: the game's clocks,
+                                    timers and sound stand still (real time, and so the script,
+                                    goes on); "foreground" brings it back, "lowmemory" drops what
+                                    can be made again, "contextlost" replaces the GL context
+  {"at": 6, "key": "Back"}          a phone's Back button (Escape in the window): closes the card
+                                    on top, pauses a level in play, on the main panel asks
+                                    whether to quit
 Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png; host messages:
   R VideoRewardCallBack, F VideoRewardFail, C SendChannelInfo.
   Stand-in buttons: BtnEvent_TakeReward, BtnEvent_CloseVideo, BtnEvent_CloseInterstitial.
@@ -114,7 +127,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--data-dir") o.dataDir = NonEmpty(a, next(), "a folder");
-        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder");
+        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder or a zip archive");
         else if (a == "--seed") {
             int64_t s = ParseInt(a, next());
             if (s < 0) throw std::invalid_argument("--seed takes a number from 0 up");
@@ -179,6 +192,15 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.height = static_cast<int>(ParseInt(a, v.substr(x + 1)));
             if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
                 throw std::invalid_argument("--size takes a width and height from 64 to 8192");
+        }
+        else if (a == "--safe-area") {
+            std::string v = next();
+            auto comma = v.find(',');
+            if (comma == std::string::npos) throw std::invalid_argument("--safe-area takes TOP,BOTTOM in pixels, got '" + v + "'");
+            const int64_t top = ParseInt(a, v.substr(0, comma)), bottom = ParseInt(a, v.substr(comma + 1));
+            if (top < 0 || bottom < 0 || top > 4096 || bottom > 4096)
+                throw std::invalid_argument("--safe-area takes insets from 0 to 4096 pixels");
+            o.safeArea = std::pair<int, int>{int(top), int(bottom)};
         }
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace WyrmApp {
@@ -11,6 +12,7 @@ struct AppOptions {
     bool help = false;
     bool debug = false;  // the game's debug switch
     int width = 540, height = 960;  // window (or headless screen) size
+    std::optional<std::pair<int, int>> safeArea;  // insets at the top and bottom, pixels
     std::string dataDir;   // empty: the default settings file
     std::string assetsDir;
     std::optional<uint64_t> seed;

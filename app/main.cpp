@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include "app/AppOptions.hpp"
+#include "app/GameEntry.hpp"
 #include "content/AutoPlayer.hpp"
 #include "content/FrameTrace.hpp"
 #include "content/WindowInput.hpp"
@@ -14,6 +16,7 @@
 #include "content/LevelRules.hpp"
 #include "content/MainScene.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/Automation.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
@@ -23,11 +26,15 @@
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/platform/Reachability.hpp"
+#include "engine/platform/SdlApi.hpp"
 #include "content/HostStandInContent.hpp"
 #include "game/ads/PlanSettings.hpp"
 #include "game/data/DataManager.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -46,8 +53,16 @@ struct Failure {
     std::string reason;
 };
 
+// The data as a folder, or as a zip archive that holds it at its top or under assets/ (as an
+// application package does); both read through the same file access.
 std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (!o.assetsDir.empty()) {
+        std::string given = o.assetsDir;
+        while (given.size() > 1 && given.back() == '/') given.pop_back();
+        for (const std::string& root : {given, given + "/assets"})
+            if (AssetFiles::IsFile(root + "/config/game.json")) return root;
+        throw Failure{1, "--assets: no config/game.json in '" + o.assetsDir + "' (a folder or a zip archive of the assets)"};
+    }
     std::vector<fs::path> candidates;
     std::error_code ec;
     fs::path exe = fs::canonical(fs::path(argv0), ec);
@@ -62,6 +77,19 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
     throw Failure{1, "cannot find the assets folder (config/game.json); name it with --assets"};
 }
 
+// The player's data folder: --data-dir, else the platform's place for it (SDL's preference path).
+// A headless desktop run keeps SDL unopened and takes the store's default, the same folder SDL
+// gives on Linux ($XDG_DATA_HOME/wyrmpath), where saves have always been.
+fs::path DataFolder(const WyrmApp::AppOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    const fs::path fallback = fs::path(SettingsStore::DefaultPath()).parent_path();
+#ifndef __ANDROID__
+    if (o.headless) return fallback;
+#endif
+    std::string pref = SdlPrefPath("wyrmpath");
+    return pref.empty() ? fallback : fs::path(pref);
+}
+
 // One run of the game, in named steps; Run calls them in order.
 class AppRun {
 public:
@@ -74,6 +102,7 @@ public:
         LoadData();
         ReadRunOptions();
         OpenBackends();
+        WireLifecycle();
         StartGame();
         const bool reached = Loop();
         return Finish(reached);
@@ -106,8 +135,8 @@ private:
             throw Failure{1, "--audio-out: cannot record to '" + *o.audioOut + "'"};
         if (o.lang) Device::Get(rt).SetLanguageOverride(Device::ParseLanguage(*o.lang));
 
-        std::string storePath = o.dataDir.empty() ? SettingsStore::DefaultPath() : (fs::path(o.dataDir) / "settings.db").string();
-        dataFolder = fs::path(storePath).parent_path();
+        dataFolder = DataFolder(o);
+        const std::string storePath = (dataFolder / "settings.db").string();
         try {
             rt.AddSystem(std::make_unique<SettingsStore>(storePath));
         } catch (const std::exception& e) {
@@ -134,6 +163,7 @@ private:
                 throw ScriptError("'screenshot' takes the path of the PNG file to write");
             Wyrmpath::Content::WindowInput::SaveScreenshot(rt, step["screenshot"].get<std::string>());
         });
+        RegisterLifecycleSteps();
     }
 
     // Configuration records, the plan, the content and its level check.
@@ -141,13 +171,13 @@ private:
         std::string assets = ResolveAssets(o, argv0_);
         try {
             configs = Wyrmpath::LoadGameConfigs(assets);
-            popupTables = configs.popups ? *configs.popups : LoadPopupTables((fs::path(assets) / "config" / "popups.json").string());
+            popupTables = configs.popups ? *configs.popups : LoadPopupTables(assets + "/config/popups.json");
         } catch (const ConfigError& e) {
             throw Failure{1, e.what()};
         }
         try {
-            fs::path planFile = fs::path(assets) / "config" / "plan.json";
-            if (fs::exists(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile.string());
+            const std::string planFile = assets + "/config/plan.json";
+            if (AssetFiles::IsFile(planFile)) plan = Wyrmpath::LoadPlanSettings(planFile);
             if (o.planHost) plan.server = Wyrmpath::NormalisePlanServer(*o.planHost);
             if (o.planId) {
                 Wyrmpath::CheckPlanId(*o.planId);
@@ -158,6 +188,8 @@ private:
         } catch (const std::invalid_argument& e) {
             throw Failure{2, std::string(o.planHost || o.planId ? "--plan-host/--plan-id: " : "") + e.what()};
         }
+        // The game's own fonts, from the same place as the rest of its data.
+        Font::SetShippedFolder(assets + "/fonts");
         Wyrmpath::Content::RegisterContent(rt, assets);
         Wyrmpath::Content::RegisterRewardContent(rt);
         try {
@@ -205,9 +237,8 @@ private:
             window = Window::Create(wo);
             if (!window) throw Failure{1, "cannot open a window (use --headless where there is no display)"};
             rt.AddSystem(std::make_unique<InputSystem>(window.get(), window->drawableWidth(), window->drawableHeight()));
-            GlRendererOptions gl;
-            gl.programCacheDir = (dataFolder / "programs").string();
-            auto render = RenderSystem::CreateGl(*window, gl);
+            glOptions.programCacheDir = (dataFolder / "programs").string();
+            auto render = RenderSystem::CreateGl(*window, glOptions);
             if (!render) throw Failure{1, "cannot draw with OpenGL 3.3 in this window"};
             rt.AddSystem(std::move(render));
         } else {
@@ -218,11 +249,89 @@ private:
         auto* render = rt.GetSystem<RenderSystem>();
         UiSystem& ui = UiSystem::Get(rt);
         ui.SetScreenSize(render->width(), render->height());
+        ApplySafeArea();
         // A headless frame draws nothing, so it builds no UI geometry either.
         if (window)
             for (auto& overlay : ui.OverlaySources()) render->AddOverlay(overlay);
         auto* windowInput = rt.AddSystem(std::make_unique<Wyrmpath::Content::WindowInput>(rt));
         if (window) ui.events().SetPointerSource(windowInput);
+    }
+
+    // A phone's lifecycle as SDL reports it, and as script steps: {"app": "background"} and
+    // "foreground", "lowmemory", "contextlost"; {"key": "Back"}.
+    void WireLifecycle() {
+        rt.GetSystem<InputSystem>()->onAppEvent = [this](AppPhase phase) { OnAppEvent(phase); };
+    }
+
+    // The steps go through the input queue, the road SDL's events take.
+    void RegisterLifecycleSteps() {
+        automation->RegisterAction("app", [this](const Json& step) {
+            auto* input = rt.GetSystem<InputSystem>();
+            static const std::pair<const char*, AppPhase> kPhases[] = {{"background", AppPhase::Background},
+                                                                     {"foreground", AppPhase::Foreground},
+                                                                     {"lowmemory", AppPhase::LowMemory},
+                                                                     {"contextlost", AppPhase::ContextLost}};
+            const std::string name = step["app"].is_string() ? step["app"].get<std::string>() : "";
+            for (auto& [n, phase] : kPhases)
+                if (name == n) return input->Queue(AppEvent{phase});
+            throw ScriptError("'app' takes background, foreground, lowmemory or contextlost");
+        });
+        automation->RegisterAction("key", [this](const Json& step) {
+            auto* input = rt.GetSystem<InputSystem>();
+            static const std::pair<const char*, KeyCode> kKeys[] = {{"Back", KeyCode::Back}, {"Escape", KeyCode::Escape}};
+            const std::string name = step["key"].is_string() ? step["key"].get<std::string>() : "";
+            for (auto& [n, key] : kKeys)
+                if (name == n) {
+                    // Pressed and released within one frame, as a tap on the button.
+                    input->Queue(KeyEvent{int32_t(key), true});
+                    return input->Queue(KeyEvent{int32_t(key), false});
+                }
+            throw ScriptError("'key' takes Back or Escape");
+        });
+    }
+
+    // The insets the game keeps clear: --safe-area, else what the host reports (a phone's notch).
+    void ApplySafeArea() {
+        auto inset = o.safeArea ? o.safeArea : NativeHostBridge::Get(rt).host().SafeArea();
+        if (inset) UiSystem::Get(rt).SetSafeArea(inset->first, inset->second);
+    }
+
+    void OnAppEvent(AppPhase phase) {
+        switch (phase) {
+            case AppPhase::Background:
+                if (rt.suspended()) return;
+                Log::Message("App: to the background; the game stands still");
+                // A phone may end the app from here on without a word: what is saved is synced.
+                if (auto* store = rt.GetSystem<SettingsStore>()) store->Commit();
+                AudioSystem::Get(rt).Suspend();
+                rt.SetSuspended(true);
+                break;
+            case AppPhase::Foreground:
+                if (!rt.suspended()) return;
+                Log::Message("App: back in the foreground");
+                rt.SetSuspended(false);
+                AudioSystem::Get(rt).Resume();
+                ApplySafeArea();
+                resumed = true;
+                // A phone may have taken the GL context meanwhile.
+                if (window && !window->MakeCurrent()) OnAppEvent(AppPhase::ContextLost);
+                break;
+            case AppPhase::LowMemory: {
+                const size_t art = Texture::UnpaintAll();
+                Font::Default()->DropAtlas();
+                if (auto* render = rt.GetSystem<RenderSystem>()) render->ReleaseCaches();
+                Log::Message("App: memory is short; dropped " + std::to_string(art / 1024) +
+                             " KiB of painted art, the glyph atlas and the linked programs");
+                break;
+            }
+            case AppPhase::ContextLost: {
+                if (!window) return;  // nothing drawn, nothing to lose
+                Log::Warning("App: the GL context was lost; drawing everything again in a new one");
+                if (!window->RecreateContext()) throw Failure{1, "the GL context was lost and no new one can be made"};
+                rt.GetSystem<RenderSystem>()->ReplaceBackend([this] { return CreateGlWindowBackend(*window, glOptions); });
+                break;
+            }
+        }
     }
 
     // The main scene, the host's stand-in, the starting level, the bot, the popups and the trace.
@@ -262,9 +371,18 @@ private:
     // Frames until a quit, a limit or the stop state; true when the stop state was reached.
     bool Loop() {
         auto lastFrame = std::chrono::steady_clock::now();
-        while (!rt.quitRequested() && !automation->failure()) {
-            if (o.frames && rt.time().frameCount >= *o.frames) break;
-            if (o.seconds && rt.time().unscaledTime + 1e-9 >= *o.seconds) break;
+        // Steps taken, the app's time in the background included (where frames stand still).
+        for (int64_t steps = 0; !rt.quitRequested() && !automation->failure(); ++steps) {
+            if (o.frames && steps >= *o.frames) break;
+            if (o.seconds && rt.time().realTime + 1e-9 >= *o.seconds) break;
+            if (window && rt.suspended() && !o.frameTimeGiven) {
+                // Nothing is drawn in the background: wait for events at a gentle pace.
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+            if (window && resumed) {
+                lastFrame = std::chrono::steady_clock::now();
+                resumed = false;
+            }
             if (window && !o.frameTimeGiven) {
                 // Real frame time in the window (the renderer presents at the target frame rate).
                 auto now = std::chrono::steady_clock::now();
@@ -274,6 +392,8 @@ private:
             } else {
                 rt.Step(o.frameTime);
             }
+            // A phone's insets come with its window's size (the host learns them as it lays out).
+            if (window && rt.GetSystem<InputSystem>()->state().resized()) ApplySafeArea();
             if (window && rt.time().frameCount == 1) {
                 // Shown at its present, which a loading cover brings before the scene under it draws.
                 const auto shown = window->firstPresented().value_or(std::chrono::steady_clock::now());
@@ -311,6 +431,8 @@ private:
     Runtime rt;
     Automation* automation = nullptr;
     bool standIn = false;
+    GlRendererOptions glOptions;  // kept for a renderer made again after a lost context
+    bool resumed = false;         // back from the background: the next real frame time starts afresh
     fs::path dataFolder;  // the settings store's, and the shader programs' kept between runs
     Wyrmpath::GameConfigs configs;
     PopupTables popupTables;
@@ -321,7 +443,10 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The game's entry, called by SDL's activity on a phone (from libmain.so) and by the desktop
+// launcher. It may be called again in the same process after a run ends: everything a run needs
+// lives in its AppRun.
+extern "C" WYRM_EXPORT int SDL_main(int argc, char* argv[]) {
     WyrmApp::AppOptions opts;
     try {
         opts = WyrmApp::ParseOptions(argc, argv);
@@ -337,11 +462,15 @@ int main(int argc, char** argv) {
         // Sound comes out of a device only in the window; headless runs stay silent and repeatable.
         // Chosen before the run's runtime exists.
         AudioSystem::SetDefaultBackend(opts.headless ? AudioBackendKind::Null : AudioBackendKind::Device);
-        return AppRun(opts, argv[0]).Run();
+        const int code = AppRun(opts, argv[0]).Run();
+        AssetFiles::CloseArchives();
+        return code;
     } catch (const Failure& f) {
+        AssetFiles::CloseArchives();
         std::fprintf(stderr, "wyrmpath: %s\n", f.reason.c_str());
         return f.code;
     } catch (const std::exception& e) {
+        AssetFiles::CloseArchives();
         std::fprintf(stderr, "wyrmpath: %s\n", e.what());
         return 1;
     }

@@ -417,7 +417,7 @@ void BuildRoulette(GameObject& root) {
 // last, so the panel never covers it.
 void BuildPlanTest(GameObject& root) {
     Rect(root);
-    root.AddComponent<CanvasScaler>();
+    root.AddComponent<CanvasScaler>()->expand = true;
     root.AddComponent<Canvas>()->sortingOrder = 10;
     auto* test = root.AddComponent<Test>();
     auto* bridge = root.AddComponent<Wyrmpath::PeloraTest>();

@@ -1,4 +1,6 @@
 #include "content/GameAutomation.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/io/SettingsStore.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
@@ -61,6 +63,22 @@ void RegisterGameAutomation(Automation& a) {
         return Json{{"game", Time::time()}, {"unscaled", Time::unscaledTime()}};
     });
     a.RegisterSection("timeScale", [] { return Json(Time::timeScale()); });
+    // The music where it stands, and whether the app is in the background.
+    a.RegisterSection("music", [] {
+        Json out = Json::object();
+        Runtime& rt = Runtime::Current();
+        out["suspended"] = rt.suspended();
+        if (auto* sys = rt.GetSystem<AudioSystem>()) out["appGain"] = sys->appGain();
+        GameObject* bg = GameObject::Find("BackgroundSource");
+        auto* source = bg ? bg->GetComponent<AudioSource>() : nullptr;
+        if (!source) return out;
+        out["clip"] = source->clip ? Json(source->clip->name()) : Json(nullptr);
+        out["time"] = source->time();
+        out["playing"] = source->isPlaying();
+        out["paused"] = source->isPaused();
+        out["volume"] = source->volume;
+        return out;
+    });
     a.RegisterSection("gameState", [] { return Json(ToString(GameManager::GameState)); });
     a.RegisterSection("snake", [] {
         LevelManager* lm = LevelManager::Instance();

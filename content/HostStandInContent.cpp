@@ -165,6 +165,7 @@ struct HostStandInBuilder {
         UiSystem::Get(rt);
         Canvas* canvas = UiBuilder::CreateCanvas(HostStandIn::kObjectName);
         canvas->sortingOrder = HostStandIn::kSortingOrder;
+        canvas->GetComponent<CanvasScaler>()->expand = true;
         GameObject* go = canvas->gameObject();
         go->SetDontDestroyOnLoad(true);
         auto* s = go->AddComponent<HostStandIn>();

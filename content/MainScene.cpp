@@ -1,4 +1,5 @@
 #include "content/MainScene.hpp"
+#include "content/BackKey.hpp"
 #include "content/DailyRewardContent.hpp"
 #include "content/RewardContent.hpp"
 #include "game/ads/RewardTables.hpp"
@@ -247,6 +248,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
             if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);
     });
     BuildAppNetwork(ui->transform());
+    BuildBackKey(ui->transform());
     BuildPlanTestCanvas(isDebug);
 }
 

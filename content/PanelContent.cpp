@@ -437,7 +437,8 @@ GameObject* BuildUi() {
     return SpawnWired("Canvas", [](GameObject& go) {
         go.SetLayer(kUiLayer);
         go.AddComponent<RectTransform>();
-        go.AddComponent<CanvasScaler>();
+        // Every screen shape shows the whole reference layout.
+        go.AddComponent<CanvasScaler>()->expand = true;
         auto* canvas = go.AddComponent<Canvas>();
         Transform* t = go.transform();
         // Sibling order is draw order: the game panel at the back, the loading cover on top.

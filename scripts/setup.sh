@@ -8,10 +8,10 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libstb-dev libvorbis-dev
   libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 tzdata
-  openjdk-17-jdk-headless glslang-tools
+  openjdk-17-jdk-headless glslang-tools aapt android-framework-res
   clang-14 libclang-rt-14-dev
 )
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.hpp"
 #include <vorbis/vorbisfile.h>
+#include "engine/core/AssetFiles.hpp"
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -213,20 +214,12 @@ void AudioClip::SetPitchVariation(float semitones) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     namespace fs = std::filesystem;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto data = AssetFiles::Read(path);
+    if (!data) {
         Log::Error("Audio clip: cannot open '" + path + "'");
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-        bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    }
+    std::vector<uint8_t> bytes(data->begin(), data->end());
     fs::path p(path);
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -239,17 +232,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
 
 int AudioClip::RegisterFolder(ResourceRegistry& resources, const std::string& folder, const std::string& pathPrefix) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
+    if (!AssetFiles::IsFolder(folder)) {
         Log::Error("Audio clips: no folder '" + folder + "'");
         return 0;
     }
     std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".wav" || ext == ".ogg")) files.push_back(entry.path());
+    for (const std::string& name : AssetFiles::List(folder)) {
+        std::string ext = fs::path(name).extension().string();
+        if (ext == ".wav" || ext == ".ogg") files.push_back(fs::path(folder) / name);
     }
-    std::sort(files.begin(), files.end());
     int count = 0;
     for (auto& f : files) {
         if (auto clip = LoadFile(f.string())) {

@@ -149,7 +149,18 @@ void AudioSystem::FrameBegin() {
     }
 }
 
+void AudioSystem::WhileSuspended(float dt) {
+    if (appGain_ <= 0.f) return;
+    appGain_ = suspended_ ? std::max(0.f, appGain_ - dt / kAppFadeSeconds) : appGain_;
+    Render();
+    if (appGain_ <= 0.f)
+        for (AudioSource* s : sources_) s->ReleaseVoices();
+    backend_->EndFrame();
+}
+
 void AudioSystem::Render() {
+    if (!suspended_ && appGain_ < 1.f)
+        appGain_ = std::min(1.f, appGain_ + runtime_->time().unscaledDeltaTime / kAppFadeSeconds);
     Vector3 earPos{0.f};
     Quaternion earRot = Quat::identity;
     if (AudioListener* l = listener()) {
@@ -215,7 +226,7 @@ void AudioSystem::Render() {
             }
         }
         float gain = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f) * p.volumeScale;
-        params.gain = gain * listenerVolume_ * (1.f + (attenuation - 1.f) * blend);
+        params.gain = gain * listenerVolume_ * appGain_ * (1.f + (attenuation - 1.f) * blend);
         params.pitch = std::max(s->pitch, 0.f) * p.rate;
         params.loop = !p.oneShot && s->loop;
         if (p.voice)

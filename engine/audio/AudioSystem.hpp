@@ -52,9 +52,19 @@ public:
     AudioListener* listener() const;
     size_t trackedSourceCount() const { return sources_.size(); }
 
+    // The app goes to the background: every sound fades out over kAppFadeSeconds of real time,
+    // then its voices stop where they are (positions kept: the clocks stand still too). Resume
+    // plays them on from there, fading in.
+    static constexpr float kAppFadeSeconds = 0.3f;
+    void Suspend() { suspended_ = true; }
+    void Resume() { suspended_ = false; }
+    bool suspended() const { return suspended_; }
+    float appGain() const { return appGain_; }
+
     void FrameBegin() override;
     void Render() override;
     void FrameEnd() override;
+    void WhileSuspended(float realDeltaSeconds) override;
     SystemOrder order() const override { return SystemOrder::Audio; }
 
 private:
@@ -75,6 +85,8 @@ private:
     std::vector<AudioListener*> listeners_;
     int maxVoices_ = 64;
     float listenerVolume_ = 1.f;
+    float appGain_ = 1.f;  // the background fade
+    bool suspended_ = false;
     uint64_t serial_ = 0;
     std::unique_ptr<AudioRecorder> recorder_;
     std::minstd_rand pitchRandom_{0x5eed};

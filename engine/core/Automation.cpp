@@ -89,7 +89,8 @@ void Automation::RunDue(double now) {
     }
 }
 
-void Automation::FrameBegin() { RunDue(Runtime::Current().time().unscaledTime); }
+void Automation::FrameBegin() { RunDue(Runtime::Current().time().realTime); }
+void Automation::WhileSuspended(float) { RunDue(Runtime::Current().time().realTime); }
 
 Json Automation::Dump() const {
     Json out = Json::object();

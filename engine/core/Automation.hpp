@@ -4,7 +4,8 @@
 //
 //   [{"at": 0.5, "state": "Playing"}, {"at": 2, "joystick": [0.3, 1]}, {"at": 5, "dump": "s.json"}]
 //
-// "at" is seconds of unscaled time since the start; each step holds exactly one action key
+// "at" is seconds since the start (unscaled time, and the time the app spent in the background);
+// each step holds exactly one action key
 // (keys of its own options may sit beside it, as the action documents).
 #include <functional>
 #include <map>
@@ -61,6 +62,7 @@ public:
     void WriteDump(const std::string& path) const;
 
     void FrameBegin() override;
+    void WhileSuspended(float realDeltaSeconds) override;
     SystemOrder order() const override { return SystemOrder::Script; }
 
 private:

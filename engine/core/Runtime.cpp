@@ -110,15 +110,34 @@ void Runtime::Step(float realDelta) {
     g_current = this;
     TimeState& t = time_;
     realDelta = std::max(0.f, realDelta);
+    t.realTime += realDelta;
+    if (clockFollowsFrames_) static_cast<ManualClock*>(clock_.get())->AdvanceSeconds(realDelta);
+    if (suspended_) {
+        ForEachSystem(systems_, [&](EngineSystem& s) { s.WhileSuspended(realDelta); });
+        g_current = before ? before : this;
+        return;
+    }
     t.unscaledDeltaTime = realDelta;
     t.unscaledTime += realDelta;
     t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     ++t.frameCount;
-    if (clockFollowsFrames_) static_cast<ManualClock*>(clock_.get())->AdvanceSeconds(realDelta);
     scheduler_.SetNow(t.time, t.unscaledTime);
 
-    ForEachSystem(systems_, [](EngineSystem& s) { s.FrameBegin(); });
+    ForEachSystem(systems_, [this](EngineSystem& s) {
+        if (!suspended_) s.FrameBegin();
+    });
+    if (suspended_) {
+        // The app left with this frame's input: the frame is not played, and the clocks stand
+        // where the last one left them.
+        t.time -= t.deltaTime;
+        t.unscaledTime -= realDelta;
+        t.deltaTime = t.unscaledDeltaTime = 0.f;
+        --t.frameCount;
+        scheduler_.SetNow(t.time, t.unscaledTime);
+        g_current = before ? before : this;
+        return;
+    }
     DeliverMessages();
 
     if (t.timeScale > 0.f) {
@@ -153,8 +172,8 @@ void Runtime::StepFrames(int frames, float dt) {
 }
 
 void Runtime::StepSeconds(double seconds, float dt) {
-    double end = time_.unscaledTime + seconds - 1e-9;
-    while (time_.unscaledTime < end && !quitRequested_) Step(dt);
+    double end = time_.realTime + seconds - 1e-9;
+    while (time_.realTime < end && !quitRequested_) Step(dt);
 }
 
 float Time::deltaTime() {

@@ -22,6 +22,9 @@ struct TimeState {
     float unscaledDeltaTime = 0.f;  // real frame time
     double time = 0.0;              // game time: sum of scaled frame times
     double unscaledTime = 0.0;
+    // Real time since the start, the time the app spent suspended included (scripts and run
+    // limits keep it; the game's clocks do not).
+    double realTime = 0.0;
     double fixedTime = 0.0;
     double accumulator = 0.0;
     int64_t frameCount = 0;
@@ -59,6 +62,9 @@ public:
     virtual void Animate() {}      // after AfterUpdate, before LateUpdate: timed motions advance
     virtual void Render() {}       // after LateUpdate
     virtual void FrameEnd() {}     // after end-of-frame sequences, before deferred destroys
+    // Instead of a frame while the app is suspended (in the background): game and unscaled time,
+    // sequences, timers, tweens and drawing all stand still. Devices, scripts and sound run on.
+    virtual void WhileSuspended(float realDeltaSeconds) {}
     virtual SystemOrder order() const { return SystemOrder::Unordered; }
 };
 
@@ -88,8 +94,13 @@ public:
     void SetTimeZone(TimeZone tz) { timeZone_ = std::move(tz); }
     LocalDateTime LocalNow() const;
 
-    // One frame of the given real duration (see the frame order in the design notes).
+    // One frame of the given real duration (see the frame order in the design notes); while
+    // suspended, only real time passes and the systems' WhileSuspended runs.
     void Step(float realDeltaSeconds);
+    // The app went to the background (true) or came back: the game's clocks stop and go on
+    // from where they stood.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
     void StepFrames(int frames, float realDeltaSeconds = 1.f / 60.f);
     // Steps frames until at least the given unscaled seconds have passed.
     void StepSeconds(double seconds, float realDeltaSeconds = 1.f / 60.f);
@@ -129,6 +140,7 @@ private:
     std::vector<PendingMessage> messages_;
     bool quitRequested_ = false;
     int quitCode_ = 0;
+    bool suspended_ = false;
     Runtime* previous_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/JsonParse.hpp"
 
 namespace Engine {
@@ -10,15 +11,12 @@ namespace Engine {
 const Json JsonReader::kEmptyObject = Json::object();
 
 Json LoadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ConfigError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ConfigError(path + ": cannot be read");
+    auto text = AssetFiles::Read(path);
+    if (!text) throw ConfigError(path + ": cannot be read");
     JsonParseOptions options;
     options.allowComments = true;
     JsonParseError error;
-    auto j = ParseJson(text.str(), &error, options);
+    auto j = ParseJson(*text, &error, options);
     if (!j) throw ConfigError(path + ": " + error.Describe());
     return std::move(*j);
 }

@@ -405,4 +405,12 @@ std::string SettingsStore::DefaultPath() {
     return base + "/wyrmpath/settings.db";
 }
 
+void SettingsStore::Commit() {
+    if (!db_ || !canSave()) return;
+    int logFrames = 0, copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::Error("Settings store: cannot commit the journal: " + std::string(sqlite3_errmsg(db_)));
+}
+
 }  // namespace Engine

@@ -54,6 +54,9 @@ public:
     const std::string& saveProblem() const { return saveProblem_; }
     // Entries carried over from a damaged file into the fresh store.
     size_t salvagedCount() const { return salvaged_; }
+    // Makes every commit so far safe from a power cut too (the journal is synced and copied into
+    // the file): the app is going to the background, where a phone may end it at any time.
+    void Commit();
 
 private:
     struct Fault {

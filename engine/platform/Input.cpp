@@ -70,6 +70,8 @@ void InputSystem::Queue(InputEvent e) {
     queue_.push_back(std::move(e));
 }
 
+void InputSystem::WhileSuspended(float) { FrameBegin(); }
+
 void InputSystem::FrameBegin() {
     if (window_) window_->PollEvents([this](InputEvent e) { Queue(std::move(e)); });
     std::vector<InputEvent> batch;
@@ -79,7 +81,13 @@ void InputSystem::FrameBegin() {
     }
     state_.BeginFrame();
     bool quitBefore = state_.quitRequested();
-    for (auto& e : batch) state_.Apply(e);
+    for (auto& e : batch) {
+        if (auto* app = std::get_if<AppEvent>(&e)) {
+            if (onAppEvent) onAppEvent(app->phase);
+            continue;
+        }
+        state_.Apply(e);
+    }
     if (state_.quitRequested() && !quitBefore)
         if (auto* rt = Runtime::CurrentOrNull()) rt->RequestQuit(0);
 }

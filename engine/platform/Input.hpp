@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -39,6 +40,7 @@ enum class KeyCode : int32_t {
     RightControl = 0x400000E4,
     RightShift = 0x400000E5,
     RightAlt = 0x400000E6,
+    Back = 0x4000010E,  // a phone's Back button (SDL's AC Back)
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -64,7 +66,17 @@ struct ScrollEvent {
     Vector2 delta{0.f};
 };
 struct QuitEvent {};
-using InputEvent = std::variant<PointerEvent, KeyEvent, TextEvent, ResizeEvent, ScrollEvent, QuitEvent>;
+// What the platform says of the app as a whole (a phone's lifecycle).
+enum class AppPhase {
+    Background,   // about to leave the screen: stop the clocks, hush, save
+    Foreground,   // back on screen
+    LowMemory,    // the system is short of memory: drop what can be made again
+    ContextLost,  // the GL context and everything in it is gone
+};
+struct AppEvent {
+    AppPhase phase = AppPhase::Background;
+};
+using InputEvent = std::variant<PointerEvent, KeyEvent, TextEvent, ResizeEvent, ScrollEvent, QuitEvent, AppEvent>;
 
 // What the player did, as seen by the current frame. Events apply in arrival order, so a press
 // and a release within one frame read as both down and up that frame.
@@ -113,6 +125,10 @@ class InputSystem : public EngineSystem {
 public:
     explicit InputSystem(Window* window = nullptr, int width = 540, int height = 960);
     void FrameBegin() override;
+    // Events keep arriving in the background: the one that brings the app back among them.
+    void WhileSuspended(float realDeltaSeconds) override;
+    // Called for each app event, in order with the other events, on the main thread.
+    std::function<void(AppPhase)> onAppEvent;
     SystemOrder order() const override { return SystemOrder::Devices; }
 
     // Thread-safe; applied at the start of the next frame.

@@ -7,6 +7,8 @@
 //   NativeHostBridge::Get(runtime).Call("ShowVideo");   // later: "VideoRewardCallBack" or "VideoRewardFail"
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +32,9 @@ public:
     virtual void Call(const std::string& method, const HostArgs& args) = 0;
     // Once per frame on the main thread, before queued messages are delivered.
     virtual void Poll() {}
+    // The screen's insets in pixels at the top (a notch, the status bar) and at the bottom (a
+    // gesture bar) that the game keeps clear; none when the host does not say.
+    virtual std::optional<std::pair<int, int>> SafeArea() { return std::nullopt; }
 };
 
 class NativeHostBridge final : public EngineSystem {

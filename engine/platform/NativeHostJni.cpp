@@ -247,6 +247,34 @@ void JniHost::Call(const std::string& method, const HostArgs& args) {
     for (jobject l : locals) env->DeleteLocalRef(l);
 }
 
+std::optional<jint> JniHost::CallStaticInt(const char* name) {
+    JNIEnv* env = Env();
+    if (!env) return std::nullopt;
+    const std::string key = std::string(name) + "()I";
+    auto [it, fresh] = methods_.try_emplace(key, nullptr);
+    if (fresh) it->second = env->GetStaticMethodID(class_, name, "()I");
+    if (!it->second) {
+        TakeException(env, "no static method " + key + " in " + className_);
+        methods_.erase(it);
+        return std::nullopt;
+    }
+    jint v = env->CallStaticIntMethod(class_, it->second);
+    if (TakeException(env, std::string(name) + "()")) return std::nullopt;
+    return v;
+}
+
+std::optional<std::pair<int, int>> JniHost::SafeArea() {
+    auto top = CallStaticInt("GetSafeAreaTop");
+    auto bottom = top ? CallStaticInt("GetSafeAreaBottom") : std::nullopt;
+    if (!top || !bottom) return std::nullopt;
+    if (*top < 0 || *bottom < 0) {
+        Log::Error("JniHost: the safe area's insets must not be negative, got " + std::to_string(*top) + ", " +
+                   std::to_string(*bottom));
+        return std::nullopt;
+    }
+    return std::pair<int, int>{int(*top), int(*bottom)};
+}
+
 std::optional<NetworkReachability> JniHost::QueryReachability() {
     JNIEnv* env = Env();
     if (!env) return std::nullopt;

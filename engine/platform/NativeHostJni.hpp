@@ -59,6 +59,8 @@ public:
 
     // The host's view of the network; nullopt when the call fails or the answer is out of range.
     std::optional<NetworkReachability> QueryReachability();
+    // GetSafeAreaTop()I and GetSafeAreaBottom()I of the host; none when either fails or is negative.
+    std::optional<std::pair<int, int>> SafeArea() override;
 
     // Messages queued by the host and not yet taken by a frame (all hosts of the process).
     static size_t PendingMessages();
@@ -70,6 +72,8 @@ private:
     JNIEnv* Env();
     // Logs and clears a pending Java exception; true when there was one.
     bool TakeException(JNIEnv* env, const std::string& during);
+    // A static int method without arguments; none (logged) when it is missing or throws.
+    std::optional<jint> CallStaticInt(const char* name);
 
     Runtime& runtime_;
     JavaVM* vm_;

@@ -15,4 +15,16 @@ LibraryApi<SdlApi>& Library() {
 const SdlApi* Sdl() { return Library().Get(); }
 std::string SdlError() { return Library().error(); }
 
+std::string SdlPrefPath(const char* app) {
+    const SdlApi* sdl = Sdl();
+    if (!sdl) return {};
+    // No organisation folder: the app's folder sits where the store has always kept it.
+    char* p = sdl->SDL_GetPrefPath("", app);
+    if (!p) return {};
+    std::string path = p;
+    sdl->SDL_free(p);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 }  // namespace Engine

@@ -13,9 +13,9 @@ namespace Engine {
     X(SDL_GL_DeleteContext) X(SDL_GL_MakeCurrent) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)               \
     X(SDL_GetCurrentVideoDriver) X(SDL_GetWindowSize) X(SDL_GL_GetDrawableSize) X(SDL_SetWindowTitle)          \
     X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_Delay) X(SDL_PollEvent)                  \
-    X(SDL_StartTextInput) X(SDL_StopTextInput) WYRM_SDL_ANDROID_FUNCTIONS(X)
+    X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetPrefPath) X(SDL_free) WYRM_SDL_ANDROID_FUNCTIONS(X)
 #ifdef __ANDROID__
-#define WYRM_SDL_ANDROID_FUNCTIONS(X) X(SDL_AndroidGetJNIEnv)
+#define WYRM_SDL_ANDROID_FUNCTIONS(X) X(SDL_AndroidGetJNIEnv) X(SDL_SetMainReady)
 #else
 #define WYRM_SDL_ANDROID_FUNCTIONS(X)
 #endif
@@ -25,5 +25,9 @@ WYRM_LIBRARY_TABLE(SdlApi, WYRM_SDL_FUNCTIONS)
 // SDL's functions, or null when the library (or one of them) is missing: then SdlError() says why.
 const SdlApi* Sdl();
 std::string SdlError();
+
+// The platform's folder for the app's own data (SDL's preference path: the app's files folder on
+// a phone, $XDG_DATA_HOME/APP on Linux), created if missing; empty when SDL has none.
+std::string SdlPrefPath(const char* app);
 
 }  // namespace Engine

@@ -44,6 +44,16 @@ bool InitVideo(bool hidden) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+#ifdef __ANDROID__
+    // Back arrives as a key the game answers; in the background the loop runs on (clocks stopped)
+    // so the sound can fade out and the event that brings the app back is seen.
+    if (const SdlApi* api = Sdl()) {
+        // SDL_main is ours, not SDL's stub, which would have said so.
+        api->SDL_SetMainReady();
+        api->SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        api->SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+    }
+#endif
     if (!InitVideo(options.hidden)) return nullptr;
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
@@ -113,7 +123,19 @@ int Window::drawableHeight() const {
 }
 const char* Window::videoDriver() const { return sdl().SDL_GetCurrentVideoDriver(); }
 void Window::SetTitle(const std::string& title) { sdl().SDL_SetWindowTitle(window_, title.c_str()); }
-void Window::MakeCurrent() { sdl().SDL_GL_MakeCurrent(window_, context_); }
+bool Window::MakeCurrent() { return sdl().SDL_GL_MakeCurrent(window_, context_) == 0; }
+
+bool Window::RecreateContext() {
+    if (context_) sdl().SDL_GL_DeleteContext(context_);
+    context_ = sdl().SDL_GL_CreateContext(window_);
+    if (!context_) {
+        Log::Error(std::string("Window: cannot make a new GL context: ") + sdl().SDL_GetError());
+        return false;
+    }
+    if (!MakeCurrent()) return false;
+    sdl().SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+    return true;
+}
 
 void Window::Present(int targetFrameRate) {
     Swap();
@@ -154,7 +176,12 @@ void Window::PollEvents(const std::function<void(InputEvent)>& sink) {
     SDL_Event e;
     while (sdl().SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: sink(QuitEvent{}); break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: sink(QuitEvent{}); break;
+            case SDL_APP_WILLENTERBACKGROUND: sink(AppEvent{AppPhase::Background}); break;
+            case SDL_APP_DIDENTERFOREGROUND: sink(AppEvent{AppPhase::Foreground}); break;
+            case SDL_APP_LOWMEMORY: sink(AppEvent{AppPhase::LowMemory}); break;
+            case SDL_RENDER_DEVICE_RESET: sink(AppEvent{AppPhase::ContextLost}); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     sink(ResizeEvent{drawableWidth(), drawableHeight()});

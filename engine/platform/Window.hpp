@@ -45,7 +45,9 @@ public:
     bool hidden() const { return options_.hidden; }
     const char* videoDriver() const;
     void SetTitle(const std::string& title);
-    void MakeCurrent();
+    bool MakeCurrent();  // false when the context is gone (a phone may take it in the background)
+    // Replaces the GL context by a new, empty one (after it was lost); false when none can be made.
+    bool RecreateContext();
 
     // Swaps buffers; with a target frame rate above zero also waits out the rest of that frame's
     // time (vsync alone may run faster on high-refresh screens, or not at all under Xvfb).

@@ -7,10 +7,13 @@
 #include <iterator>
 #include <mutex>
 #include <vector>
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SharedLibrary.hpp"
 
@@ -41,6 +44,10 @@ void SplitFaceIndex(const std::string& spec, std::string& path, int& index) {
     }
 }
 
+#ifdef __ANDROID__
+// A phone has the shipped fonts only.
+std::string FontconfigLookup(const char*, char32_t) { return {}; }
+#else
 // fontconfig is opened by the first lookup, which only a font beyond the shipped ones needs.
 #define WYRM_FC_FUNCTIONS(X)                                                                                   \
     X(FcInit) X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontSort) X(FcFontSetDestroy)    \
@@ -92,6 +99,7 @@ std::string FontconfigLookup(const char* pattern, char32_t mustHave) {
     fc->FcPatternDestroy(pat);
     return found;
 }
+#endif
 }  // namespace
 
 struct Font::Face {
@@ -104,16 +112,12 @@ struct Font::Face {
         std::string path;
         int index = 0;
         SplitFaceIndex(spec, path, index);
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        if (!in) return nullptr;
+        // In one read: a CJK face is megabytes, too slow to take a character at a time.
+        auto bytes = AssetFiles::Read(path);
+        if (!bytes || bytes->empty()) return nullptr;
         auto face = std::make_unique<Face>();
         face->file = path;
-        // In one read: the CJK face is megabytes, too slow to take a character at a time.
-        const std::streamoff size = in.tellg();
-        if (size <= 0) return nullptr;
-        face->data.resize(size_t(size));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) return nullptr;
+        face->data.assign(bytes->begin(), bytes->end());
         int offset = stbtt_GetFontOffsetForIndex(face->data.data(), index);
         if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) return nullptr;
         face->scale = stbtt_ScaleForMappingEmToPixels(&face->info, base);
@@ -137,15 +141,66 @@ std::string Font::FindLatinFontFile() {
     return file;
 }
 
+namespace {
+std::mutex gDefaultMutex;
+std::string gShippedFolder;
+std::shared_ptr<Font> gDefault;
+}  // namespace
+
+std::vector<std::string> Font::FontFilesIn(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const std::string& name : AssetFiles::List(folder)) {
+        std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : std::string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext == ".otf" || ext == ".ttf" || ext == ".ttc") out.push_back(folder + "/" + name);
+    }
+    return out;
+}
+
+void Font::SetShippedFolder(const std::string& folder) {
+    std::lock_guard lock(gDefaultMutex);
+    if (folder == gShippedFolder) return;
+    gShippedFolder = folder;
+    gDefault.reset();
+}
+
 std::shared_ptr<Font> Font::Default() {
-    static std::once_flag once;
-    static std::shared_ptr<Font> font;
-    std::call_once(once, [] {
-        std::string latin = FindLatinFontFile();
-        if (latin.empty()) Log::Error("Font: no Latin font found (install fonts-dejavu-core); text draws as boxes");
-        font = Build(latin, FindCjkFontFile());
-    });
-    return font;
+    std::lock_guard lock(gDefaultMutex);
+    if (gDefault) return gDefault;
+    const std::vector<std::string> shipped = gShippedFolder.empty() ? std::vector<std::string>{} : FontFilesIn(gShippedFolder);
+    if (!shipped.empty()) {
+        gDefault = Load(shipped.front(), std::vector<std::string>(shipped.begin() + 1, shipped.end()), 64.f);
+        if (gDefault->faceCount() > 0) {
+            gDefault->lateFallbacks_ = [] {
+                std::vector<std::string> system;
+                for (const std::string& f : {FindLatinFontFile(), FindCjkFontFile()})
+                    if (!f.empty()) system.push_back(f);
+                Log::Warning("Font: a character is missing from the shipped fonts; looking in the system's");
+                return system;
+            };
+            return gDefault;
+        }
+        Log::Error("Font: the shipped fonts in '" + gShippedFolder + "' cannot be read; using the system's");
+    } else if (!gShippedFolder.empty()) {
+        Log::Error("Font: no font file in '" + gShippedFolder + "'; using the system's");
+    }
+    std::string latin = FindLatinFontFile();
+    if (latin.empty()) Log::Error("Font: no Latin font found (install fonts-dejavu-core); text draws as boxes");
+    gDefault = Build(latin, FindCjkFontFile());
+    return gDefault;
+}
+
+void Font::DropAtlas() {
+    glyphs_.clear();
+    pending_.clear();
+    boxReady_ = false;
+    atlas_->Resize(kAtlasStartW, kAtlasStartH);
+    std::fill(atlas_->pixels().begin(), atlas_->pixels().end(), uint8_t(0));
+    atlas_->pixels().shrink_to_fit();
+    penX_ = penY_ = 1;
+    rowH_ = 0;
+    ++layoutVersion_;
+    atlas_->MarkChanged();
 }
 
 std::shared_ptr<Font> Font::Build(const std::string& latinPath, const std::string& cjkPath, float base) {
@@ -351,6 +406,12 @@ const GlyphInfo& Font::Glyph(char32_t cp) {
     GlyphInfo g;
     int gi = 0;
     const Face* face = FaceOf(cp, &gi);
+    if (!face && cp >= 0x20 && lateFallbacks_ && !lateFallbacksTried_) {
+        lateFallbacksTried_ = true;
+        for (const std::string& spec : lateFallbacks_())
+            if (auto f = Face::Open(spec, base_)) faces_.push_back(std::move(f));
+        face = FaceOf(cp, &gi);
+    }
     if (!face) {
         if (cp < 0x20 || cp == 0x7F) return glyphs_[cp] = GlyphInfo{};  // control characters take no room
         g = BoxGlyph();

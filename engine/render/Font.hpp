@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,9 +72,15 @@ struct TextLayout {
 // renderer uploads the atlas (a headless run never pays for it).
 class Font : public std::enable_shared_from_this<Font> {
 public:
-    // DejaVu Sans for Latin text plus a CJK face found through fontconfig (one log line when
-    // there is none: such characters then draw as the fallback box). Cached: one instance per run.
+    // The game's own fonts (SetShippedFolder) with the system's as a fallback for characters
+    // they lack, looked up only when one is first missing. Without shipped fonts: DejaVu Sans for
+    // Latin text plus a CJK face found through fontconfig (one log line when there is none: such
+    // characters then draw as the fallback box). Cached until the shipped folder changes.
     static std::shared_ptr<Font> Default();
+    // The folder whose .otf, .ttf and .ttc files (in name order) make the default font; empty: none.
+    static void SetShippedFolder(const std::string& folder);
+    // The font files of a folder, in the order the default font takes them.
+    static std::vector<std::string> FontFilesIn(const std::string& folder);
     // A font from a file, with fallback faces tried in order for characters it lacks.
     static std::shared_ptr<Font> Load(const std::string& path, const std::vector<std::string>& fallbacks = {},
                                       float basePixelSize = 48.f);
@@ -113,6 +120,8 @@ public:
     // Increases when glyph UVs already handed out become invalid (the atlas grew or was reset);
     // cached geometry built from older glyphs must be rebuilt.
     uint64_t layoutVersion() const { return layoutVersion_; }
+    // Forgets every glyph's field (memory is short); they are made again when next drawn.
+    void DropAtlas();
 
     // Lines, wrapping, alignment and best fit; glyph quads in box coordinates.
     TextLayout Layout(std::u32string_view text, const TextLayoutSettings& settings);
@@ -132,6 +141,9 @@ private:
     void RasteriseBox(int x, int y, int w, int h, int stroke);
 
     std::vector<std::unique_ptr<Face>> faces_;
+    // Faces to add when a character is first missing from every face (the system's fonts).
+    std::function<std::vector<std::string>()> lateFallbacks_;
+    bool lateFallbacksTried_ = false;
     std::unordered_map<char32_t, GlyphInfo> glyphs_;
     std::shared_ptr<Texture> atlas_;
     GlyphInfo box_;

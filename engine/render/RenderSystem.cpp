@@ -31,6 +31,16 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateGlOffscreen(int width, int hei
     return backend ? std::make_unique<RenderSystem>(std::move(backend)) : nullptr;
 }
 
+void RenderSystem::ReplaceBackend(const std::function<std::unique_ptr<RendererBackend>()>& make) {
+    const int w = backend_->width(), h = backend_->height();
+    backend_.reset();
+    backend_ = make();
+    if (!backend_) {
+        Log::Error("Renderer: no new backend could be made; nothing is drawn from now on");
+        backend_ = CreateNullBackend(w, h);
+    }
+}
+
 int RenderSystem::AddOverlay(OverlaySource source) {
     int id = nextOverlayId_++;
     overlays_.push_back({id, std::move(source)});

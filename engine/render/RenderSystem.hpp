@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 #include "engine/core/Runtime.hpp"
@@ -42,6 +43,11 @@ public:
     int width() const { return backend_->width(); }
     int height() const { return backend_->height(); }
     void Resize(int width, int height) { backend_->Resize(width, height); }
+    // Draws with another backend from the next frame on: after the GL context was lost, a new one
+    // made in the new context uploads every mesh, texture and program again as it first draws
+    // them. The old backend goes first, while nothing lives in the new context yet.
+    void ReplaceBackend(const std::function<std::unique_ptr<RendererBackend>()>& make);
+    void ReleaseCaches() { backend_->ReleaseCaches(); }
     RenderSettings& settings() { return settings_; }
 
     // Overlay sources draw after the scene in ascending order (equal orders: in adding order).

@@ -91,6 +91,9 @@ public:
     virtual bool takesCurveBends() const { return false; }
     // The last drawn frame as RGB8, rows top to bottom.
     virtual std::shared_ptr<Texture> Capture() = 0;
+    // Memory is short: frees what the next frame can make again (linked programs, GPU copies of
+    // what nothing holds).
+    virtual void ReleaseCaches() {}
 };
 
 struct GlRendererOptions {

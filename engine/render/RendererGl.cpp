@@ -675,6 +675,20 @@ private:
         t.tex = t.fbo = t.depth = 0;
     }
 
+    void ReleaseCaches() override {
+        window_->MakeCurrent();
+        CollectGarbage();
+        // Linked again (from the program cache on disk) when next drawn with.
+        auto drop = [](auto& program) {
+            using P = std::decay_t<decltype(program)>;
+            if (program.id) glDeleteProgram(program.id);
+            program = P{};
+        };
+        drop(mesh_);
+        drop(depth_);
+        drop(sky_);
+    }
+
     // GPU copies of meshes and textures that nothing holds any more.
     void CollectGarbage() {
         for (auto it = meshes_.begin(); it != meshes_.end();) {

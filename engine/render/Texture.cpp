@@ -1,10 +1,45 @@
 #include "engine/render/Texture.hpp"
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 namespace Engine {
 
+namespace {
+// Textures with a painter, which can give their pixels back (UnpaintAll). Never destroyed:
+// textures held in static caches end after it would.
+std::mutex& gPaintedMutexRef() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::set<Texture*>& Painted() {
+    static auto* painted = new std::set<Texture*>;
+    return *painted;
+}
+}  // namespace
+
 Texture::Texture(int w, int h, TextureFormat f, std::string name)
     : width_(std::max(0, w)), height_(std::max(0, h)), format_(f), name_(std::move(name)) {}
+
+Texture::~Texture() {
+    if (!painter_ && !repaint_) return;
+    std::lock_guard lock(gPaintedMutexRef());
+    Painted().erase(this);
+}
+
+size_t Texture::UnpaintAll() {
+    std::lock_guard lock(gPaintedMutexRef());
+    size_t freed = 0;
+    for (Texture* t : Painted()) {
+        if (t->painter_ || !t->repaint_) continue;
+        freed += t->pixels_.capacity();
+        std::vector<uint8_t>().swap(t->pixels_);
+        t->allocated_ = false;
+        t->painter_ = t->repaint_;
+        t->MarkChanged();
+    }
+    return freed;
+}
 
 void Texture::Allocate() const {
     allocated_ = true;
@@ -22,9 +57,12 @@ int Texture::bytesPerPixel() const {
 
 void Texture::SetPainter(std::function<void(Texture&)> painter) {
     painter_ = std::move(painter);
+    repaint_ = nullptr;
     if (painter_) {
         std::vector<uint8_t>().swap(pixels_);
         allocated_ = false;
+        std::lock_guard lock(gPaintedMutexRef());
+        Painted().insert(this);
     }
     MarkChanged();
 }
@@ -35,10 +73,12 @@ void Texture::RunPainter() const {
     painter_ = nullptr;
     Allocate();
     painter(const_cast<Texture&>(*this));
+    repaint_ = std::move(painter);
 }
 
 void Texture::Resize(int w, int h) {
     painter_ = nullptr;
+    repaint_ = nullptr;
     width_ = std::max(0, w);
     height_ = std::max(0, h);
     std::vector<uint8_t>().swap(pixels_);

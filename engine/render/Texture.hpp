@@ -18,6 +18,9 @@ enum class FilterMode { Point, Bilinear };
 class Texture {
 public:
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8, std::string name = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     int width() const { return width_; }
     int height() const { return height_; }
     TextureFormat format() const { return format_; }
@@ -36,6 +39,9 @@ public:
     // Resize drops a painter that has not run yet.
     void SetPainter(std::function<void(Texture&)> painter);
     bool painted() const { return !painter_; }
+    // Memory is short: every painted texture gives up its pixels and paints them again when next
+    // read. Returns the bytes freed.
+    static size_t UnpaintAll();
     void Resize(int width, int height);  // clears the pixels
     void Fill(const Color& c);
     void SetPixel(int x, int y, const Color& c);
@@ -75,6 +81,7 @@ private:
     std::string name_;
     mutable std::vector<uint8_t> pixels_;
     mutable std::function<void(Texture&)> painter_;
+    mutable std::function<void(Texture&)> repaint_;  // the painter that ran, to paint again
     // The zeroed pixels are made at the first read too: most textures get a painter or are
     // written by the renderer, and a zeroed copy would be thrown away.
     mutable bool allocated_ = false;

@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <cstring>
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -24,14 +25,22 @@ bool Texture::SavePng(const std::string& path) const {
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+    std::string why;
+    auto file = AssetFiles::Read(path, &why);
+    if (!file) {
+        Log::Error("LoadPng " + why);
+        return nullptr;
+    }
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(file->data());
+    const int size = int(file->size());
     int w = 0, h = 0, n = 0;
-    if (!stbi_info(path.c_str(), &w, &h, &n)) {
+    if (!stbi_info_from_memory(bytes, size, &w, &h, &n)) {
         Log::Error("LoadPng " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
         return nullptr;
     }
     // Grey stays one channel, grey+alpha and palettes become RGBA, colour keeps its alpha or not.
     int want = n == 1 ? 1 : (n == 3 ? 3 : 4);
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, want);
+    stbi_uc* data = stbi_load_from_memory(bytes, size, &w, &h, &n, want);
     if (!data) {
         Log::Error("LoadPng " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
         return nullptr;

@@ -17,7 +17,9 @@ public:
     float scaleFactor() const { return scale_; }
     RectTransform* rectTransform() const;
     // Fits the canvas to a window of this size (the UI system does it every frame).
-    void ApplyScreen(int width, int height);
+    // Fits the canvas to the screen less the insets at its top and bottom (pixels): what it holds
+    // keeps clear of a notch and of a gesture bar.
+    void ApplyScreen(int width, int height, int insetTop = 0, int insetBottom = 0);
 
 private:
     float scale_ = 1.f;

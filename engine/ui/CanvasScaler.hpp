@@ -11,6 +11,10 @@ class CanvasScaler : public Component {
 public:
     Vector2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
+    // Instead of the match: the canvas is at least the reference size both ways, so the whole
+    // reference layout fits a screen of any shape (a tall phone, a tablet) and the extra room goes
+    // where the screen has it.
+    bool expand = false;
     float ScaleFor(int width, int height) const;
 };
 

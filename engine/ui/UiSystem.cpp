@@ -117,6 +117,14 @@ void UiSystem::SetScreenSize(int w, int h) {
     height_ = h;
 }
 
+void UiSystem::SetSafeArea(int top, int bottom) {
+    top = std::max(0, top);
+    bottom = std::max(0, bottom);
+    if (top != safeTop_ || bottom != safeBottom_) RectTransform::InvalidateLayout();
+    safeTop_ = top;
+    safeBottom_ = bottom;
+}
+
 void UiSystem::Register(Canvas* c) {
     for (auto& r : canvases_)
         if (r.get() == c) return;
@@ -151,7 +159,7 @@ void UiSystem::Layout() {
     for (auto& r : canvases_)
         if (Canvas* c = r.get(); IsShownRoot(c)) roots.push_back(c);
     // A canvas scaler's settings are plain fields: every pass fits the canvases again.
-    for (Canvas* c : roots) c->ApplyScreen(width_, height_);
+    for (Canvas* c : roots) c->ApplyScreen(width_, height_, safeTop_, safeBottom_);
     const uint64_t epoch = RectTransform::LayoutEpoch();
     if (epoch == laidOut_) return;
     for (Canvas* c : roots)

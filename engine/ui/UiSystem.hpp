@@ -29,6 +29,11 @@ public:
     void SetScreenSize(int width, int height);
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
+    // The screen's insets in pixels (a notch at the top, a gesture bar at the bottom): every
+    // canvas keeps clear of them.
+    void SetSafeArea(int top, int bottom);
+    int safeTop() const { return safeTop_; }
+    int safeBottom() const { return safeBottom_; }
 
     // Root canvases in draw order (sorting order, then hierarchy order).
     std::vector<Canvas*> Canvases() const;
@@ -69,6 +74,7 @@ private:
     Runtime& runtime_;
     EventSystem events_;
     int width_ = 1080, height_ = 1920;
+    int safeTop_ = 0, safeBottom_ = 0;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> layoutScratch_;
     uint64_t laidOut_ = 0;  // the layout epoch of the last full pass

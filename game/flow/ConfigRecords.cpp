@@ -2,6 +2,7 @@
 #include "game/ads/RewardTables.hpp"
 #include "game/rewards/PopupTables.hpp"
 #include <filesystem>
+#include "engine/core/AssetFiles.hpp"
 #include "engine/core/Parallel.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "game/snake/PlayerController.hpp"
@@ -179,10 +180,10 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
     }
     const std::string rewardsPath = assetsDir + "/config/rewards.json";
     const std::string popupsPath = assetsDir + "/config/popups.json";
-    if (fs::exists(rewardsPath) && fs::exists(popupsPath))
+    if (Engine::AssetFiles::IsFile(rewardsPath) && Engine::AssetFiles::IsFile(popupsPath))
         RefuseRepeatedFields({{"config/rewards.json", rewardsPath}, {"config/popups.json", popupsPath}});
-    if (fs::exists(rewardsPath)) out.rewards = LoadRewardTables(rewardsPath, "config/rewards.json", *out.skins);
-    if (fs::exists(popupsPath))
+    if (Engine::AssetFiles::IsFile(rewardsPath)) out.rewards = LoadRewardTables(rewardsPath, "config/rewards.json", *out.skins);
+    if (Engine::AssetFiles::IsFile(popupsPath))
         out.popups = std::make_shared<const PopupTables>(LoadPopupTables(popupsPath, "config/popups.json"));
     return out;
 }

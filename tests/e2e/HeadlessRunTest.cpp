@@ -100,7 +100,7 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--seconds ''", 2, "--seconds takes a decimal number, got ''"},
         {"--frame-time nan --frames 1", 2, "--frame-time takes a decimal number, got 'nan'"},
         {"--data-dir '' --frames 1", 2, "--data-dir takes a folder, got an empty text"},
-        {"--assets= --frames 1", 2, "--assets takes a folder, got an empty text"},
+        {"--assets= --frames 1", 2, "--assets takes a folder or a zip archive, got an empty text"},
         {"--trace /nonexistent/t.jsonl --frames 1", 1, "--trace: cannot write '/nonexistent/t.jsonl'"},
         {"--trace", 2, "--trace"},
     };

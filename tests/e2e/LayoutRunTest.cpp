@@ -1,5 +1,6 @@
-// Opens every screen of tools/shots/screens.json headless at 540 x 960, in English and Chinese,
-// and checks the layout rules on the dump's UI rectangles and colours.
+// Opens every screen of tools/shots/screens.json headless, in English and Chinese, on every shape
+// of screen a phone or tablet has (540 x 960 up to 9:21, and 3:4; one with a notch's inset at the
+// top), and checks the layout rules on the dump's UI rectangles and colours.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,30 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kW = 540.f, kH = 960.f;
 constexpr char kNow[] = "2026-03-02T10:00:00";
+
+// A screen: its size in pixels and the insets its host keeps clear at the top and bottom.
+struct Shape {
+    int w, h, top = 0, bottom = 0;
+    std::string Name() const {
+        return std::to_string(w) + "x" + std::to_string(h) + (top || bottom ? "_inset" + std::to_string(top) : "");
+    }
+    std::string Args() const {
+        std::string a = " --size " + std::to_string(w) + "x" + std::to_string(h);
+        if (top || bottom) a += " --safe-area " + std::to_string(top) + "," + std::to_string(bottom);
+        return a;
+    }
+};
+const std::vector<Shape> kShapes = {{540, 960},   {720, 1280},  {1080, 2340}, {1080, 2400},
+                                    {1536, 2048}, {1080, 2340, 90, 0}};
+// The shape the checks of the current run measure against.
+float kW = 540.f, kH = 960.f, kTop = 0.f, kBottom = 0.f;
+void Measure(const Shape& s) {
+    kW = float(s.w);
+    kH = float(s.h);
+    kTop = float(s.top);
+    kBottom = float(s.bottom);
+}
 
 struct Box {
     float x, y, w, h;
@@ -63,9 +86,10 @@ protected:
     }
     ~LayoutRun() { fs::remove_all(dir); }
     // Every run shows the host's stand-in, so the banner strip is on screen as on a phone.
+    Shape shape{540, 960};
     int Game(const std::string& lang, const json& args, const json& script, const std::string& extra) {
         std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask --size 540x960 --seed 1 --now " + kNow +
+        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask" + shape.Args() + " --seed 1 --now " + kNow +
                           " --lang " + lang + " --data-dir " + (dir / "data").string() + " --script " +
                           (dir / "script.json").string() + " " + extra;
         for (auto& a : args) cmd += " " + a.get<std::string>();
@@ -82,14 +106,17 @@ protected:
 };
 
 
-class LayoutRunTest : public ::testing::TestWithParam<std::string>, protected LayoutRun {
+class LayoutRunTest : public ::testing::TestWithParam<std::tuple<std::string, Shape>>, protected LayoutRun {
 protected:
-    LayoutRunTest() : LayoutRun(GetParam()) {}
+    LayoutRunTest() : LayoutRun(std::get<0>(GetParam()) + "_" + std::get<1>(GetParam()).Name()) {
+        shape = std::get<1>(GetParam());
+        Measure(shape);
+    }
 };
 
 class LayoutFocusTest : public ::testing::Test, protected LayoutRun {
 protected:
-    LayoutFocusTest() : LayoutRun("focus") {}
+    LayoutFocusTest() : LayoutRun("focus") { Measure(shape); }
 };
 
 json Screens() {
@@ -140,7 +167,16 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, Found&
         if (IsButton(e)) buttons.push_back({path, r});
         if (IsText(e)) texts.push_back({path, Box::Of(e.value("ink", e["rect"]))});
     }
-    const Box screen{0, 0, kW, kH};
+    // The screen less its insets: where the canvases lie.
+    const Box screen{0, kTop, kW, kH - kTop - kBottom};
+    // Nothing but the 3D view under a notch or a gesture bar.
+    for (auto& [path, e] : ui.items()) {
+        if (!e.contains("rect")) continue;
+        const Box r = Box::Of(e["rect"]);
+        if (r.w <= 0.f || r.h <= 0.f) continue;
+        if (r.y < kTop - 0.5f) f.Add(shot, path + " " + Show(r) + " reaches under the top inset of " + std::to_string(int(kTop)) + " px");
+        if (r.y + r.h > kH - kBottom + 0.5f) f.Add(shot, path + " " + Show(r) + " reaches under the bottom inset");
+    }
     for (auto& [path, r] : buttons) {
         // A backdrop that closes on a tap anywhere lies under the banner as under everything else.
         if (r.Covers(screen)) continue;
@@ -173,7 +209,7 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, Found&
 
 // Where the track ahead and the head are drawn in play: the middle column between the horizon and
 // the banner. HUD pills keep out of it.
-const Box kFocal{0.3f * kW, 0.18f * kH, 0.4f * kW, 0.74f * kH};
+Box Focal() { return {0.3f * kW, 0.18f * kH, 0.4f * kW, 0.74f * kH}; }
 
 void CheckHudClearOfFocus(const std::string& shot, const json& d, Found& f) {
     for (auto& [path, e] : d["ui"].items()) {
@@ -181,7 +217,7 @@ void CheckHudClearOfFocus(const std::string& shot, const json& d, Found& f) {
                          StartsWith(path, "Canvas/GameOnline/OnlineIcon");
         if (!hud || !e.contains("rect")) continue;
         Box r = Box::Of(e["rect"]);
-        if (r.Overlaps(kFocal, 0.5f)) f.Add(shot, "HUD element " + path + " " + Show(r) + " covers the play view's focus " + Show(kFocal));
+        if (r.Overlaps(Focal(), 0.5f)) f.Add(shot, "HUD element " + path + " " + Show(r) + " covers the play view's focus " + Show(Focal()));
     }
 }
 
@@ -189,7 +225,7 @@ void CheckHudClearOfFocus(const std::string& shot, const json& d, Found& f) {
 // included, may touch an element of the panels under it.
 void CheckGiftClearOfHud(const std::string& shot, const json& d, Found& f) {
     const json& ui = d["ui"];
-    const Box screen{0, 0, kW, kH};
+    const Box screen{0, kTop, kW, kH - kTop - kBottom};
     for (auto& [gpath, g] : ui.items()) {
         if (!StartsWith(gpath, "Canvas/GameOnline/OnlineIcon/") || !g.contains("rect")) continue;
         const Box gb = Box::Of(g["rect"]);
@@ -226,7 +262,7 @@ std::vector<std::string> Members(const json& ui, const std::string& pattern) {
 TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
     json screen;
     for (auto& s : Screens())
-        if (s["name"] == GetParam()) screen = s;
+        if (s["name"] == std::get<0>(GetParam())) screen = s;
     ASSERT_FALSE(screen.is_null());
     const json args = screen.value("args", json::array());
 
@@ -301,7 +337,9 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
                     << shot << " should show " << expect[shot] << "; open: " << d["panels"];
             }
             // The banner's band, shown or not: the host may show it at any moment.
-            Box banner{0, kH - 75.f, kW, 75.f};
+            // 150 units of the canvas, which keeps the whole 1080 x 1920 layout on any shape.
+            const float band = 150.f * std::min(kW / 1080.f, (kH - kTop - kBottom) / 1920.f);
+            Box banner{0, kH - kBottom - band, kW, band};
             if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
             CheckShot(shot, d, banner, f);
             CheckGiftClearOfHud(shot, d, f);
@@ -326,13 +364,15 @@ TEST_F(LayoutFocusTest, TheHeadPlaysInsideTheFocus) {
         if (t["state"] != "Playing" || t["screen"].is_null()) continue;
         ++playing;
         const float x = t["screen"][0].get<float>() * kW, y = (1.f - t["screen"][1].get<float>()) * kH;
-        EXPECT_TRUE(kFocal.Overlaps({x, y, 0.f, 0.f}, 0.f)) << "frame " << t["frame"] << ": head at " << x << ", " << y;
+        EXPECT_TRUE(Focal().Overlaps({x, y, 0.f, 0.f}, 0.f)) << "frame " << t["frame"] << ": head at " << x << ", " << y;
     }
     EXPECT_GT(playing, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutRunTest, ::testing::ValuesIn(ScreenNames()),
-                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutRunTest, ::testing::Combine(::testing::ValuesIn(ScreenNames()), ::testing::ValuesIn(kShapes)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, Shape>>& i) {
+                             return std::get<0>(i.param) + "_" + std::get<1>(i.param).Name();
+                         });
 
 TEST(LayoutRules, ContrastRatioMatchesTheKnownPairs) {
     struct Case {

@@ -131,6 +131,12 @@ TEST_F(JniHostTest, BridgeRequestsReachTheHostMethodsWithTheirSignatures) {
          [] { TarnTools::CommTools::ExecuteJavaFunc("Echo", {"渠道 🐍 \"q\"", -7, true}); },
          {"Echo(\"渠道 🐍 \\\"q\\\"\", -7, true)"}},
         {"reachability", [] { Reachability::InternetReachability(); }, {"GetReachability()"}},
+        {"safe area",
+         [] {
+             auto inset = NativeHostBridge::Get(Runtime::Current()).host().SafeArea();
+             EXPECT_EQ(inset, (std::optional<std::pair<int, int>>{{90, 24}}));
+         },
+         {"GetSafeAreaTop()", "GetSafeAreaBottom()"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,6 +47,19 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopenAndKeepTheirKind) {
     EXPECT_TRUE(again.All().empty());
 }
 
+TEST_F(SettingsStoreTest, ACommitCarriesEveryWriteIntoTheFileItself) {
+    SettingsStore s(file());
+    s.SetInt("coins", 40);
+    s.SetString("PlayerData", "{\"Gold\":40}");
+    s.Commit();
+    // What a power cut may leave of a store whose journal was never synced: the file alone.
+    fs::create_directories(dir / "copy");
+    fs::copy_file(file(), dir / "copy" / "settings.db");
+    SettingsStore copy((dir / "copy" / "settings.db").string());
+    EXPECT_EQ(copy.GetInt("coins"), 40);
+    EXPECT_EQ(copy.GetString("PlayerData"), "{\"Gold\":40}");
+}
+
 TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     {
         std::ofstream o(file(), std::ios::binary);

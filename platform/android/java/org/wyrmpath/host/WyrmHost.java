@@ -23,6 +23,7 @@ public final class WyrmHost {
     public static final String RECEIVER = "PeloraAdsManager";
 
     private static volatile Activity activity;
+    private static volatile int insetTop, insetBottom;
 
     private WyrmHost() {}
 
@@ -100,6 +101,22 @@ public final class WyrmHost {
         if (caps == null || !caps.hasCapability(NetworkCapabilities.NET_CAPABILITY_INTERNET)) return 0;
         if (caps.hasTransport(NetworkCapabilities.TRANSPORT_CELLULAR)) return 1;
         return 2;
+    }
+
+    /** The window's inset at the top (the status bar, a notch), in pixels; asked at the start. */
+    public static int GetSafeAreaTop() {
+        return insetTop;
+    }
+
+    /** The window's inset at the bottom (a gesture or navigation bar), in pixels. */
+    public static int GetSafeAreaBottom() {
+        return insetBottom;
+    }
+
+    /** Called by the activity whenever the window's insets change. */
+    static void setInsets(int top, int bottom) {
+        insetTop = Math.max(0, top);
+        insetBottom = Math.max(0, bottom);
     }
 
     // ---- messages to the game -----------------------------------------------------------------

@@ -14,6 +14,7 @@ public final class WyrmHost {
     private static final List<String> calls = new ArrayList<>();
     private static final List<String> callThreads = new ArrayList<>();
     private static int reachability = 2;
+    private static int safeTop = 90, safeBottom = 24;
 
     private WyrmHost() {}
 
@@ -36,6 +37,14 @@ public final class WyrmHost {
     public static int GetReachability() {
         record("GetReachability()");
         return reachability;
+    }
+    public static int GetSafeAreaTop() {
+        record("GetSafeAreaTop()");
+        return safeTop;
+    }
+    public static int GetSafeAreaBottom() {
+        record("GetSafeAreaBottom()");
+        return safeBottom;
     }
 
     public static native void SendMessage(String object, String message, String arg);
@@ -66,6 +75,10 @@ public final class WyrmHost {
     }
 
     public static void setReachability(int value) { reachability = value; }
+    public static void setSafeArea(int top, int bottom) {
+        safeTop = top;
+        safeBottom = bottom;
+    }
 
     /**
      * Sends the messages (object, message, arg, object, message, arg, ...) in order from a new
