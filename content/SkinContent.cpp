@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include "engine/core/AssetFiles.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "content/Shapes.hpp"
 #include "engine/render/Camera.hpp"
@@ -74,7 +75,7 @@ Color HexColour(const JsonReader& r, const std::string& key, Color def) {
 std::vector<SkinLook> ReadSkinLooks(const std::string& assetsDir) {
     std::vector<SkinLook> out;
     const std::string file = assetsDir + "/config/skins.json";
-    if (assetsDir.empty() || !std::filesystem::exists(file)) return out;
+    if (assetsDir.empty() || !AssetFiles::IsFile(file)) return out;
     const Json json = LoadJsonFile(file);
     const JsonReader root(json, "config/skins.json");
     for (const JsonReader& e : root.Items("SkinCfgs")) {
