@@ -5,9 +5,9 @@
 
 namespace Engine {
 
-void MeshRenderer::OnEnable() { RenderRegistry<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry<MeshRenderer>::Remove(this); }
-MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() { RenderLists::Join(this); }
+void MeshRenderer::OnDisable() { RenderLists::Leave(this); }
+MeshRenderer::~MeshRenderer() { RenderLists::Leave(this); }
 
 const Material* MeshRenderer::materialFor(int submesh) const {
     if (materials.empty()) return nullptr;

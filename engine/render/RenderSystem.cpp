@@ -44,24 +44,7 @@ void RenderSystem::RemoveOverlay(int id) {
                     overlays_.end());
 }
 
-namespace {
-
-// The mesh a filter is drawn with: a bent mesh as its source, with the curve's frames in `bend`,
-// where the backend bends on the GPU; otherwise its bent vertices.
-std::shared_ptr<Mesh> DrawnMesh(MeshFilter& filter, bool gpuBend, std::shared_ptr<const CurveDeformation>& bend) {
-    const auto& d = filter.deformation;
-    if (!d) return filter.mesh;
-    if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() && d->frames.size() <= size_t(kMaxGpuBendFrames)) {
-        bend = d;
-        return d->source;
-    }
-    return filter.Read();
-}
-const Material& DefaultMaterial() {
-    static const Material m("Default", Color::White(), ShaderKind::Lit);
-    return m;
-}
-
+// The view volume of a camera or of the light: a box is outside when it lies wholly beyond a plane.
 struct Frustum {
     Vector4 planes[6];
     explicit Frustum(const Matrix4x4& m) {
@@ -83,6 +66,24 @@ struct Frustum {
         return true;
     }
 };
+
+namespace {
+
+// The mesh a filter is drawn with: a bent mesh as its source, with the curve's frames in `bend`,
+// where the backend bends on the GPU; otherwise its bent vertices.
+std::shared_ptr<Mesh> DrawnMesh(MeshFilter& filter, bool gpuBend, std::shared_ptr<const CurveDeformation>& bend) {
+    const auto& d = filter.deformation;
+    if (!d) return filter.mesh;
+    if (gpuBend && d->source && d->copies == 1 && !d->frames.empty() && d->frames.size() <= size_t(kMaxGpuBendFrames)) {
+        bend = d;
+        return d->source;
+    }
+    return filter.Read();
+}
+const Material& DefaultMaterial() {
+    static const Material m("Default", Color::White(), ShaderKind::Lit);
+    return m;
+}
 
 bool InMask(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
 
@@ -122,6 +123,19 @@ void PlaceShadowMap(CameraPass& pass, const Vector3& forward, const Vector3& tow
 }
 }  // namespace
 
+// Every renderer some camera may draw, looked at once for all the passes: its filter prepared
+// (a bent mesh describes its bend), its bounds, and the mesh it is drawn with when first asked.
+struct RenderSystem::Candidate {
+    MeshRenderer* r;
+    MeshFilter* filter;
+    int layer;
+    Bounds world;
+    bool hasVertices;
+    bool drawnKnown = false;
+    std::shared_ptr<Mesh> drawn;
+    std::shared_ptr<const CurveDeformation> bend;
+};
+
 FrameData RenderSystem::BuildFrame() {
     FrameData f;
     Runtime* rt = Runtime::CurrentOrNull();
@@ -129,147 +143,173 @@ FrameData RenderSystem::BuildFrame() {
     f.height = height();
     f.settings = settings_;
     f.targetFrameRate = rt ? rt->time().targetFrameRate : -1;
+    RenderLists* lists = RenderLists::Find(rt);
     if (!rt) return f;
+    if (lists) {
+        PlaceLight(f);
+        const std::vector<Camera*> cameras = SortedCameras(*lists);
+        std::vector<Candidate> candidates = GatherCandidates(*lists, cameras);
+        const bool lightCasts = settings_.shadows && Light::main() && f.light.color != Color::Black();
+        Camera* mainCamera = Camera::main();
+        for (Camera* cam : cameras) {
+            CameraPass pass;
+            if (!PlacePass(*cam, f, pass)) continue;
+            const Frustum frustum(pass.projection * pass.view);
+            if (pass.flipY) pass.projection = glm::scale(Matrix4x4(1.f), Vector3(1.f, -1.f, 1.f)) * pass.projection;
+            const Vector3 forward = cam->transform()->forward();
+            AddMeshes(pass, frustum, forward, cam->cullingMask, candidates);
+            AddParticles(pass, forward, cam->cullingMask, *lists);
+            if (lightCasts && cam == mainCamera && !cam->targetTexture)
+                AddShadowCasters(pass, forward, f.light.towardsLight, cam->cullingMask, candidates);
+            AddBlobShadows(pass, cam->cullingMask, *lists);
+            f.passes.push_back(std::move(pass));
+        }
+    }
+    DrawOverlays(f);
+    return f;
+}
 
+void RenderSystem::PlaceLight(FrameData& f) const {
     if (Light* light = Light::main()) {
         f.light.towardsLight = -Normalized(light->direction());
         float k = std::max(0.f, light->intensity);
         f.light.color = Color(light->color.r * k, light->color.g * k, light->color.b * k);
     }
+}
 
-    const bool gpuBend = backend_->takesCurveBends();
-    Camera* mainCamera = Camera::main();
-    const bool lightCasts = settings_.shadows && Light::main() && f.light.color != Color::Black();
-    std::vector<Camera*> cameras = RenderRegistry<Camera>::Of(rt);
+// Cameras into textures first, then by depth.
+std::vector<Camera*> RenderSystem::SortedCameras(RenderLists& lists) {
+    std::vector<Camera*> cameras = lists.Of<Camera>().entries();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
+    return cameras;
+}
 
-    // Every renderer a camera may draw, looked at once for all the passes: its filter prepared
-    // (a bent mesh describes its bend), its bounds, and the mesh it is drawn with when first asked.
-    struct Candidate {
-        MeshRenderer* r;
-        MeshFilter* filter;
-        int layer;
-        Bounds world;
-        bool hasVertices;
-        bool drawnKnown = false;
-        std::shared_ptr<Mesh> drawn;
-        std::shared_ptr<const CurveDeformation> bend;
-    };
+std::vector<RenderSystem::Candidate> RenderSystem::GatherCandidates(RenderLists& lists,
+                                                                    const std::vector<Camera*>& cameras) {
     uint32_t anyMask = 0;
     for (Camera* cam : cameras) anyMask |= cam->cullingMask;
     std::vector<Candidate> candidates;
     candidates.reserve(candidates_);
-    RenderRegistry<MeshRenderer>::ForEach(rt, [&](MeshRenderer* r) {
+    for (MeshRenderer* r : lists.Of<MeshRenderer>().entries()) {
         const int layer = r->gameObject()->layer();
-        if (!InMask(anyMask, layer)) return;
+        if (!InMask(anyMask, layer)) continue;
         auto* filter = r->filter();
-        if (!filter) return;
+        if (!filter) continue;
         filter->Prepare();
-        if (!filter->mesh) return;
+        if (!filter->mesh) continue;
         candidates.push_back({r, filter, layer, r->worldBounds(), !filter->mesh->vertices.empty()});
-    });
-    candidates_ = candidates.size();
-    auto drawnMesh = [&](Candidate& c) -> const std::shared_ptr<Mesh>& {
-        if (!c.drawnKnown) {
-            c.drawnKnown = true;
-            c.drawn = DrawnMesh(*c.filter, gpuBend, c.bend);
-        }
-        return c.drawn;
-    };
-    // add(submesh, material) for each drawn submesh of the candidate's mesh.
-    auto eachSubmesh = [](const Candidate& c, const Mesh& mesh, auto&& add) {
-        for (int s = 0; s < mesh.subMeshCount(); ++s) {
-            if (mesh.submeshes[size_t(s)].empty()) continue;
-            const Material* m = c.r->materialFor(s);
-            add(s, m ? m : &DefaultMaterial());
-        }
-    };
-
-    for (Camera* cam : cameras) {
-        CameraPass pass;
-        int tw = f.width, th = f.height;
-        if (cam->targetTexture) {
-            cam->targetTexture->isRenderTarget = true;
-            tw = cam->targetTexture->width();
-            th = cam->targetTexture->height();
-            pass.target = cam->targetTexture;
-            pass.flipY = true;
-        }
-        if (tw <= 0 || th <= 0) continue;
-        pass.viewportX = int(std::lround(cam->rect.x * float(tw)));
-        pass.viewportY = int(std::lround(cam->rect.y * float(th)));
-        pass.viewportW = std::max(1, int(std::lround(cam->rect.z * float(tw))));
-        pass.viewportH = std::max(1, int(std::lround(cam->rect.w * float(th))));
-        pass.clear = cam->clearFlags;
-        pass.clearColor = cam->backgroundColor;
-        pass.view = cam->worldToCameraMatrix();
-        pass.projection = cam->projectionMatrix();
-        Frustum frustum(pass.projection * pass.view);
-        if (pass.flipY) pass.projection = glm::scale(Matrix4x4(1.f), Vector3(1.f, -1.f, 1.f)) * pass.projection;
-        pass.position = cam->transform()->position();
-        Vector3 forward = cam->transform()->forward();
-        uint32_t mask = cam->cullingMask;
-
-        for (Candidate& c : candidates) {
-            if (!c.hasVertices || !InMask(mask, c.layer) || !frustum.Intersects(c.world)) continue;
-            const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
-            float depth = glm::dot(c.world.center - pass.position, forward);
-            const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
-            eachSubmesh(c, *mesh, [&](int s, const Material* m) {
-                (m->transparent ? pass.transparent : pass.opaque).push_back(DrawItem{mesh, s, m, model, depth, c.bend});
-            });
-        }
-        SortByDepth(pass.opaque, std::less<float>());
-        SortByDepth(pass.transparent, std::greater<float>());
-
-        RenderRegistry<ParticleSystem>::ForEach(rt, [&](ParticleSystem* ps) {
-            if (ps->particleCount() == 0 || !InMask(mask, ps->gameObject()->layer())) return;
-            ParticleDraw d;
-            d.system = ps;
-            if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->localToWorldMatrix();
-            d.depth = glm::dot(ps->transform()->position() - pass.position, forward);
-            pass.particles.push_back(d);
-        });
-        SortByDepth(pass.particles, std::greater<float>());
-
-        if (lightCasts && cam == mainCamera && !cam->targetTexture) {
-            PlaceShadowMap(pass, forward, f.light.towardsLight, settings_);
-            Frustum lightView(pass.shadowViewProj);
-            for (Candidate& c : candidates) {
-                if (!c.r->castShadows || !InMask(mask, c.layer) || !lightView.Intersects(c.world)) continue;
-                // A bent mesh casts its bent shape, bent the same way as it is drawn.
-                const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
-                if (!mesh || mesh->vertices.empty()) continue;
-                const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
-                eachSubmesh(c, *mesh, [&](int s, const Material* m) {
-                    if (!m->transparent) pass.shadowCasters.push_back({mesh, s, m, model, 0.f, c.bend});
-                });
-            }
-        }
-
-
-        RenderRegistry<BlobShadow>::ForEach(rt, [&](BlobShadow* s) {
-            if (!InMask(mask, s->gameObject()->layer())) return;
-            Vector3 p = s->transform()->position();
-            float h = std::max(0.f, p.y - s->groundHeight);
-            float fade = std::max(1e-3f, s->fadeHeight);
-            if (h >= fade) return;
-            float k = h / fade;
-            pass.shadows.push_back({Vector3(p.x, s->groundHeight, p.z), s->radius * (1.f + 0.5f * k),
-                                    s->opacity * (1.f - k)});
-        });
-        f.passes.push_back(std::move(pass));
     }
+    candidates_ = candidates.size();
+    return candidates;
+}
 
-    // Sources may add or remove sources while they draw.
+// The pass's target, viewport, clearing and matrices; false when its target has no pixels.
+bool RenderSystem::PlacePass(Camera& cam, const FrameData& f, CameraPass& pass) {
+    int tw = f.width, th = f.height;
+    if (cam.targetTexture) {
+        cam.targetTexture->isRenderTarget = true;
+        tw = cam.targetTexture->width();
+        th = cam.targetTexture->height();
+        pass.target = cam.targetTexture;
+        pass.flipY = true;
+    }
+    if (tw <= 0 || th <= 0) return false;
+    pass.viewportX = int(std::lround(cam.rect.x * float(tw)));
+    pass.viewportY = int(std::lround(cam.rect.y * float(th)));
+    pass.viewportW = std::max(1, int(std::lround(cam.rect.z * float(tw))));
+    pass.viewportH = std::max(1, int(std::lround(cam.rect.w * float(th))));
+    pass.clear = cam.clearFlags;
+    pass.clearColor = cam.backgroundColor;
+    pass.view = cam.worldToCameraMatrix();
+    pass.projection = cam.projectionMatrix();
+    pass.position = cam.transform()->position();
+    return true;
+}
+
+const std::shared_ptr<Mesh>& RenderSystem::DrawnMeshOf(Candidate& c) {
+    if (!c.drawnKnown) {
+        c.drawnKnown = true;
+        c.drawn = DrawnMesh(*c.filter, backend_->takesCurveBends(), c.bend);
+    }
+    return c.drawn;
+}
+
+// add(submesh, material) for each drawn submesh of the candidate's mesh.
+template <class Add>
+void RenderSystem::EachSubmesh(const Candidate& c, const Mesh& mesh, Add&& add) {
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        if (mesh.submeshes[size_t(s)].empty()) continue;
+        const Material* m = c.r->materialFor(s);
+        add(s, m ? m : &DefaultMaterial());
+    }
+}
+
+// Opaque front to back, transparent back to front.
+void RenderSystem::AddMeshes(CameraPass& pass, const Frustum& frustum, const Vector3& forward, uint32_t mask,
+                             std::vector<Candidate>& candidates) {
+    for (Candidate& c : candidates) {
+        if (!c.hasVertices || !InMask(mask, c.layer) || !frustum.Intersects(c.world)) continue;
+        const std::shared_ptr<Mesh>& mesh = DrawnMeshOf(c);
+        float depth = glm::dot(c.world.center - pass.position, forward);
+        const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
+        EachSubmesh(c, *mesh, [&](int s, const Material* m) {
+            (m->transparent ? pass.transparent : pass.opaque).push_back(DrawItem{mesh, s, m, model, depth, c.bend});
+        });
+    }
+    SortByDepth(pass.opaque, std::less<float>());
+    SortByDepth(pass.transparent, std::greater<float>());
+}
+
+void RenderSystem::AddParticles(CameraPass& pass, const Vector3& forward, uint32_t mask, RenderLists& lists) {
+    for (ParticleSystem* ps : lists.Of<ParticleSystem>().entries()) {
+        if (ps->particleCount() == 0 || !InMask(mask, ps->gameObject()->layer())) continue;
+        ParticleDraw d;
+        d.system = ps;
+        if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->localToWorldMatrix();
+        d.depth = glm::dot(ps->transform()->position() - pass.position, forward);
+        pass.particles.push_back(d);
+    }
+    SortByDepth(pass.particles, std::greater<float>());
+}
+
+void RenderSystem::AddShadowCasters(CameraPass& pass, const Vector3& forward, const Vector3& towardsLight,
+                                    uint32_t mask, std::vector<Candidate>& candidates) {
+    PlaceShadowMap(pass, forward, towardsLight, settings_);
+    const Frustum lightView(pass.shadowViewProj);
+    for (Candidate& c : candidates) {
+        if (!c.r->castShadows || !InMask(mask, c.layer) || !lightView.Intersects(c.world)) continue;
+        // A bent mesh casts its bent shape, bent the same way as it is drawn.
+        const std::shared_ptr<Mesh>& mesh = DrawnMeshOf(c);
+        if (!mesh || mesh->vertices.empty()) continue;
+        const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
+        EachSubmesh(c, *mesh, [&](int s, const Material* m) {
+            if (!m->transparent) pass.shadowCasters.push_back({mesh, s, m, model, 0.f, c.bend});
+        });
+    }
+}
+
+// A blob grows and fades as its object rises above its ground.
+void RenderSystem::AddBlobShadows(CameraPass& pass, uint32_t mask, RenderLists& lists) {
+    for (BlobShadow* s : lists.Of<BlobShadow>().entries()) {
+        if (!InMask(mask, s->gameObject()->layer())) continue;
+        Vector3 p = s->transform()->position();
+        float h = std::max(0.f, p.y - s->groundHeight);
+        float fade = std::max(1e-3f, s->fadeHeight);
+        if (h >= fade) continue;
+        float k = h / fade;
+        pass.shadows.push_back({Vector3(p.x, s->groundHeight, p.z), s->radius * (1.f + 0.5f * k), s->opacity * (1.f - k)});
+    }
+}
+
+// Sources may add or remove sources while they draw.
+void RenderSystem::DrawOverlays(FrameData& f) {
     std::vector<Overlay> overlays = overlays_;
     for (auto& o : overlays)
         if (o.source.draw) o.source.draw(f.overlay, f.width, f.height);
-    return f;
 }
 
 void RenderSystem::Render() {

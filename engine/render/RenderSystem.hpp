@@ -8,7 +8,10 @@
 
 namespace Engine {
 
+class Camera;
+class RenderLists;
 class Window;
+struct Frustum;
 
 struct RenderStats {
     int cameras = 0;
@@ -62,6 +65,23 @@ public:
     FrameData BuildFrame();
 
 private:
+    // The steps of BuildFrame.
+    struct Candidate;
+    void PlaceLight(FrameData& f) const;
+    static std::vector<Camera*> SortedCameras(RenderLists& lists);
+    std::vector<Candidate> GatherCandidates(RenderLists& lists, const std::vector<Camera*>& cameras);
+    static bool PlacePass(Camera& cam, const FrameData& f, CameraPass& pass);
+    const std::shared_ptr<Mesh>& DrawnMeshOf(Candidate& c);
+    template <class Add>
+    static void EachSubmesh(const Candidate& c, const Mesh& mesh, Add&& add);
+    void AddMeshes(CameraPass& pass, const Frustum& frustum, const Vector3& forward, uint32_t mask,
+                   std::vector<Candidate>& candidates);
+    static void AddParticles(CameraPass& pass, const Vector3& forward, uint32_t mask, RenderLists& lists);
+    void AddShadowCasters(CameraPass& pass, const Vector3& forward, const Vector3& towardsLight, uint32_t mask,
+                          std::vector<Candidate>& candidates);
+    static void AddBlobShadows(CameraPass& pass, uint32_t mask, RenderLists& lists);
+    void DrawOverlays(FrameData& f);
+
     std::unique_ptr<RendererBackend> backend_;
     RenderSettings settings_;
     struct Overlay {

@@ -73,6 +73,40 @@ TEST_F(RenderSystemTest, FrameKeepsWhatTheCameraSeesInDrawingOrder) {
     EXPECT_EQ(render_->stats().triangles, 4u * 12u);
 }
 
+// Render lists belong to their runtime: two runtimes stepped in turns draw only their own
+// cameras and renderers, and one going away leaves the other's lists as they were.
+TEST_F(RenderSystemTest, TwoRuntimesSideBySideDrawOnlyTheirOwnObjects) {
+    Thing({0, 0, 0}, nullptr);
+    auto other = std::make_unique<Runtime>();  // current from here
+    auto* otherRender = other->AddSystem(RenderSystem::CreateNull(320, 200));
+    auto* otherCam = GameObject::Create("OtherCamera");
+    otherCam->transform()->SetPosition({0, 0, -10});
+    otherCam->AddComponent<Camera>();
+    for (float x : {-2.f, 0.f, 2.f}) {
+        auto* go = GameObject::Create("OtherThing");
+        go->transform()->SetPosition({x, 0, 0});
+        go->AddComponent<MeshFilter>()->SetMesh(Mesh::Box());
+        go->AddComponent<MeshRenderer>();
+    }
+    for (int i = 0; i < 2; ++i) {
+        other->Step(kFrame);
+        rt().Step(kFrame);
+    }
+    EXPECT_EQ(render_->stats().cameras, 1);
+    EXPECT_EQ(render_->stats().drawCalls, 1);
+    EXPECT_EQ(otherRender->stats().cameras, 1);
+    EXPECT_EQ(otherRender->stats().drawCalls, 3);
+    EXPECT_EQ(Camera::main(), otherCam->GetComponent<Camera>());  // the current one's
+    rt().MakeCurrent();
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    EXPECT_EQ(Camera::main(), camera_);
+
+    other.reset();
+    Frames(1);
+    EXPECT_EQ(render_->stats().drawCalls, 1);
+    EXPECT_EQ(Camera::main(), camera_);
+}
+
 TEST_F(RenderSystemTest, EachSubMeshGetsItsMaterialAndTheLastServesTheRest) {
     auto mesh = std::make_shared<Mesh>("Three");
     mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
