@@ -1,13 +1,107 @@
 #include "engine/render/GlPasses.hpp"
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include "engine/render/ParticleSystem.hpp"
 
 namespace Engine {
 
+GlPasses::~GlPasses() {
+    GLuint bufs[] = {instanceVbo_, mergedVbo_, mergedIbo_};
+    glDeleteBuffers(3, bufs);
+    if (mergedVao_) glDeleteVertexArrays(1, &mergedVao_);
+}
+
+void GlPasses::DefaultAttributes(float edge) {
+    glVertexAttrib4f(kInstanceAttribute + 0, 1.f, 0.f, 0.f, 0.f);
+    glVertexAttrib4f(kInstanceAttribute + 1, 0.f, 1.f, 0.f, 0.f);
+    glVertexAttrib4f(kInstanceAttribute + 2, 0.f, 0.f, 1.f, 0.f);
+    glVertexAttrib4f(kInstanceAttribute + 3, 0.f, 0.f, 0.f, 1.f);
+    glVertexAttrib1f(kEdgeAttribute, edge);
+}
+
+// The pass's instances and merged triangles, once for all its draws.
+void GlPasses::UploadPass(const CameraPass& pass) {
+    if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.instances.size() * sizeof(DrawInstance)), pass.instances.data(),
+                 GL_STREAM_DRAW);
+    if (pass.merged.indices.empty()) return;
+    if (!mergedVao_) {
+        glGenVertexArrays(1, &mergedVao_);
+        glGenBuffers(1, &mergedVbo_);
+        glGenBuffers(1, &mergedIbo_);
+        glBindVertexArray(mergedVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, position)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, color)));
+        glEnableVertexAttribArray(kEdgeAttribute);
+        glVertexAttribPointer(kEdgeAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, edge)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
+    }
+    glBindVertexArray(mergedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.merged.vertices.size() * sizeof(MergedVertex)),
+                 pass.merged.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pass.merged.indices.size() * sizeof(uint32_t)),
+                 pass.merged.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlPasses::BindInstances(GLuint vao, uint32_t first) {
+    static_assert(sizeof(DrawInstance) == 34 * sizeof(float), "an instance is 34 floats");
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const uintptr_t base = uintptr_t(first) * sizeof(DrawInstance);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kInstanceAttribute + i);
+        glVertexAttribPointer(kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + i * sizeof(Vector4)));
+        glVertexAttribDivisor(kInstanceAttribute + i, 1);
+    }
+    for (GLuint i = 0; i < 6; ++i) {
+        const uintptr_t at = i < 4 ? offsetof(DrawInstance, controls) + i * sizeof(Vector3)
+                                   : offsetof(DrawInstance, ups) + (i - 4) * sizeof(Vector3);
+        glEnableVertexAttribArray(kInstanceAttribute + 4 + i);
+        glVertexAttribPointer(kInstanceAttribute + 4 + i, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + at));
+        glVertexAttribDivisor(kInstanceAttribute + 4 + i, 1);
+    }
+}
+
+template <class Program>
+void GlPasses::SetBend(const Program& p, const DrawItem* item, int& lastCount) {
+    const CurveDeformation* bend = item ? item->bend.get() : nullptr;
+    const int count = bend ? int(bend->frames.size()) : 0;
+    const int curves = item && item->curves ? 1 : 0;
+    // uCurves and uBendCount are set together; -2 marks a curves draw.
+    const int state = curves ? -2 : count;
+    if (state != lastCount) {
+        glUniform1i(p.bendCount, count);
+        glUniform1i(p.curves, curves);
+        lastCount = state;
+    }
+    if (curves) {
+        glUniform4f(p.bendShape, 0.f, item->sourceMinX, item->sourceLength, 1.f);
+        return;
+    }
+    if (!count) return;
+    glUniform4f(p.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
+    static_assert(sizeof(CurveFrame) == 4 * sizeof(Vector3), "frames upload as four vec3 each");
+    glUniform3fv(p.bend, GLsizei(4 * count), &bend->frames[0].location.x);
+}
+
 void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint sceneFbo) {
     const RenderSettings& s = frame.settings;
     const int shadowSize = std::clamp(s.shadowResolution, 64, 4096);
+    UploadPass(pass);
     const bool shadowed = pass.shadowMap && DrawShadowMap(pass, shadowSize);
     // Made before the pass's framebuffer is bound (making it binds its own).
     const bool haveShadowMap = resources_.ShadowMapOfSize(shadowSize);
@@ -79,6 +173,8 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
 }
 
 void GlPasses::DrawMesh(const MeshProgram& p, const DrawItem& item) {
+    if (item.merged) return DrawMerged(p, item);
+    if (!item.instanceCount) return;
     MeshGpu& g = resources_.MeshFor(item.mesh);
     if (size_t(item.submesh) >= g.ranges.size()) return;
     auto [first, count] = g.ranges[size_t(item.submesh)];
@@ -88,32 +184,38 @@ void GlPasses::DrawMesh(const MeshProgram& p, const DrawItem& item) {
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
     glUniform1i(p.lit, m.shader == ShaderKind::Lit ? 1 : 0);
     glUniform1i(p.coverage, GlResources::CoverageMode(m.coverageTexture, m.mainTexture));
-    glUniform1f(p.edge, m.distanceEdge);
     glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
-    SetBend(p, item.bend.get());
+    glVertexAttrib1f(kEdgeAttribute, m.distanceEdge);
+    SetBend(p, &item, bendCount_);
     glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)));
+    BindInstances(g.vao, item.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)), GLsizei(item.instanceCount));
 }
 
-// The curve a bent item is drawn along; null: the mesh as it is.
-void GlPasses::SetBend(const MeshProgram& p, const CurveDeformation* bend) {
-    const int count = bend ? int(bend->frames.size()) : 0;
-    if (count != bendCount_) {
-        glUniform1i(p.bendCount, count);
-        bendCount_ = count;
-    }
-    if (!count) return;
-    glUniform4f(p.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
-    static_assert(sizeof(CurveFrame) == 4 * sizeof(Vector3), "frames upload as four vec3 each");
-    glUniform3fv(p.bend, GLsizei(4 * count), &bend->frames[0].location.x);
+// Triangles already in world space, their colour and edge in their vertices.
+void GlPasses::DrawMerged(const MeshProgram& p, const DrawItem& item) {
+    if (!item.indexCount || !mergedVao_) return;
+    const Material& m = *item.material;
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
+    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform1i(p.lit, 0);
+    glUniform1i(p.coverage, GlResources::CoverageMode(m.coverageTexture, m.mainTexture));
+    SetBend(p, nullptr, bendCount_);
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+    glBindVertexArray(mergedVao_);
+    DefaultAttributes(m.distanceEdge);
+    glVertexAttrib3f(1, 0.f, 1.f, 0.f);
+    glDrawElements(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(uintptr_t(item.firstIndex) * sizeof(uint32_t)));
 }
 
 // Unlit textured quads from the dynamic buffer: uModel identity, colour from the vertices.
@@ -133,15 +235,12 @@ void GlPasses::DrawQuads(const MeshProgram& p, GLuint texture) {
         }
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
     }
-    Matrix4x4 identity(1.f);
-    glm::mat3 normal(1.f);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    DefaultAttributes(0.5f);
     glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
     glUniform3f(p.emission, 0.f, 0.f, 0.f);
     glUniform1i(p.lit, 0);
     glUniform1i(p.coverage, 0);
-    SetBend(p, nullptr);
+    SetBend(p, nullptr, bendCount_);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -212,22 +311,16 @@ bool GlPasses::DrawShadowMap(const CameraPass& pass, int size) {
     glPolygonOffset(2.f, 4.f);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+    depthBendCount_ = -1;
     for (const DrawItem& item : pass.shadowCasters) {
         MeshGpu& g = resources_.MeshFor(item.mesh);
-        if (size_t(item.submesh) >= g.ranges.size()) continue;
+        if (size_t(item.submesh) >= g.ranges.size() || !item.instanceCount) continue;
         auto [first, count] = g.ranges[size_t(item.submesh)];
         if (!count) continue;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const CurveDeformation* bend = item.bend.get();
-        const int frames = bend ? int(bend->frames.size()) : 0;
-        glUniform1i(p.bendCount, frames);
-        if (frames > 0) {
-            glUniform4f(p.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
-            glUniform3fv(p.bend, GLsizei(4 * frames), &bend->frames[0].location.x);
-        }
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)));
+        SetBend(p, &item, depthBendCount_);
+        BindInstances(g.vao, item.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)), GLsizei(item.instanceCount));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);

@@ -70,14 +70,12 @@ void MeshProgram::Locate() {
     bendCount = glGetUniformLocation(id, "uBendCount");
     bendShape = glGetUniformLocation(id, "uBendShape");
     bend = glGetUniformLocation(id, "uBend");
-    model = glGetUniformLocation(id, "uModel");
-    normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
+    curves = glGetUniformLocation(id, "uCurves");
     viewProj = glGetUniformLocation(id, "uViewProj");
     color = glGetUniformLocation(id, "uColor");
     emission = glGetUniformLocation(id, "uEmission");
     lit = glGetUniformLocation(id, "uLit");
     coverage = glGetUniformLocation(id, "uCoverage");
-    edge = glGetUniformLocation(id, "uEdge");
     tex = glGetUniformLocation(id, "uTex");
     lightDir = glGetUniformLocation(id, "uLightDir");
     lightColor = glGetUniformLocation(id, "uLightColor");
@@ -94,7 +92,7 @@ void MeshProgram::Locate() {
 }
 
 void DepthProgram::Locate() {
-    model = glGetUniformLocation(id, "uModel");
+    curves = glGetUniformLocation(id, "uCurves");
     viewProj = glGetUniformLocation(id, "uViewProj");
     bendCount = glGetUniformLocation(id, "uBendCount");
     bendShape = glGetUniformLocation(id, "uBendShape");

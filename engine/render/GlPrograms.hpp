@@ -18,19 +18,21 @@ std::vector<std::string_view> GlShaderFileNames();
 // fragment shader (".frag") the shared fragment helpers (common.glsl), then the file.
 std::string GlComposeShader(bool gles, std::string_view name);
 
+// Vertex attributes of mesh.vert: 0-3 the mesh's, 4-13 the instance's (DrawInstance), 14 the edge.
+inline constexpr GLuint kInstanceAttribute = 4, kInstanceAttributeCount = 10, kEdgeAttribute = 14;
+
 struct MeshProgram {
     GLuint id = 0;
     bool failed = false;  // linked once and did not: not tried again
-    GLint model, normalMatrix, viewProj, color, emission, lit, coverage, edge, tex, lightDir, lightColor, ambientSky,
-        ambientGround, cameraPos, smoothness, fogColor, fog, shadowOn, shadowMap, shadowMatrix, shadowParams, bendCount,
-        bendShape, bend;
+    GLint viewProj, color, emission, lit, coverage, tex, lightDir, lightColor, ambientSky, ambientGround, cameraPos,
+        smoothness, fogColor, fog, shadowOn, shadowMap, shadowMatrix, shadowParams, bendCount, bendShape, bend, curves;
     void Locate();
 };
 
 struct DepthProgram {
     GLuint id = 0;
     bool failed = false;
-    GLint model, viewProj, bendCount, bendShape, bend;
+    GLint viewProj, bendCount, bendShape, bend, curves;
     void Locate();
 };
 

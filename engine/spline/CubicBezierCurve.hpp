@@ -45,6 +45,8 @@ public:
     // d in 0..Length() (clamped).
     CurveSample GetSampleAtDistance(float d) const;
     float Length() const;
+    // p0 = n1's position, p1 = n1's direction, p2 = n2's direction mirrored through n2, p3 = n2's position.
+    std::array<Vector3, 4> controlPoints() const { return ControlPoints(); }
     // Times the curve was measured (for tests and stats).
     int measureCount() const { return measureCount_; }
 

@@ -93,6 +93,12 @@ void MeshBender::SetMode(FillingMode mode) {
     MarkDirty();
 }
 
+void MeshBender::SetExactCurve(bool exact) {
+    if (exact == exact_) return;
+    exact_ = exact;
+    MarkDirty();
+}
+
 void MeshBender::SetSamplesPerCurve(int samples) {
     samplesPerCurve_ = std::max(1, samples);
     MarkDirty();
@@ -193,7 +199,13 @@ void MeshBender::Compute() {
 void MeshBender::Bend() {
     const Mesh* src = source_.mesh().get();
     float length = 0.f;
-    if (!src || !BuildFrames(length)) {
+    auto curve = exact_ && mode_ == FillingMode::StretchToInterval ? curve_.lock() : nullptr;
+    bentExactly_ = curve != nullptr;
+    if (curve) {
+        controls_ = curve->controlPoints();
+        ups_ = {curve->n1() ? curve->n1()->up() : Vec3::up, curve->n2() ? curve->n2()->up() : Vec3::up};
+    }
+    if (!src || (!curve && !BuildFrames(length))) {
         dirty_ = false;
         return;
     }
@@ -249,6 +261,28 @@ void MeshBender::Bend() {
 void MeshBender::Describe(float length, int copies) {
     CurveDeformation& d = *deformation_;
     d.source = source_.placed();
+    d.exact = bentExactly_;
+    if (bentExactly_) {
+        // The curve lies within its control points' box; the source's cross-section reaches at
+        // most its corner's distance from it.
+        d.controls = controls_;
+        d.ups = ups_;
+        d.frames.clear();
+        d.length = 0.f;
+        d.sourceMinX = source_.minX();
+        d.sourceLength = source_.length();
+        d.stretch = true;
+        d.copies = 1;
+        const Vector2 reach = glm::max(glm::abs(source_.yzMin()), glm::abs(source_.yzMax()));
+        const float r = glm::length(reach);
+        Vector3 mn = controls_[0], mx = controls_[0];
+        for (const Vector3& p : controls_) {
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
+        d.bounds = source_.vertices().empty() ? Bounds{} : Bounds::FromMinMax(mn - Vector3(r), mx + Vector3(r));
+        return;
+    }
     d.frames = frames_;
     d.length = length;
     d.sourceMinX = source_.minX();
@@ -305,6 +339,10 @@ void MeshBender::BendVertices(float length, int copies) {
         // Vertices at one x share their frame: interpolate it once per station.
         for (size_t st = 0; st < stationVertices.size(); ++st) {
             const size_t i = stationVertices[st];
+            if (bentExactly_) {
+                stationFrames_[st] = BezierFrame(controls_, ups_, fractions[i]);
+                continue;
+            }
             const float d = stretch ? fractions[i] * length : shift + offsets[i];
             const float u = d * toFrame;
             Frame& f = stationFrames_[st];

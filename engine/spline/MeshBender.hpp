@@ -45,6 +45,11 @@ public:
     // Frames sampled per curve of the interval; vertices are interpolated between them.
     void SetSamplesPerCurve(int samples);
 
+    // Along one curve and stretched over it: follow the curve itself rather than frames sampled
+    // on it, so nothing is sampled (CurveDeformation::exact). Off by default.
+    void SetExactCurve(bool exact);
+    bool exactCurve() const { return exact_; }
+
     void SetDeferVertices(bool defer);
     bool deferVertices() const { return deferVertices_; }
 
@@ -90,6 +95,10 @@ private:
     const Mesh* builtFrom_ = nullptr;
     int computeCount_ = 0;
     bool deferVertices_ = false, verticesPending_ = false, describePending_ = false;
+    bool exact_ = false;
+    bool bentExactly_ = false;  // the last bend followed the curve itself
+    std::array<Vector3, 4> controls_{};
+    std::array<Vector3, 2> ups_{};
     float pendingLength_ = 0.f;
     int pendingCopies_ = 0;
     std::shared_ptr<CurveDeformation> deformation_;

@@ -3,11 +3,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in float vEdge;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform int uCoverage;
-uniform float uEdge;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -40,7 +40,7 @@ float LightReaching(vec3 world, vec3 n) {
 void main() {
     vec4 tex = texture(uTex, vUv);
     vec4 base = uColor * vColor;
-    if (uCoverage == 2) base.a *= EdgeCoverage(tex.r, uEdge);
+    if (uCoverage == 2) base.a *= EdgeCoverage(tex.r, vEdge);
     else if (uCoverage == 1) base.a *= tex.r;
     else base *= tex;
     vec3 rgb = base.rgb;
