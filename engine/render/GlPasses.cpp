@@ -119,8 +119,8 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
         }
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
-        if (pass.clear == CameraClearFlags::SolidColor && s.skyGradient && !pass.target) DrawSky(pass, s);
     }
+    const bool sky = pass.clear == CameraClearFlags::SolidColor && s.skyGradient && !pass.target;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -160,6 +160,13 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const DrawItem& item : pass.opaque) DrawMesh(p, item);
+    // The sky after the opaque scene, behind it: only the pixels it shows are shaded.
+    if (sky) {
+        DrawSky(pass, s);
+        glUseProgram(p.id);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -327,8 +334,10 @@ bool GlPasses::DrawShadowMap(const CameraPass& pass, int size) {
     return true;
 }
 
+// At the far plane, where the depth buffer still holds its clear value.
 void GlPasses::DrawSky(const CameraPass& pass, const RenderSettings& s) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

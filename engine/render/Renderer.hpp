@@ -130,7 +130,6 @@ public:
 };
 
 struct GlRendererOptions {
-    int msaaSamples = 4;  // 0 or 1: none
     // Where linked programs are kept between runs (see GlProgramCache); empty: not kept.
     std::string programCacheDir;
 };

@@ -48,10 +48,8 @@ public:
         // no other.
         if (!programs_->ui()) return false;
 
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        samples_ = options_.msaaSamples > 1 ? std::min(options_.msaaSamples, int(maxSamples)) : 0;
-        if (samples_ < 2) samples_ = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+        samples_ = SamplesFor(RenderSettings{}.msaaSamples);
 
         resources_ = std::make_unique<GlResources>();
         resources_->Init();
@@ -83,10 +81,15 @@ public:
 
     void DrawFrame(const FrameData& frame) override {
         window_->MakeCurrent();
-        if (!owned_ && (window_->drawableWidth() != width_ || window_->drawableHeight() != height_)) {
-            width_ = std::max(1, window_->drawableWidth());
-            height_ = std::max(1, window_->drawableHeight());
+        const int samples = SamplesFor(frame.settings.msaaSamples);
+        if (samples != samples_ ||
+            (!owned_ && (window_->drawableWidth() != width_ || window_->drawableHeight() != height_))) {
+            if (!owned_) {
+                width_ = std::max(1, window_->drawableWidth());
+                height_ = std::max(1, window_->drawableHeight());
+            }
             DeleteFramebuffers();
+            samples_ = samples;
             CreateFramebuffers();
         }
         if (++frames_ % 120 == 0) resources_->CollectGarbage();
@@ -152,6 +155,12 @@ public:
     }
 
 private:
+    // What the driver gives of the samples asked for; 0: none.
+    int SamplesFor(int asked) const {
+        const int n = std::min(asked, int(maxSamples_));
+        return n >= 2 ? n : 0;
+    }
+
     // The multisampled frame resolved; returns the framebuffer that holds the finished picture.
     GLuint Resolve() {
         if (!samples_) return sceneFbo_;
@@ -221,6 +230,7 @@ private:
     std::unique_ptr<GlPasses> passes_;
     int width_ = 1, height_ = 1;
     int samples_ = 0;
+    GLint maxSamples_ = 0;
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     uint64_t frames_ = 0;
     bool drewFrame_ = false;

@@ -131,7 +131,8 @@ bool MeshBender::BuildFrames(float& length) {
         length = c->Length();
         int k = samplesPerCurve_;
         frames_.resize(size_t(k) + 1);
-        for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(c->GetSampleAtDistance(length * float(i) / float(k)));
+        // Each distance is asked once per change of the curve: the curve's cache would not serve.
+        for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(c->SampleAtDistanceOnce(length * float(i) / float(k)));
         return true;
     }
     Spline* s = spline_.get();

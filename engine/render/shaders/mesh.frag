@@ -23,18 +23,18 @@ uniform mat4 uShadowMatrix;
 uniform vec4 uShadowParams;  // strength, filter step (map units), normal offset (world), depth bias
 out vec4 fragColor;
 
-// Share of the main light that reaches this point: 3 x 3 filtered taps of the shadow map, so the
-// edge is soft. Outside the map everything is lit.
+// Share of the main light that reaches this point: 2 x 2 filtered taps of the shadow map (each
+// itself a 2 x 2 blend), so the edge is soft. Outside the map everything is lit.
 float LightReaching(vec3 world, vec3 n) {
     if (uShadowOn == 0) return 1.0;
     vec4 p = uShadowMatrix * vec4(world + n * uShadowParams.z, 1.0);
     vec3 c = p.xyz / p.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int j = -1; j <= 1; ++j)
-        for (int i = -1; i <= 1; ++i)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(float(i), float(j)) * uShadowParams.y, c.z - uShadowParams.w));
-    return 1.0 - uShadowParams.x * (1.0 - sum / 9.0);
+    float d = uShadowParams.y * 0.75;
+    float z = c.z - uShadowParams.w;
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-d, -d), z)) + texture(uShadowMap, vec3(c.xy + vec2(d, -d), z)) +
+                texture(uShadowMap, vec3(c.xy + vec2(-d, d), z)) + texture(uShadowMap, vec3(c.xy + vec2(d, d), z));
+    return 1.0 - uShadowParams.x * (1.0 - sum * 0.25);
 }
 
 void main() {
