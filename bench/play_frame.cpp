@@ -9,8 +9,9 @@
 // 500 segments. The timed frames weave, pass a number wall that adds 5 segments, and cut the tail
 // with a blade dropped onto the body; then the level is started again, untimed.
 //
-// Counters per timed frame: `segments`, `moving` (segments whose place changed in the frame) and
-// `draws` (the draw list's draw calls). Frames last 1/50 s, one fixed step each.
+// Counters per timed frame: `segments`, `moving` (segments whose place changed in the frame),
+// `draws` (the draw list's draw calls) and `shadow_draws` (those into the shadow map). Frames last
+// 1/50 s, one fixed step each.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -157,7 +158,7 @@ struct LevelScene {
 
 void BM_PlayFrame(benchmark::State& state) {
     LevelScene scene(static_cast<int>(state.range(0)));
-    double segments = 0, draws = 0, moving = 0;
+    double segments = 0, draws = 0, shadowDraws = 0, moving = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         if (scene.frame >= kTimedFrames || GameManager::GameState != EnumGameState::Playing) scene.Restart();
@@ -173,12 +174,14 @@ void BM_PlayFrame(benchmark::State& state) {
         moving += scene.Moved();
         segments += scene.pc->segmentCount();
         draws += scene.render->stats().drawCalls;
+        shadowDraws += scene.render->stats().shadowDraws;
         ++frames;
     }
     const double n = double(std::max<int64_t>(1, frames));
     state.counters["segments"] = segments / n;
     state.counters["moving"] = moving / n;
     state.counters["draws"] = draws / n;
+    state.counters["shadow_draws"] = shadowDraws / n;
     SnakeJoystick::Shared().Reset();
 }
 

@@ -191,10 +191,9 @@ void MeshBender::Compute() {
     if (!source_.mesh()) return;
     ++computeCount_;
     describePending_ = true;
-    auto* filter = GetComponent<MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    MeshFilter* filter = Filter();
     if (filter->mesh != result_) filter->mesh = result_;
-    filter->deformation = deformation_;
+    if (filter->deformation != deformation_) filter->deformation = deformation_;
 }
 
 void MeshBender::Bend() {
@@ -250,10 +249,19 @@ void MeshBender::Bend() {
         BendVertices(length, copies);
     }
 
-    auto* filter = GetComponent<MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    MeshFilter* filter = Filter();
     if (filter->mesh != result_) filter->mesh = result_;
-    filter->deformation = deferVertices_ ? deformation_ : nullptr;
+    const auto& deformation = deferVertices_ ? deformation_ : nullptr;
+    if (filter->deformation != deformation) filter->deformation = deformation;
+}
+
+// The filter on this object, added when missing; looked up again only after it is gone.
+MeshFilter* MeshBender::Filter() {
+    if (MeshFilter* f = filter_.get()) return f;
+    MeshFilter* f = GetComponent<MeshFilter>();
+    if (!f) f = gameObject()->AddComponent<MeshFilter>();
+    filter_ = f;
+    return f;
 }
 
 // The frames and the bounds of the bend, without its vertices: every bent vertex lies between its

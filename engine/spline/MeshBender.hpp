@@ -11,6 +11,7 @@
 namespace Engine {
 
 class CubicBezierCurve;
+class MeshFilter;
 class Spline;
 
 enum class FillingMode {
@@ -70,6 +71,7 @@ public:
 private:
     using Frame = CurveFrame;
     void MarkDirty();
+    MeshFilter* Filter();
     void MakeVertices();
     void Prepare();
     void Bend();
@@ -102,6 +104,7 @@ private:
     float pendingLength_ = 0.f;
     int pendingCopies_ = 0;
     std::shared_ptr<CurveDeformation> deformation_;
+    Ref<MeshFilter> filter_;
 };
 
 // Bends the dirty benders of a runtime, after LateUpdate and before the renderer draws.
