@@ -50,11 +50,12 @@ struct Frustum {
     explicit Frustum(const Matrix4x4& m) {
         auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
         Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
+        // Near first: along a track, most of what a camera does not see lies behind it.
+        planes[0] = r3 + r2;
+        planes[1] = r3 + r0;
+        planes[2] = r3 - r0;
+        planes[3] = r3 + r1;
+        planes[4] = r3 - r1;
         planes[5] = r3 - r2;
     }
     bool Intersects(const Bounds& b) const {
