@@ -169,7 +169,10 @@ FrameData RenderSystem::BuildFrame() {
         std::vector<Candidate>& candidates = GatherCandidates(*lists, cameras);
         const bool lightCasts = settings_.shadows && Light::main() && f.light.color != Color::Black();
         Camera* mainCamera = Camera::main();
+        // The overlay first: it tells which camera textures this frame shows.
+        DrawOverlays(f);
         for (Camera* cam : cameras) {
+            if (cam->drawOnlyWhenShown && cam->targetTexture && !Shown(*cam->targetTexture, f, candidates)) continue;
             CameraPass pass;
             if (!PlacePass(*cam, f, pass)) continue;
             const Frustum frustum(pass.projection * pass.view);
@@ -180,11 +183,25 @@ FrameData RenderSystem::BuildFrame() {
             if (lightCasts && cam == mainCamera && !cam->targetTexture)
                 AddShadowCasters(pass, forward, f.light.towardsLight, cam->cullingMask, candidates);
             AddBlobShadows(pass, cam->cullingMask, *lists);
+            if (pass.target) drawnTargets_[pass.target.get()] = pass.target;
             f.passes.push_back(std::move(pass));
         }
+    } else {
+        DrawOverlays(f);
     }
-    DrawOverlays(f);
     return f;
+}
+
+// Whether this frame's overlay or a renderer's material samples the texture, or it was never drawn.
+bool RenderSystem::Shown(const Texture& t, const FrameData& f, const std::vector<Candidate>& candidates) const {
+    auto it = drawnTargets_.find(&t);
+    if (it == drawnTargets_.end() || it->second.expired()) return true;
+    for (const UiBatch& b : f.overlay.batches)
+        if (b.texture.get() == &t) return true;
+    for (const Candidate& c : candidates)
+        for (const auto& m : c.r->materials)
+            if (m && m->mainTexture.get() == &t) return true;
+    return false;
 }
 
 void RenderSystem::PlaceLight(FrameData& f) const {

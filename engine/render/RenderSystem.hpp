@@ -108,6 +108,7 @@ private:
                           std::vector<Candidate>& candidates);
     static void AddBlobShadows(CameraPass& pass, uint32_t mask, RenderLists& lists);
     void DrawOverlays(FrameData& f);
+    bool Shown(const Texture& t, const FrameData& f, const std::vector<Candidate>& candidates) const;
 
     std::unique_ptr<RendererBackend> backend_;
     RenderSettings settings_;
@@ -142,6 +143,8 @@ private:
     };
     std::unordered_map<uint64_t, MergedPiece> mergedPieces_;
     int64_t frameNumber_ = 0;
+    // Camera textures drawn at least once (a texture at a freed one's address is new).
+    std::unordered_map<const Texture*, std::weak_ptr<Texture>> drawnTargets_;
     bool skipDrawList_ = false;
 };
 

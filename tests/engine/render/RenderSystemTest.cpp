@@ -207,6 +207,40 @@ TEST_F(RenderSystemTest, CamerasDrawTargetsFirstThenByDepth) {
     EXPECT_EQ(f.passes[2].viewportW, 320);
 }
 
+// A camera drawn only when its texture is shown: once at the start, then in the frames whose
+// overlay or a visible material samples the texture.
+TEST_F(RenderSystemTest, ACameraDrawnOnlyWhenShownFollowsWhatShowsItsTexture) {
+    auto* showcase = Make("Showcase")->AddComponent<Camera>();
+    showcase->targetTexture = std::make_shared<Texture>(64, 64);
+    showcase->drawOnlyWhenShown = true;
+    bool overlayShows = false;
+    render_->AddOverlay({0, [&](UiDrawData& out, int, int) {
+                             const Vector2 p[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                             if (overlayShows) out.AddQuad(showcase->targetTexture, p, p, Color::White());
+                         }});
+    MeshRenderer* screen = Thing({0, 0, 0}, nullptr);
+    auto screenMaterial = std::make_shared<Material>("Screen");
+    struct Step {
+        const char* what;
+        bool overlay, material;
+        int cameras;
+    } steps[] = {
+        {"the first frame fills it", false, false, 2},
+        {"not shown", false, false, 1},
+        {"shown by the overlay", true, false, 2},
+        {"shown by a material", false, true, 2},
+        {"hidden again", false, false, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        overlayShows = st.overlay;
+        screenMaterial->mainTexture = st.material ? showcase->targetTexture : nullptr;
+        screen->SetMaterial(screenMaterial);
+        Frames(1);
+        EXPECT_EQ(render_->stats().cameras, st.cameras);
+    }
+}
+
 TEST_F(RenderSystemTest, OverlaySourcesDrawInOrderAndMayRemoveThemselves) {
     std::vector<int> calls;
     int selfId = 0;
