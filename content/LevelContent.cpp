@@ -90,7 +90,9 @@ void BuildStraight(GameObject& root, const ThemeMaterials& l, float length) {
     Physics::IgnoreLayerCollision(ground, static_cast<int>(EnumGameLayer::SnakeBody));
     Transform* t = root.transform();
     const float w = kTrackHalfWidth * 2.f;
-    AddShape(t, "Deck", l.box, l.track, {0, -0.25f, length * 0.5f}, {w, 0.5f, length});
+    // The deck and the land cast nothing anyone sees, and would fill the whole shadow map.
+    AddShape(t, "Deck", l.box, l.track, {0, -0.25f, length * 0.5f}, {w, 0.5f, length})
+        ->GetComponent<MeshRenderer>()->castShadows = false;
     auto* deck = root.AddComponent<BoxCollider>();
     deck->SetCenter({0, -0.25f, length * 0.5f});
     deck->SetSize({w, 0.5f, length});
@@ -252,7 +254,8 @@ void DressLevel(Transform& levelRoot, const LevelCfgData& level, int levelIndex)
     const float endZ = level.FinishPos.z + 40.f, startZ = -30.f;
     // The land on both sides, a little below the deck so the track's edge shows.
     for (float side : {-1.f, 1.f})
-        AddShape(st, "Land", m.box, m.ground, {side * 24.f, -0.85f, (startZ + endZ) * 0.5f}, {40.f, 1.f, endZ - startZ});
+        AddShape(st, "Land", m.box, m.ground, {side * 24.f, -0.85f, (startZ + endZ) * 0.5f}, {40.f, 1.f, endZ - startZ})
+            ->GetComponent<MeshRenderer>()->castShadows = false;
     for (const PropPlacement& p : RoadsideProps(levelIndex, level.FinishPos.z - 2.f)) BuildProp(st, m, p);
 
     SizeFinish(PadsFor(LongestLength(level)));

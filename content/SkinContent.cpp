@@ -338,6 +338,8 @@ GameObject* BuildSkinStage() {
                                           Color::Hex(0xDDF3FF, 0.f), true);
     GameObject* ads = ShowcaseWithCamera(t, "AdsShow", {20.f, 0.f, 0.f}, Resources::Load<Texture>(kAdsShowTexturePath),
                                          Color::Hex(0xFFF1D6), false);
+    // The shop's and the offer's pictures are drawn only while a panel shows them.
+    for (GameObject* show : {shop, ads}) show->GetComponentInChildren<Camera>(true)->drawOnlyWhenShown = true;
     auto* show = stage->AddComponent<UIShowController>();
     show->SkinShopShow = shop->GetComponent<SkinController>();
     show->AdsShow = ads->GetComponent<SkinController>();

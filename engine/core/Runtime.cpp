@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.hpp"
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <string>
 #include <typeinfo>
@@ -20,6 +21,11 @@ void ForEachSystem(const std::vector<std::unique_ptr<EngineSystem>>& systems, Fn
 }
 }
 
+size_t detail::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), timeZone_(TimeZone::System()) {
     previous_ = g_current;
     g_current = this;
@@ -32,7 +38,7 @@ Runtime::~Runtime() {
     // Objects go first: their OnDestroy may still reach the systems.
     scene_->DestroyAll();
     scene_.reset();
-    systemsByType_.clear();
+    systemsBySlot_.clear();
     while (!systems_.empty()) systems_.pop_back();
     g_current = before == this ? previous_ : before;
 }

@@ -132,7 +132,8 @@ private:
     bool clockFollowsFrames_ = false;
     TimeZone timeZone_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    // By SystemSlot<T>(): a look-up is an index, not a hash of the type's name.
+    std::vector<EngineSystem*> systemsBySlot_;
     struct PendingMessage {
         std::string object, message, arg;
     };
@@ -144,11 +145,23 @@ private:
     Runtime* previous_ = nullptr;
 };
 
+namespace detail {
+size_t NextSystemSlot();
+// A small number per system type, the same in every runtime of the process.
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 T* Runtime::AddSystem(std::unique_ptr<T> system) {
     if (!SlotIsFree(*system)) return nullptr;
     T* raw = system.get();
-    systemsByType_[std::type_index(typeid(T))] = raw;
+    const size_t slot = detail::SystemSlot<T>();
+    if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = raw;
     systems_.push_back(std::move(system));
     SortSystems();
     return raw;
@@ -156,8 +169,8 @@ T* Runtime::AddSystem(std::unique_ptr<T> system) {
 
 template <class T>
 T* Runtime::GetSystem() const {
-    auto it = systemsByType_.find(std::type_index(typeid(T)));
-    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = detail::SystemSlot<T>();
+    return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
 }
 
 // Static access to the current runtime's time.

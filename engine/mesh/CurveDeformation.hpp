@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,10 @@ struct CurveFrame {
 // minus sourceMinX, spread over the length when stretched) takes the frame interpolated at d,
 // or the end frame carried on straight past either end, and lands at
 // location + up * y - right * z; its normal is forward * nx + up * ny - right * nz, normalised.
+// The frame at parameter t (0..1) of the cubic Bezier curve p0..p3 with ups blended from ups[0]
+// to ups[1]: forward along its tangent, up made square to it (see CurveDeformation::exact).
+CurveFrame BezierFrame(const std::array<Vector3, 4>& p, const std::array<Vector3, 2>& ups, float t);
+
 struct CurveDeformation {
     std::shared_ptr<Mesh> source;  // placed: x runs along the curve, y along its up, z across it
     std::vector<CurveFrame> frames;
@@ -26,6 +31,12 @@ struct CurveDeformation {
     bool stretch = true;  // x spread over the interval; otherwise at its own length from the start
     int copies = 1;       // whole copies laid one after another (repeat mode)
     Bounds bounds;        // holds every bent vertex
+    // Set: the source follows one cubic Bezier curve exactly, stretched over it (frames stay
+    // empty): a vertex at fraction t of the source's length takes ExactFrameAt(t). A renderer
+    // draws it from the control points and the ends' ups alone.
+    bool exact = false;
+    std::array<Vector3, 4> controls{};
+    std::array<Vector3, 2> ups{};
     // Set by the owner while it lives: brings the frames, the bounds and the mesh's topology up
     // to date; and bends the CPU copy of the mesh too.
     std::function<void()> describe;
@@ -33,6 +44,9 @@ struct CurveDeformation {
 
     // The frame at distance d, as the shader and the CPU bending both compute it.
     CurveFrame FrameAt(float d) const;
+    // The frame at parameter t (0..1) of the exact curve: forward along its tangent, up blended
+    // between the ends' and made square to it. The vertex shader computes the same.
+    CurveFrame ExactFrameAt(float t) const { return BezierFrame(controls, ups, t); }
 };
 
 }  // namespace Engine

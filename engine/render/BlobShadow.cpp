@@ -3,8 +3,8 @@
 
 namespace Engine {
 
-void BlobShadow::OnEnable() { RenderRegistry<BlobShadow>::Add(this); }
-void BlobShadow::OnDisable() { RenderRegistry<BlobShadow>::Remove(this); }
-BlobShadow::~BlobShadow() { RenderRegistry<BlobShadow>::Remove(this); }
+void BlobShadow::OnEnable() { RenderLists::Join(this); }
+void BlobShadow::OnDisable() { RenderLists::Leave(this); }
+BlobShadow::~BlobShadow() { RenderLists::Leave(this); }
 
 }  // namespace Engine

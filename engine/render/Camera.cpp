@@ -8,26 +8,28 @@ namespace Engine {
 
 void Camera::OnEnable() {
     if (targetTexture) targetTexture->isRenderTarget = true;
-    RenderRegistry<Camera>::Add(this);
+    RenderLists::Join(this);
 }
-void Camera::OnDisable() { RenderRegistry<Camera>::Remove(this); }
-Camera::~Camera() { RenderRegistry<Camera>::Remove(this); }
+void Camera::OnDisable() { RenderLists::Leave(this); }
+Camera::~Camera() { RenderLists::Leave(this); }
 
 Camera* Camera::main() {
     auto* rt = Runtime::CurrentOrNull();
     if (!rt) return nullptr;
     Camera* first = nullptr;
     Camera* tagged = nullptr;
-    RenderRegistry<Camera>::ForEach(rt, [&](Camera* c) {
-        if (!first) first = c;
-        if (!tagged && c->gameObject()->CompareTag("MainCamera")) tagged = c;
-    });
+    if (auto* lists = RenderLists::Find(rt))
+        for (Camera* c : lists->Of<Camera>().entries()) {
+            if (!first) first = c;
+            if (!tagged && c->gameObject()->CompareTag("MainCamera")) tagged = c;
+        }
     return tagged ? tagged : first;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     auto* rt = Runtime::CurrentOrNull();
-    return rt ? RenderRegistry<Camera>::Of(rt) : std::vector<Camera*>{};
+    auto* lists = RenderLists::Find(rt);
+    return lists ? lists->Of<Camera>().entries() : std::vector<Camera*>{};
 }
 
 void Camera::TargetSize(int& w, int& h) const {

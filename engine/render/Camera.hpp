@@ -26,6 +26,9 @@ public:
     // Non-null: the camera draws into this texture instead of the screen (it is made a render
     // target). Its rows run top to bottom like any other texture, so a UI image shows it upright.
     std::shared_ptr<Texture> targetTexture;
+    // With a target texture: drawn only in frames whose overlay or visible materials show the
+    // texture (and once at the start, so it is never blank), not every frame.
+    bool drawOnlyWhenShown = false;
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; null if none.
     static Camera* main();

@@ -8,17 +8,16 @@ namespace Engine {
 
 Vector3 Light::direction() const { return transform()->forward(); }
 
-void Light::OnEnable() { RenderRegistry<Light>::Add(this); }
-void Light::OnDisable() { RenderRegistry<Light>::Remove(this); }
-Light::~Light() { RenderRegistry<Light>::Remove(this); }
+void Light::OnEnable() { RenderLists::Join(this); }
+void Light::OnDisable() { RenderLists::Leave(this); }
+Light::~Light() { RenderLists::Leave(this); }
 
 Light* Light::main() {
     auto* rt = Runtime::CurrentOrNull();
     Light* best = nullptr;
-    if (rt)
-        RenderRegistry<Light>::ForEach(rt, [&](Light* l) {
+    if (auto* lists = RenderLists::Find(rt))
+        for (Light* l : lists->Of<Light>().entries())
             if (!best || l->intensity > best->intensity) best = l;
-        });
     return best;
 }
 

@@ -5,9 +5,9 @@
 
 namespace Engine {
 
-void MeshRenderer::OnEnable() { RenderRegistry<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry<MeshRenderer>::Remove(this); }
-MeshRenderer::~MeshRenderer() { RenderRegistry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() { RenderLists::Join(this); }
+void MeshRenderer::OnDisable() { RenderLists::Leave(this); }
+MeshRenderer::~MeshRenderer() { RenderLists::Leave(this); }
 
 const Material* MeshRenderer::materialFor(int submesh) const {
     if (materials.empty()) return nullptr;
@@ -22,12 +22,16 @@ MeshFilter* MeshRenderer::filter() const {
 }
 
 Bounds MeshRenderer::worldBounds() const {
+    if (auto* f = filter()) f->Prepare();
+    return preparedWorldBounds();
+}
+
+Bounds MeshRenderer::preparedWorldBounds() const {
     auto* f = filter();
-    if (f) f->Prepare();
     if (!f || !f->mesh) return Bounds{transform()->position(), Vector3(0.f)};
     const Mesh* mesh = f->mesh.get();
     const uint64_t world = transform()->worldVersion();
-    const bool sameMesh = !boundsMesh_.owner_before(f->mesh) && !f->mesh.owner_before(boundsMesh_);
+    const bool sameMesh = boundsMeshRaw_ == mesh && !boundsMesh_.expired();
     if (sameMesh && mesh->version() == boundsMeshVersion_ && world == boundsWorldVersion_) return worldBounds_;
     const Bounds& b = mesh->bounds();
     const Matrix4x4& m = transform()->localToWorldMatrix();
@@ -37,6 +41,7 @@ Bounds MeshRenderer::worldBounds() const {
         for (int j = 0; j < 3; ++j) e[i] += std::fabs(m[j][i]) * b.extents[j];
     worldBounds_ = {c, e};
     boundsMesh_ = f->mesh;
+    boundsMeshRaw_ = mesh;
     boundsMeshVersion_ = mesh->version();
     boundsWorldVersion_ = world;
     return worldBounds_;

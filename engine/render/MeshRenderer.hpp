@@ -16,6 +16,8 @@ public:
     bool castShadows = true;
     // Upper bound of the mesh's bounds in world space (axis aligned); empty bounds without a mesh.
     Bounds worldBounds() const;
+    // The same for a filter already prepared this frame (MeshFilter::Prepare).
+    Bounds preparedWorldBounds() const;
     std::shared_ptr<Material> material() const { return materials.empty() ? nullptr : materials.front(); }
     void SetMaterial(std::shared_ptr<Material> m) {
         materials.clear();
@@ -35,6 +37,7 @@ private:
     // worldBounds as last measured, for the mesh, its version and the transform's world version.
     mutable Bounds worldBounds_;
     mutable std::weak_ptr<Mesh> boundsMesh_;
+    mutable const Mesh* boundsMeshRaw_ = nullptr;
     mutable uint64_t boundsMeshVersion_ = 0, boundsWorldVersion_ = 0;
 };
 

@@ -29,16 +29,16 @@ void ParticleSystem::Awake() {
 // Like a freshly placed effect, a system that plays on awake plays each time it is enabled (a
 // pooled effect that is switched on again bursts again).
 void ParticleSystem::OnEnable() {
-    RenderRegistry<ParticleSystem>::Add(this);
+    RenderLists::Join(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    RenderRegistry<ParticleSystem>::Remove(this);
+    RenderLists::Leave(this);
     Stop(ParticleStopBehavior::StopEmittingAndClear);
 }
 
-ParticleSystem::~ParticleSystem() { RenderRegistry<ParticleSystem>::Remove(this); }
+ParticleSystem::~ParticleSystem() { RenderLists::Leave(this); }
 
 void ParticleSystem::Update() { Simulate(runtime().time().deltaTime); }
 

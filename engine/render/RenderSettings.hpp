@@ -27,7 +27,14 @@ struct RenderSettings {
     float shadowDistance = 36.f;
     float shadowStrength = 0.5f;  // share of the direct light a shadow takes away
     float shadowSoftness = 1.f;   // blur of the edge, in shadow-map texels (0: hard)
-    int shadowResolution = 2048;  // texels on a side
+    // Texels on a side. The map is drawn every frame: 1,024 renders in a third of 2,048's time
+    // under software GL and, filtered, keeps edges as soft.
+    int shadowResolution = 1024;
+
+    // Multisampled antialiasing of the scene: samples per pixel (0 or 1: none), up to what the
+    // driver offers. Off by default: 4 samples cost a software renderer about half as much again
+    // per frame (bench_window_frame). The overlay's text is a distance field, smooth at any setting.
+    int msaaSamples = 0;
 
     void SetAmbient(const Color& c) { ambientSkyColor = ambientGroundColor = c; }
 

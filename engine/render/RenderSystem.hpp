@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+#include "engine/core/Object.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/Renderer.hpp"
@@ -9,11 +11,15 @@
 
 namespace Engine {
 
+class Camera;
+class RenderLists;
 class Window;
+struct Frustum;
 
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;  // mesh draws (one per visible sub-mesh), particle systems and shadows
+    int drawCalls = 0;    // mesh draws (instanced or merged), particle systems and the blob shadows
+    int shadowDraws = 0;  // draws into the shadow map
     size_t triangles = 0;
     int particles = 0;
     int overlayBatches = 0;
@@ -68,6 +74,48 @@ public:
     FrameData BuildFrame();
 
 private:
+    // The steps of BuildFrame.
+    struct Candidate;
+
+public:
+    struct Visible;  // a sub-mesh a pass sees
+
+private:
+    struct BatchKey {
+        const void* mesh;
+        const void* material;  // null for shadow casters
+        const void* single;    // set for a draw of its own (a bend along frames)
+        int submesh;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const {
+            size_t h = std::hash<const void*>()(k.mesh);
+            h = h * 31 + std::hash<const void*>()(k.material);
+            h = h * 31 + std::hash<const void*>()(k.single);
+            return h * 31 + size_t(k.submesh);
+        }
+    };
+    void PlaceLight(FrameData& f) const;
+    static std::vector<Camera*> SortedCameras(RenderLists& lists);
+    std::vector<Candidate>& GatherCandidates(RenderLists& lists, const std::vector<Camera*>& cameras);
+    static bool PlacePass(Camera& cam, const FrameData& f, CameraPass& pass);
+    const std::shared_ptr<Mesh>& DrawnMeshOf(Candidate& c);
+    template <class Add>
+    static void EachSubmesh(const Candidate& c, const Mesh& mesh, Add&& add);
+    void AddMeshes(CameraPass& pass, const Frustum& frustum, const Vector3& forward, uint32_t mask,
+                   std::vector<Candidate>& candidates);
+    void AddOpaque(CameraPass& pass, std::vector<Visible>& items);
+    void AddTransparent(CameraPass& pass, std::vector<Visible>& items);
+    DrawItem ItemFor(Visible& v, CameraPass& pass);
+    void AppendMerged(MergedTriangles& out, Visible& v, const std::shared_ptr<Mesh>& mesh);
+    static void AddParticles(CameraPass& pass, const Vector3& forward, uint32_t mask, RenderLists& lists);
+    void AddShadowCasters(CameraPass& pass, const Vector3& forward, const Vector3& towardsLight, uint32_t mask,
+                          std::vector<Candidate>& candidates);
+    static void AddBlobShadows(CameraPass& pass, uint32_t mask, RenderLists& lists);
+    void DrawOverlays(FrameData& f);
+    bool Shown(const Texture& t, const FrameData& f, const std::vector<Candidate>& candidates) const;
+
     std::unique_ptr<RendererBackend> backend_;
     RenderSettings settings_;
     struct Overlay {
@@ -77,7 +125,32 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     RenderStats stats_;
-    size_t candidates_ = 0;  // renderers looked at last frame, to size the next frame's list
+    // Kept from frame to frame so the lists are refilled, not made afresh.
+    std::vector<Candidate> candidates_;
+    std::vector<Visible> visible_;
+    // Batch keys to batch indices for one list of draws: open addressing, emptied per list.
+    struct KeyIndex {
+        std::vector<std::pair<BatchKey, uint32_t>> slots;
+        std::vector<uint32_t> used;
+        void Reset(size_t items);
+        // The index of the key, added as `fresh` when new.
+        uint32_t Find(const BatchKey& key, uint32_t fresh, bool& added);
+    } batchIndex_;
+    // A label's triangles in world space, kept while its mesh, placement and material stay.
+    struct MergedPiece {
+        Ref<Component> owner;
+        std::weak_ptr<Mesh> mesh;
+        uint64_t meshVersion = 0, worldVersion = 0;
+        Color color;
+        float edge = 0.f;
+        std::vector<MergedVertex> vertices;
+        std::vector<uint32_t> indices;
+        int64_t usedFrame = 0;
+    };
+    std::unordered_map<uint64_t, MergedPiece> mergedPieces_;
+    int64_t frameNumber_ = 0;
+    // Camera textures drawn at least once (a texture at a freed one's address is new).
+    std::unordered_map<const Texture*, std::weak_ptr<Texture>> drawnTargets_;
     bool skipDrawList_ = false;
 };
 

@@ -18,14 +18,46 @@ namespace Engine {
 class ParticleSystem;
 class Window;
 
+// Where one instance of a draw is placed and, for a source bent along an exact curve
+// (DrawItem::curves), the curve: its control points and the ups at its ends (CurveDeformation).
+struct DrawInstance {
+    Matrix4x4 model{1.f};
+    Vector3 controls[4] = {};
+    Vector3 ups[2] = {};
+};
+
+// One draw call: a sub-mesh with one material, once per instance (CameraPass::instances), or
+// streamed merged triangles.
 struct DrawItem {
     std::shared_ptr<Mesh> mesh;
     int submesh = 0;
     const Material* material = nullptr;  // never null (the default material stands in)
-    Matrix4x4 model{1.f};
-    float depth = 0.f;  // along the camera's forward, for sorting
-    // Set: mesh is bend->source, to be bent along the curve in the vertex shader.
+    Matrix4x4 model{1.f};                // the first instance's
+    float depth = 0.f;  // along the camera's forward, for sorting (the nearest instance's)
+    // Set: mesh is bend->source, to be bent along the curve's frames in the vertex shader (one
+    // instance).
     std::shared_ptr<const CurveDeformation> bend;
+    uint32_t firstInstance = 0, instanceCount = 1;
+    // The instances bend mesh (a placed source of this x extent) along their own curves.
+    bool curves = false;
+    float sourceMinX = 0.f, sourceLength = 0.f;
+    // Set: no mesh; the indices [firstIndex, firstIndex + indexCount) of CameraPass::merged,
+    // unlit triangles of several items in world space drawn with this material's texture.
+    bool merged = false;
+    uint32_t firstIndex = 0, indexCount = 0;
+};
+
+// A vertex of merged unlit triangles: the item's colour and distance-field edge baked in.
+struct MergedVertex {
+    Vector3 position{0.f};
+    Vector2 uv{0.f};
+    uint8_t color[4] = {255, 255, 255, 255};
+    float edge = 0.5f;
+};
+
+struct MergedTriangles {
+    std::vector<MergedVertex> vertices;
+    std::vector<uint32_t> indices;
 };
 
 // Curve frames a backend bends with on the GPU; longer curves are bent on the CPU.
@@ -52,8 +84,12 @@ struct CameraPass {
     CameraClearFlags clear = CameraClearFlags::SolidColor;
     Color clearColor;
     bool flipY = false;  // texture targets are drawn upside down so their rows run top to bottom
-    std::vector<DrawItem> opaque;       // front to back
+    // Opaque draws share a mesh, sub-mesh and material among their instances, nearest first;
+    // transparent ones stay back to front (neighbours merged where they can be).
+    std::vector<DrawItem> opaque;       // front to back by their nearest instance
     std::vector<DrawItem> transparent;  // back to front
+    std::vector<DrawInstance> instances;
+    MergedTriangles merged;
     std::vector<ParticleDraw> particles;  // back to front
     std::vector<ShadowDraw> shadows;
     // The main light's shadow map for this pass (the main camera's only): what casts into it and
@@ -61,7 +97,7 @@ struct CameraPass {
     bool shadowMap = false;
     Matrix4x4 shadowViewProj{1.f};
     float shadowTexelWorld = 0.f;  // world size of one map texel
-    std::vector<DrawItem> shadowCasters;
+    std::vector<DrawItem> shadowCasters;  // instanced by mesh and sub-mesh, whatever the material
 };
 
 struct LightData {
@@ -97,7 +133,6 @@ public:
 };
 
 struct GlRendererOptions {
-    int msaaSamples = 4;  // 0 or 1: none
     // Where linked programs are kept between runs (see GlProgramCache); empty: not kept.
     std::string programCacheDir;
 };

@@ -1,4 +1,5 @@
 #include "engine/spline/CubicBezierCurve.hpp"
+#include <algorithm>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,19 +11,51 @@ CubicBezierCurve::CubicBezierCurve(std::shared_ptr<SplineNode> n1, std::shared_p
     ConnectEnd(std::move(n2));
 }
 
-CubicBezierCurve::~CubicBezierCurve() = default;
+CubicBezierCurve::~CubicBezierCurve() {
+    if (n1_) n1_->Unwatch(this);
+    if (n2_) n2_->Unwatch(this);
+}
+
+void SplineNode::Watch(CubicBezierCurve* curve) {
+    for (auto*& w : watchers_)
+        if (!w) {
+            w = curve;
+            return;
+        }
+    moreWatchers_.push_back(curve);
+}
+
+// One watch undone per call: a curve whose two ends are this node watches it twice.
+void SplineNode::Unwatch(CubicBezierCurve* curve) {
+    for (auto*& w : watchers_)
+        if (w == curve) {
+            w = nullptr;
+            return;
+        }
+    if (auto it = std::find(moreWatchers_.begin(), moreWatchers_.end(), curve); it != moreWatchers_.end())
+        moreWatchers_.erase(it);
+}
+
+void SplineNode::Raise() {
+    quiet_ = false;
+    // A curve told may not add or drop watchers of this node: it only measures and announces.
+    for (CubicBezierCurve* w : watchers_)
+        if (w) w->OnNodeChanged();
+    for (size_t i = 0; i < moreWatchers_.size(); ++i) moreWatchers_[i]->OnNodeChanged();
+    Changed.Invoke();
+}
 
 void CubicBezierCurve::ConnectStart(std::shared_ptr<SplineNode> n) {
-    sub1_.Reset();
+    if (n1_) n1_->Unwatch(this);
     n1_ = std::move(n);
-    if (n1_) sub1_ = n1_->Changed.Add([this] { OnNodeChanged(); });
+    if (n1_) n1_->Watch(this);
     OnNodeChanged();
 }
 
 void CubicBezierCurve::ConnectEnd(std::shared_ptr<SplineNode> n) {
-    sub2_.Reset();
+    if (n2_) n2_->Unwatch(this);
     n2_ = std::move(n);
-    if (n2_) sub2_ = n2_->Changed.Add([this] { OnNodeChanged(); });
+    if (n2_) n2_->Watch(this);
     OnNodeChanged();
 }
 
@@ -115,6 +148,19 @@ CurveSample CubicBezierCurve::GetSampleAtDistance(float d) const {
             s.distanceInCurve = d;
             return s;
         }
+    CurveSample s = SampleAtDistanceOnce(d);
+    if (cacheCount_ < kCacheSize) {
+        cache_[size_t(cacheCount_++)] = {d, s};
+    } else {
+        cache_[size_t(cacheNext_)] = {d, s};
+        cacheNext_ = (cacheNext_ + 1) % kCacheSize;
+    }
+    return s;
+}
+
+CurveSample CubicBezierCurve::SampleAtDistanceOnce(float d) const {
+    Measure();
+    d = Mathf::Clamp(d, 0.f, length_);
     // Few steps: a linear scan is as fast as a search.
     int i = 0;
     while (i < kStepCount - 1 && distances_[i + 1] < d) ++i;
@@ -122,12 +168,6 @@ CurveSample CubicBezierCurve::GetSampleAtDistance(float d) const {
     float f = seg > 0.f ? (d - distances_[i]) / seg : 0.f;
     CurveSample s = GetSample((float(i) + f) / float(kStepCount));
     s.distanceInCurve = d;
-    if (cacheCount_ < kCacheSize) {
-        cache_[size_t(cacheCount_++)] = {d, s};
-    } else {
-        cache_[size_t(cacheNext_)] = {d, s};
-        cacheNext_ = (cacheNext_ + 1) % kCacheSize;
-    }
     return s;
 }
 

@@ -44,18 +44,23 @@ public:
     CurveSample GetSample(float t) const;
     // d in 0..Length() (clamped).
     CurveSample GetSampleAtDistance(float d) const;
+    // The same sample without the cache: for a reader that asks each distance once per change.
+    CurveSample SampleAtDistanceOnce(float d) const;
     float Length() const;
+    // p0 = n1's position, p1 = n1's direction, p2 = n2's direction mirrored through n2, p3 = n2's position.
+    std::array<Vector3, 4> controlPoints() const { return ControlPoints(); }
     // Times the curve was measured (for tests and stats).
     int measureCount() const { return measureCount_; }
 
     Event<> Changed;
 
-private:
+    // Called by an end node whenever it changes (SplineNode::Watch).
     void OnNodeChanged();
+
+private:
     void Measure() const;
     std::array<Vector3, 4> ControlPoints() const;
     std::shared_ptr<SplineNode> n1_, n2_;
-    Subscription sub1_, sub2_;
     mutable bool dirty_ = true;
     mutable float length_ = 0.f;
     mutable std::array<float, kStepCount + 1> distances_{};

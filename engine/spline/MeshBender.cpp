@@ -93,6 +93,12 @@ void MeshBender::SetMode(FillingMode mode) {
     MarkDirty();
 }
 
+void MeshBender::SetExactCurve(bool exact) {
+    if (exact == exact_) return;
+    exact_ = exact;
+    MarkDirty();
+}
+
 void MeshBender::SetSamplesPerCurve(int samples) {
     samplesPerCurve_ = std::max(1, samples);
     MarkDirty();
@@ -125,7 +131,8 @@ bool MeshBender::BuildFrames(float& length) {
         length = c->Length();
         int k = samplesPerCurve_;
         frames_.resize(size_t(k) + 1);
-        for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(c->GetSampleAtDistance(length * float(i) / float(k)));
+        // Each distance is asked once per change of the curve: the curve's cache would not serve.
+        for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(c->SampleAtDistanceOnce(length * float(i) / float(k)));
         return true;
     }
     Spline* s = spline_.get();
@@ -184,16 +191,21 @@ void MeshBender::Compute() {
     if (!source_.mesh()) return;
     ++computeCount_;
     describePending_ = true;
-    auto* filter = GetComponent<MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    MeshFilter* filter = Filter();
     if (filter->mesh != result_) filter->mesh = result_;
-    filter->deformation = deformation_;
+    if (filter->deformation != deformation_) filter->deformation = deformation_;
 }
 
 void MeshBender::Bend() {
     const Mesh* src = source_.mesh().get();
     float length = 0.f;
-    if (!src || !BuildFrames(length)) {
+    auto curve = exact_ && mode_ == FillingMode::StretchToInterval ? curve_.lock() : nullptr;
+    bentExactly_ = curve != nullptr;
+    if (curve) {
+        controls_ = curve->controlPoints();
+        ups_ = {curve->n1() ? curve->n1()->up() : Vec3::up, curve->n2() ? curve->n2()->up() : Vec3::up};
+    }
+    if (!src || (!curve && !BuildFrames(length))) {
         dirty_ = false;
         return;
     }
@@ -237,10 +249,19 @@ void MeshBender::Bend() {
         BendVertices(length, copies);
     }
 
-    auto* filter = GetComponent<MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<MeshFilter>();
+    MeshFilter* filter = Filter();
     if (filter->mesh != result_) filter->mesh = result_;
-    filter->deformation = deferVertices_ ? deformation_ : nullptr;
+    const auto& deformation = deferVertices_ ? deformation_ : nullptr;
+    if (filter->deformation != deformation) filter->deformation = deformation;
+}
+
+// The filter on this object, added when missing; looked up again only after it is gone.
+MeshFilter* MeshBender::Filter() {
+    if (MeshFilter* f = filter_.get()) return f;
+    MeshFilter* f = GetComponent<MeshFilter>();
+    if (!f) f = gameObject()->AddComponent<MeshFilter>();
+    filter_ = f;
+    return f;
 }
 
 // The frames and the bounds of the bend, without its vertices: every bent vertex lies between its
@@ -249,6 +270,28 @@ void MeshBender::Bend() {
 void MeshBender::Describe(float length, int copies) {
     CurveDeformation& d = *deformation_;
     d.source = source_.placed();
+    d.exact = bentExactly_;
+    if (bentExactly_) {
+        // The curve lies within its control points' box; the source's cross-section reaches at
+        // most its corner's distance from it.
+        d.controls = controls_;
+        d.ups = ups_;
+        d.frames.clear();
+        d.length = 0.f;
+        d.sourceMinX = source_.minX();
+        d.sourceLength = source_.length();
+        d.stretch = true;
+        d.copies = 1;
+        const Vector2 reach = glm::max(glm::abs(source_.yzMin()), glm::abs(source_.yzMax()));
+        const float r = glm::length(reach);
+        Vector3 mn = controls_[0], mx = controls_[0];
+        for (const Vector3& p : controls_) {
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
+        d.bounds = source_.vertices().empty() ? Bounds{} : Bounds::FromMinMax(mn - Vector3(r), mx + Vector3(r));
+        return;
+    }
     d.frames = frames_;
     d.length = length;
     d.sourceMinX = source_.minX();
@@ -305,6 +348,10 @@ void MeshBender::BendVertices(float length, int copies) {
         // Vertices at one x share their frame: interpolate it once per station.
         for (size_t st = 0; st < stationVertices.size(); ++st) {
             const size_t i = stationVertices[st];
+            if (bentExactly_) {
+                stationFrames_[st] = BezierFrame(controls_, ups_, fractions[i]);
+                continue;
+            }
             const float d = stretch ? fractions[i] * length : shift + offsets[i];
             const float u = d * toFrame;
             Frame& f = stationFrames_[st];

@@ -11,6 +11,7 @@
 namespace Engine {
 
 class CubicBezierCurve;
+class MeshFilter;
 class Spline;
 
 enum class FillingMode {
@@ -45,6 +46,11 @@ public:
     // Frames sampled per curve of the interval; vertices are interpolated between them.
     void SetSamplesPerCurve(int samples);
 
+    // Along one curve and stretched over it: follow the curve itself rather than frames sampled
+    // on it, so nothing is sampled (CurveDeformation::exact). Off by default.
+    void SetExactCurve(bool exact);
+    bool exactCurve() const { return exact_; }
+
     void SetDeferVertices(bool defer);
     bool deferVertices() const { return deferVertices_; }
 
@@ -65,6 +71,7 @@ public:
 private:
     using Frame = CurveFrame;
     void MarkDirty();
+    MeshFilter* Filter();
     void MakeVertices();
     void Prepare();
     void Bend();
@@ -90,9 +97,14 @@ private:
     const Mesh* builtFrom_ = nullptr;
     int computeCount_ = 0;
     bool deferVertices_ = false, verticesPending_ = false, describePending_ = false;
+    bool exact_ = false;
+    bool bentExactly_ = false;  // the last bend followed the curve itself
+    std::array<Vector3, 4> controls_{};
+    std::array<Vector3, 2> ups_{};
     float pendingLength_ = 0.f;
     int pendingCopies_ = 0;
     std::shared_ptr<CurveDeformation> deformation_;
+    Ref<MeshFilter> filter_;
 };
 
 // Bends the dirty benders of a runtime, after LateUpdate and before the renderer draws.

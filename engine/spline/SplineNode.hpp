@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/math/Math.hpp"
+#include <vector>
 #include "engine/core/Event.hpp"
 
 namespace Engine {
+
+class CubicBezierCurve;
 
 // A control node of a spline, in the spline object's local space. `direction` is the point the
 // curve leaves the node towards (its outgoing handle); the incoming handle is its mirror through
@@ -52,13 +55,18 @@ public:
         if (quiet_) Raise();
     }
 
+    // Raised after the node's curves have been told.
     Event<> Changed;
 
+    // The curves that start or end at this node are told of every change directly, before
+    // Changed's listeners (one call, no event); a curve adds itself and leaves when it lets go.
+    void Watch(CubicBezierCurve* curve);
+    void Unwatch(CubicBezierCurve* curve);
+
 private:
-    void Raise() {
-        quiet_ = false;
-        Changed.Invoke();
-    }
+    void Raise();
+    CubicBezierCurve* watchers_[2] = {nullptr, nullptr};
+    std::vector<CubicBezierCurve*> moreWatchers_;  // a node shared by more than two curves
     bool quiet_ = false;
     Vector3 position_{0.f};
     Vector3 direction_{0.f};

@@ -116,6 +116,8 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
         // The visible body is bent where it is drawn (on the GPU); its vertices only when read.
         auto* bender = piece->AddComponent<MeshBender>();
         bender->SetSamplesPerCurve(SamplesPerCurve);
+        // Drawn along its curve itself: nothing is sampled for it, and all pieces are one draw.
+        bender->SetExactCurve(true);
         bender->SetDeferVertices(true);
         piece->AddComponent<MeshCollider>();
         piece->AddComponent<SnakeBody>();

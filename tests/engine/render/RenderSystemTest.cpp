@@ -73,6 +73,104 @@ TEST_F(RenderSystemTest, FrameKeepsWhatTheCameraSeesInDrawingOrder) {
     EXPECT_EQ(render_->stats().triangles, 4u * 12u);
 }
 
+// Render lists belong to their runtime: two runtimes stepped in turns draw only their own
+// cameras and renderers, and one going away leaves the other's lists as they were.
+TEST_F(RenderSystemTest, TwoRuntimesSideBySideDrawOnlyTheirOwnObjects) {
+    Thing({0, 0, 0}, nullptr);
+    auto other = std::make_unique<Runtime>();  // current from here
+    auto* otherRender = other->AddSystem(RenderSystem::CreateNull(320, 200));
+    auto* otherCam = GameObject::Create("OtherCamera");
+    otherCam->transform()->SetPosition({0, 0, -10});
+    otherCam->AddComponent<Camera>();
+    for (float x : {-2.f, 0.f, 2.f}) {
+        auto* go = GameObject::Create("OtherThing");
+        go->transform()->SetPosition({x, 0, 0});
+        go->AddComponent<MeshFilter>()->SetMesh(Mesh::Box());
+        go->AddComponent<MeshRenderer>();
+    }
+    for (int i = 0; i < 2; ++i) {
+        other->Step(kFrame);
+        rt().Step(kFrame);
+    }
+    EXPECT_EQ(render_->stats().cameras, 1);
+    EXPECT_EQ(render_->stats().drawCalls, 1);
+    EXPECT_EQ(otherRender->stats().cameras, 1);
+    EXPECT_EQ(otherRender->stats().drawCalls, 3);
+    EXPECT_EQ(Camera::main(), otherCam->GetComponent<Camera>());  // the current one's
+    rt().MakeCurrent();
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    EXPECT_EQ(Camera::main(), camera_);
+
+    other.reset();
+    Frames(1);
+    EXPECT_EQ(render_->stats().drawCalls, 1);
+    EXPECT_EQ(Camera::main(), camera_);
+}
+
+// Opaque things of one mesh and material are one draw whose instances run nearest first, the
+// draws in the order of their nearest instance; a material of its own is a draw of its own.
+// Neighbouring unlit transparent things merge into one draw of world-space triangles that carry
+// their colours; a lit one between them keeps the order back to front.
+TEST_F(RenderSystemTest, DrawsShareMeshAndMaterialAndKeepTheirOrder) {
+    auto box = Mesh::Box();
+    auto solid = std::make_shared<Material>("Solid"), other = std::make_shared<Material>("Other");
+    auto placed = [&](Vector3 pos, std::shared_ptr<Material> m) {
+        MeshRenderer* r = Thing(pos, std::move(m));
+        r->GetComponent<MeshFilter>()->SetMesh(box);
+        return r;
+    };
+    placed({0, 0, 9}, solid);
+    placed({0, 0, 1}, solid);
+    placed({0, 0, 5}, solid);
+    placed({1, 0, 3}, other);
+    auto label = [](const char* name, Color c) {
+        auto m = std::make_shared<Material>(name, c, ShaderKind::Unlit);
+        m->transparent = true;
+        return m;
+    };
+    auto red = label("Red", Color(1, 0, 0, 0.5f)), blue = label("Blue", Color(0, 0, 1, 0.5f));
+    auto litGlass = std::make_shared<Material>("Glass", Color(1, 1, 1, 0.5f));
+    litGlass->transparent = true;
+    Thing({0, 1, 30}, red);
+    Thing({0, 1, 28}, blue);
+    Thing({0, 1, 20}, litGlass);
+    Thing({0, 1, 12}, red);
+
+    FrameData f = render_->BuildFrame();
+    const CameraPass& p = f.passes[0];
+    ASSERT_EQ(p.opaque.size(), 2u);
+    EXPECT_EQ(p.opaque[0].material, solid.get());
+    ASSERT_EQ(p.opaque[0].instanceCount, 3u);
+    std::vector<float> zs;
+    for (uint32_t i = 0; i < 3; ++i) zs.push_back(p.instances[p.opaque[0].firstInstance + i].model[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{1, 5, 9}));
+    EXPECT_EQ(p.opaque[1].material, other.get());
+    EXPECT_EQ(p.opaque[1].instanceCount, 1u);
+
+    ASSERT_EQ(p.transparent.size(), 3u);
+    EXPECT_TRUE(p.transparent[0].merged);  // the two far labels
+    EXPECT_EQ(p.transparent[0].indexCount, 2u * 36u);
+    EXPECT_FALSE(p.transparent[1].merged);
+    EXPECT_EQ(p.transparent[1].material, litGlass.get());
+    EXPECT_TRUE(p.transparent[2].merged);
+    const MergedVertex& far = p.merged.vertices[p.merged.indices[p.transparent[0].firstIndex]];
+    EXPECT_EQ(far.color[0], 255);  // red, baked in
+    EXPECT_EQ(far.color[2], 0);
+    EXPECT_NEAR(far.position.z, 30.f, 0.51f);
+
+    // Merged triangles follow a material's change (a label fading) as a draw of its own would.
+    red->color = Color(0, 1, 0, 0.25f);
+    FrameData again = render_->BuildFrame();
+    const CameraPass& q = again.passes[0];
+    const MergedVertex& faded = q.merged.vertices[q.merged.indices[q.transparent[0].firstIndex]];
+    EXPECT_EQ(faded.color[1], 255);
+    EXPECT_EQ(faded.color[3], 64);
+
+    Frames(1);
+    EXPECT_EQ(render_->stats().drawCalls, 5);
+    EXPECT_EQ(render_->stats().triangles, 8u * 12u);
+}
+
 TEST_F(RenderSystemTest, EachSubMeshGetsItsMaterialAndTheLastServesTheRest) {
     auto mesh = std::make_shared<Mesh>("Three");
     mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
@@ -107,6 +205,40 @@ TEST_F(RenderSystemTest, CamerasDrawTargetsFirstThenByDepth) {
     EXPECT_EQ(f.passes[1].clear, CameraClearFlags::Depth);
     EXPECT_EQ(f.passes[2].target, nullptr);
     EXPECT_EQ(f.passes[2].viewportW, 320);
+}
+
+// A camera drawn only when its texture is shown: once at the start, then in the frames whose
+// overlay or a visible material samples the texture.
+TEST_F(RenderSystemTest, ACameraDrawnOnlyWhenShownFollowsWhatShowsItsTexture) {
+    auto* showcase = Make("Showcase")->AddComponent<Camera>();
+    showcase->targetTexture = std::make_shared<Texture>(64, 64);
+    showcase->drawOnlyWhenShown = true;
+    bool overlayShows = false;
+    render_->AddOverlay({0, [&](UiDrawData& out, int, int) {
+                             const Vector2 p[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                             if (overlayShows) out.AddQuad(showcase->targetTexture, p, p, Color::White());
+                         }});
+    MeshRenderer* screen = Thing({0, 0, 0}, nullptr);
+    auto screenMaterial = std::make_shared<Material>("Screen");
+    struct Step {
+        const char* what;
+        bool overlay, material;
+        int cameras;
+    } steps[] = {
+        {"the first frame fills it", false, false, 2},
+        {"not shown", false, false, 1},
+        {"shown by the overlay", true, false, 2},
+        {"shown by a material", false, true, 2},
+        {"hidden again", false, false, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        overlayShows = st.overlay;
+        screenMaterial->mainTexture = st.material ? showcase->targetTexture : nullptr;
+        screen->SetMaterial(screenMaterial);
+        Frames(1);
+        EXPECT_EQ(render_->stats().cameras, st.cameras);
+    }
 }
 
 TEST_F(RenderSystemTest, OverlaySourcesDrawInOrderAndMayRemoveThemselves) {

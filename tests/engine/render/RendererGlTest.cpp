@@ -214,17 +214,20 @@ TEST_P(RendererGlTest, CanvasTextAndSceneLabelDrawTheirGlyphs) {
 }
 
 // The shader's bend lands where the CPU bend does: the same body drawn both ways differs only in
-// a few edge pixels. Cases: stretched over a curve, and a copy longer than its curve (carried on
-// straight past the end) with a translated, rotated source.
+// a few edge pixels. Cases: stretched over a curve, a copy longer than its curve (carried on
+// straight past the end) with a translated, rotated source, and one following the curve exactly.
 TEST_P(RendererGlTest, BodyBentOnTheGpuMatchesItsCpuBend) {
     struct Case {
         const char* name;
         FillingMode mode;
         Vector3 translation, rotation, scale;
+        bool exact = false;
     };
     const Case cases[] = {
         {"stretch", FillingMode::StretchToInterval, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {2.5f, 1.f, 1.f}},
         {"once past the end", FillingMode::Once, {0.5f, 0.2f, 0.f}, {0.f, 0.f, 20.f}, {3.f, 0.8f, 0.8f}},
+        {"stretch along the exact curve", FillingMode::StretchToInterval, {0.f, 0.1f, 0.f}, {0.f, 0.f, 10.f},
+         {2.5f, 1.f, 1.f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +244,7 @@ TEST_P(RendererGlTest, BodyBentOnTheGpuMatchesItsCpuBend) {
         bender->SetMode(c.mode);
         bender->SetSource(SourceMesh(Mesh::Sphere(0.5f, 16, 10), c.translation, c.rotation, c.scale));
         bender->SetInterval(spline->curves()[0]);
+        bender->SetExactCurve(c.exact);
         bender->SetDeferVertices(true);
         auto gpu = Frame();
         EXPECT_TRUE(bender->verticesPending()) << "drawn without bending on the CPU";

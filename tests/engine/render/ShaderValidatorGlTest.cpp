@@ -1,15 +1,18 @@
 // Every shader the renderer compiles passes the reference GLSL compiler as GLSL 3.30 and as
-// GLSL ES 3.00, not just the driver at hand. The shaders are taken from the renderer as it
-// compiled them for a frame that draws every kind of thing; shader text in the renderer's sources
-// that such a frame did not compile fails the check, so a new shader cannot slip past it.
+// GLSL ES 3.00, not just the driver at hand: each file under engine/render/shaders/ as the
+// renderer composes it, and the shaders as the renderer compiled them for a frame that draws
+// every kind of thing. Shader text in the renderer's sources that such a frame did not compile
+// fails the check, so a new shader cannot slip past it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "engine/render/BlobShadow.hpp"
+#include "engine/render/GlPrograms.hpp"
 #include "engine/render/Render.hpp"
 #include "engine/render/TextMesh3D.hpp"
 #include "engine/ui/Ui.hpp"
@@ -151,6 +154,36 @@ TEST_P(ShaderValidatorGlTest, EveryCompiledShaderPassesTheReferenceCompiler) {
                               << " was not compiled by the frame above; draw what needs it there:\n"
                               << body.substr(0, 400);
     }
+}
+
+// No context needed: the files as embedded, composed for each language, and the folder and the
+// embedded set the same.
+TEST_P(ShaderValidatorGlTest, EveryShaderFilePassesTheReferenceCompiler) {
+    const Context ctx = GetParam();
+    std::vector<std::string> onDisk, embedded;
+    for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "engine/render/shaders"))
+        onDisk.push_back(e.path().filename().string());
+    for (std::string_view n : GlShaderFileNames()) embedded.emplace_back(n);
+    std::sort(onDisk.begin(), onDisk.end());
+    std::sort(embedded.begin(), embedded.end());
+    EXPECT_EQ(onDisk, embedded) << "the build embeds another set of shader files than the folder holds";
+
+    fs::path dir = fs::path(testing::TempDir()) / (std::string("shader-files-") + (ctx.gles ? "es" : "gl") + "-" +
+                                                   std::to_string(::getpid()));
+    fs::create_directories(dir);
+    int checked = 0;
+    for (const std::string& name : embedded) {
+        if (!name.ends_with(".vert") && !name.ends_with(".frag")) continue;  // included by the others
+        const std::string source = GlComposeShader(ctx.gles, name);
+        EXPECT_EQ(source.rfind(ctx.versionLine, 0), 0u) << name;
+        fs::path file = dir / name;
+        std::ofstream(file) << source;
+        Validation v = RunValidator(file);
+        EXPECT_EQ(v.status, 0) << name << "\n" << v.output << "\n" << source;
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ShaderValidatorGlTest,

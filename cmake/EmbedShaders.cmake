@@ -1,0 +1,28 @@
+# cmake -DDIR=<shader folder> -DOUT=<file.cpp> -P EmbedShaders.cmake
+# Writes every file of DIR into one C++ source as raw string literals, in name order, for
+# GlShaderFile() (engine/render/GlPrograms.hpp).
+file(GLOB files RELATIVE ${DIR} ${DIR}/*.vert ${DIR}/*.frag ${DIR}/*.glsl)
+list(SORT files)
+set(body "// Made by cmake/EmbedShaders.cmake from engine/render/shaders/: edit those files.\n")
+string(APPEND body "#include <string_view>\n#include <utility>\n\nnamespace Engine {\n")
+string(APPEND body "extern const std::pair<std::string_view, std::string_view> kGlShaderFiles[];\n")
+string(APPEND body "extern const int kGlShaderFileCount;\n")
+string(APPEND body "const std::pair<std::string_view, std::string_view> kGlShaderFiles[] = {\n")
+foreach(f ${files})
+  file(READ ${DIR}/${f} text)
+  string(FIND "${text}" ")wyrm_glsl\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${f} holds the embedding's closing delimiter")
+  endif()
+  string(APPEND body "    {\"${f}\", R\"wyrm_glsl(${text})wyrm_glsl\"},\n")
+endforeach()
+list(LENGTH files count)
+string(APPEND body "};\nconst int kGlShaderFileCount = ${count};\n}  // namespace Engine\n")
+# Written only when it changed, so an untouched shader set rebuilds nothing.
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+  if(old STREQUAL body)
+    return()
+  endif()
+endif()
+file(WRITE ${OUT} "${body}")

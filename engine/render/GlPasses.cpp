@@ -1,0 +1,404 @@
+#include "engine/render/GlPasses.hpp"
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include "engine/render/ParticleSystem.hpp"
+
+namespace Engine {
+
+GlPasses::~GlPasses() {
+    GLuint bufs[] = {instanceVbo_, mergedVbo_, mergedIbo_};
+    glDeleteBuffers(3, bufs);
+    if (mergedVao_) glDeleteVertexArrays(1, &mergedVao_);
+}
+
+void GlPasses::DefaultAttributes(float edge) {
+    glVertexAttrib4f(kInstanceAttribute + 0, 1.f, 0.f, 0.f, 0.f);
+    glVertexAttrib4f(kInstanceAttribute + 1, 0.f, 1.f, 0.f, 0.f);
+    glVertexAttrib4f(kInstanceAttribute + 2, 0.f, 0.f, 1.f, 0.f);
+    glVertexAttrib4f(kInstanceAttribute + 3, 0.f, 0.f, 0.f, 1.f);
+    glVertexAttrib1f(kEdgeAttribute, edge);
+}
+
+// The pass's instances and merged triangles, once for all its draws.
+void GlPasses::UploadPass(const CameraPass& pass) {
+    if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.instances.size() * sizeof(DrawInstance)), pass.instances.data(),
+                 GL_STREAM_DRAW);
+    if (pass.merged.indices.empty()) return;
+    if (!mergedVao_) {
+        glGenVertexArrays(1, &mergedVao_);
+        glGenBuffers(1, &mergedVbo_);
+        glGenBuffers(1, &mergedIbo_);
+        glBindVertexArray(mergedVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, position)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, color)));
+        glEnableVertexAttribArray(kEdgeAttribute);
+        glVertexAttribPointer(kEdgeAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, edge)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo_);
+    }
+    glBindVertexArray(mergedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.merged.vertices.size() * sizeof(MergedVertex)),
+                 pass.merged.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(pass.merged.indices.size() * sizeof(uint32_t)),
+                 pass.merged.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlPasses::BindInstances(GLuint vao, uint32_t first) {
+    static_assert(sizeof(DrawInstance) == 34 * sizeof(float), "an instance is 34 floats");
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const uintptr_t base = uintptr_t(first) * sizeof(DrawInstance);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kInstanceAttribute + i);
+        glVertexAttribPointer(kInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + i * sizeof(Vector4)));
+        glVertexAttribDivisor(kInstanceAttribute + i, 1);
+    }
+    for (GLuint i = 0; i < 6; ++i) {
+        const uintptr_t at = i < 4 ? offsetof(DrawInstance, controls) + i * sizeof(Vector3)
+                                   : offsetof(DrawInstance, ups) + (i - 4) * sizeof(Vector3);
+        glEnableVertexAttribArray(kInstanceAttribute + 4 + i);
+        glVertexAttribPointer(kInstanceAttribute + 4 + i, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
+                              reinterpret_cast<void*>(base + at));
+        glVertexAttribDivisor(kInstanceAttribute + 4 + i, 1);
+    }
+}
+
+template <class Program>
+void GlPasses::SetBend(const Program& p, const DrawItem* item, int& lastCount) {
+    const CurveDeformation* bend = item ? item->bend.get() : nullptr;
+    const int count = bend ? int(bend->frames.size()) : 0;
+    const int curves = item && item->curves ? 1 : 0;
+    // uCurves and uBendCount are set together; -2 marks a curves draw.
+    const int state = curves ? -2 : count;
+    if (state != lastCount) {
+        glUniform1i(p.bendCount, count);
+        glUniform1i(p.curves, curves);
+        lastCount = state;
+    }
+    if (curves) {
+        glUniform4f(p.bendShape, 0.f, item->sourceMinX, item->sourceLength, 1.f);
+        return;
+    }
+    if (!count) return;
+    glUniform4f(p.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
+    static_assert(sizeof(CurveFrame) == 4 * sizeof(Vector3), "frames upload as four vec3 each");
+    glUniform3fv(p.bend, GLsizei(4 * count), &bend->frames[0].location.x);
+}
+
+void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint sceneFbo) {
+    const RenderSettings& s = frame.settings;
+    const int shadowSize = std::clamp(s.shadowResolution, 64, 4096);
+    UploadPass(pass);
+    const bool shadowed = pass.shadowMap && DrawShadowMap(pass, shadowSize);
+    // Made before the pass's framebuffer is bound (making it binds its own).
+    const bool haveShadowMap = resources_.ShadowMapOfSize(shadowSize);
+    GLuint fbo = pass.target ? resources_.TargetFor(pass.target).fbo : sceneFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+    if (pass.clear != CameraClearFlags::Nothing) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+        glDepthMask(GL_TRUE);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (pass.clear == CameraClearFlags::SolidColor) {
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    const bool sky = pass.clear == CameraClearFlags::SolidColor && s.skyGradient && !pass.target;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Front faces wind clockwise in the engine's left-handed space; a flipped target mirrors that.
+    glFrontFace(pass.flipY ? GL_CCW : GL_CW);
+    glCullFace(GL_BACK);
+    const MeshProgram* mp = programs_.mesh();
+    if (!mp) return;
+    const MeshProgram& p = *mp;
+    glUseProgram(p.id);
+    bendCount_ = -1;
+    Matrix4x4 viewProj = pass.projection * pass.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.cameraPos, 1, &pass.position.x);
+    glUniform3fv(p.lightDir, 1, &frame.light.towardsLight.x);
+    glUniform3f(p.lightColor, frame.light.color.r, frame.light.color.g, frame.light.color.b);
+    glUniform3f(p.ambientSky, s.ambientSkyColor.r, s.ambientSkyColor.g, s.ambientSkyColor.b);
+    glUniform3f(p.ambientGround, s.ambientGroundColor.r, s.ambientGroundColor.g, s.ambientGroundColor.b);
+    glUniform3f(p.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform3f(p.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.f : 0.f);
+    glUniform1i(p.tex, 0);
+    glUniform1i(p.shadowMap, 1);
+    glUniform1i(p.shadowOn, shadowed ? 1 : 0);
+    // Bound even when off: a shadow sampler must always see a depth texture.
+    if (haveShadowMap) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, resources_.shadowTexture());
+    }
+    if (shadowed) {
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+        const float texel = 1.f / float(shadowSize);
+        glUniform4f(p.shadowParams, std::clamp(s.shadowStrength, 0.f, 1.f), texel * std::max(0.f, s.shadowSoftness),
+                    pass.shadowTexelWorld * 1.5f, 0.0005f);
+    }
+    glActiveTexture(GL_TEXTURE0);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const DrawItem& item : pass.opaque) DrawMesh(p, item);
+    // The sky after the opaque scene, behind it: only the pixels it shows are shaded.
+    if (sky) {
+        DrawSky(pass, s);
+        glUseProgram(p.id);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (!pass.shadows.empty()) DrawShadows(p, pass);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const DrawItem& item : pass.transparent) DrawMesh(p, item);
+    for (const ParticleDraw& d : pass.particles) DrawParticles(p, pass, d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlPasses::DrawMesh(const MeshProgram& p, const DrawItem& item) {
+    if (item.merged) return DrawMerged(p, item);
+    if (!item.instanceCount) return;
+    MeshGpu& g = resources_.MeshFor(item.mesh);
+    if (size_t(item.submesh) >= g.ranges.size()) return;
+    auto [first, count] = g.ranges[size_t(item.submesh)];
+    if (!count) return;
+    const Material& m = *item.material;
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform1i(p.lit, m.shader == ShaderKind::Lit ? 1 : 0);
+    glUniform1i(p.coverage, GlResources::CoverageMode(m.coverageTexture, m.mainTexture));
+    glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
+    glVertexAttrib1f(kEdgeAttribute, m.distanceEdge);
+    SetBend(p, &item, bendCount_);
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+    BindInstances(g.vao, item.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)), GLsizei(item.instanceCount));
+}
+
+// Triangles already in world space, their colour and edge in their vertices.
+void GlPasses::DrawMerged(const MeshProgram& p, const DrawItem& item) {
+    if (!item.indexCount || !mergedVao_) return;
+    const Material& m = *item.material;
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
+    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform1i(p.lit, 0);
+    glUniform1i(p.coverage, GlResources::CoverageMode(m.coverageTexture, m.mainTexture));
+    SetBend(p, nullptr, bendCount_);
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+    glBindVertexArray(mergedVao_);
+    DefaultAttributes(m.distanceEdge);
+    glVertexAttrib3f(1, 0.f, 1.f, 0.f);
+    glDrawElements(GL_TRIANGLES, GLsizei(item.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(uintptr_t(item.firstIndex) * sizeof(uint32_t)));
+}
+
+// Unlit textured quads from the dynamic buffer: uModel identity, colour from the vertices.
+void GlPasses::DrawQuads(const MeshProgram& p, GLuint texture) {
+    if (quadVerts_.empty()) return;
+    size_t quads = quadVerts_.size() / 4;
+    glBindVertexArray(resources_.dynamicVao());
+    glBindBuffer(GL_ARRAY_BUFFER, resources_.dynamicVbo());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quadVerts_.size() * sizeof(GpuVertex)), quadVerts_.data(), GL_STREAM_DRAW);
+    if (quads > quadCapacity_) {
+        quadCapacity_ = std::max(quads, quadCapacity_ * 2);
+        std::vector<uint32_t> idx;
+        idx.reserve(quadCapacity_ * 6);
+        for (uint32_t q = 0; q < quadCapacity_; ++q) {
+            uint32_t b = q * 4;
+            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    }
+    DefaultAttributes(0.5f);
+    glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
+    glUniform3f(p.emission, 0.f, 0.f, 0.f);
+    glUniform1i(p.lit, 0);
+    glUniform1i(p.coverage, 0);
+    SetBend(p, nullptr, bendCount_);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    quadVerts_.clear();
+}
+
+void GlPasses::AddQuad(const Vector3& c, const Vector3& a, const Vector3& b, const Color& col) {
+    uint8_t rgba[4] = {ToColorByte(col.r), ToColorByte(col.g), ToColorByte(col.b), ToColorByte(col.a)};
+    const Vector3 corners[4] = {c - a - b, c - a + b, c + a + b, c + a - b};
+    const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        GpuVertex v{};
+        std::memcpy(v.position, &corners[i].x, sizeof v.position);
+        v.normal[1] = 1.f;
+        v.uv[0] = uvs[i][0];
+        v.uv[1] = uvs[i][1];
+        std::memcpy(v.color, rgba, 4);
+        quadVerts_.push_back(v);
+    }
+}
+
+void GlPasses::DrawShadows(const MeshProgram& p, const CameraPass& pass) {
+    // Darkens what is under it; a small offset keeps it above the ground it lies on.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
+    for (const ShadowDraw& s : pass.shadows)
+        AddQuad(s.center + Vector3(0.f, 0.01f, 0.f), Vector3(s.radius, 0.f, 0.f), Vector3(0.f, 0.f, s.radius),
+                Color(0.f, 0.f, 0.f, std::clamp(s.opacity, 0.f, 1.f)));
+    DrawQuads(p, resources_.blobShadow());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlPasses::DrawParticles(const MeshProgram& p, const CameraPass& pass, const ParticleDraw& draw) {
+    const ParticleSystem& ps = *draw.system;
+    // Camera-facing: the view's right and up axes in world space.
+    Vector3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+    Vector3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+    for (const Particle& q : ps.particles()) {
+        Vector3 c = Vector3(draw.toWorld * Vector4(q.position, 1.f));
+        float h = q.size * 0.5f;
+        AddQuad(c, right * h, up * h, q.color);
+    }
+    if (ps.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawQuads(p, resources_.sprite());
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Depth of every caster seen from the light. Both faces are drawn (thin and open meshes cast
+// too); slope-scaled offset keeps lit faces from shadowing themselves.
+bool GlPasses::DrawShadowMap(const CameraPass& pass, int size) {
+    const DepthProgram* dp = programs_.depth();
+    if (!dp || !resources_.ShadowMapOfSize(size)) return false;
+    const DepthProgram& p = *dp;
+    glBindFramebuffer(GL_FRAMEBUFFER, resources_.shadowFbo());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.f, 4.f);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+    depthBendCount_ = -1;
+    for (const DrawItem& item : pass.shadowCasters) {
+        MeshGpu& g = resources_.MeshFor(item.mesh);
+        if (size_t(item.submesh) >= g.ranges.size() || !item.instanceCount) continue;
+        auto [first, count] = g.ranges[size_t(item.submesh)];
+        if (!count) continue;
+        SetBend(p, &item, depthBendCount_);
+        BindInstances(g.vao, item.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)), GLsizei(item.instanceCount));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    return true;
+}
+
+// At the far plane, where the depth buffer still holds its clear value.
+void GlPasses::DrawSky(const CameraPass& pass, const RenderSettings& s) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const SkyProgram* sp = programs_.sky();
+    if (!sp) return;
+    glUseProgram(sp->id);
+    Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
+    glUniformMatrix4fv(sp->inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(sp->top, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+    glUniform3f(sp->horizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+    // One triangle over the whole viewport, from the dynamic buffer.
+    const Vector3 corners[3] = {{-1.f, -1.f, 0.f}, {3.f, -1.f, 0.f}, {-1.f, 3.f, 0.f}};
+    GpuVertex verts[3] = {};
+    for (int i = 0; i < 3; ++i) std::memcpy(verts[i].position, &corners[i].x, sizeof verts[0].position);
+    glBindVertexArray(resources_.dynamicVao());
+    glBindBuffer(GL_ARRAY_BUFFER, resources_.dynamicVbo());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof verts), verts, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlPasses::DrawOverlay(const UiDrawData& ui, GLuint fbo, int width, int height) {
+    if (ui.batches.empty() || ui.vertices.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const UiProgram* up = programs_.ui();
+    if (!up) return;
+    glUseProgram(up->id);
+    glUniform2f(up->screen, float(width), float(height));
+    glUniform1i(up->tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(resources_.uiVao());
+    glBindBuffer(GL_ARRAY_BUFFER, resources_.uiVbo());
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.vertices.size() * sizeof(UiVertex)), ui.vertices.data(), GL_STREAM_DRAW);
+    // Indices past the vertices would read out of bounds: such batches are skipped.
+    uint32_t vcount = uint32_t(ui.vertices.size());
+    bool indicesOk = std::all_of(ui.indices.begin(), ui.indices.end(), [&](uint32_t i) { return i < vcount; });
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.indices.size() * sizeof(uint32_t)), ui.indices.data(),
+                 GL_STREAM_DRAW);
+    for (const UiBatch& b : ui.batches) {
+        if (!indicesOk || !b.indexCount || size_t(b.firstIndex) + b.indexCount > ui.indices.size()) continue;
+        if (b.hasClip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(int(std::floor(b.clipX)), int(std::floor(b.clipY)), std::max(0, int(std::ceil(b.clipW))),
+                      std::max(0, int(std::ceil(b.clipH))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glUniform1i(up->coverage, GlResources::CoverageMode(b.alphaTexture, b.texture));
+        glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(b.texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(uintptr_t(b.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace Engine
