@@ -120,12 +120,12 @@ void AudioRecorder::Mark(std::string label) {
     if (file_) markers_.push_back({written_, std::move(label)});
 }
 
-void AudioRecorder::Finish() {
-    if (!file_) return;
+bool AudioRecorder::Finish() {
+    if (!file_) return true;
     uint64_t dataBytes = uint64_t(written_) * kChannels * 2;
     auto tail = MarkerChunks(markers_);
     bool ok = !failed_ && dataBytes + tail.size() + kHeaderBytes < UINT32_MAX;
-    if (ok) ok = std::fwrite(tail.data(), 1, tail.size(), file_) == tail.size();
+    if (ok && !tail.empty()) ok = std::fwrite(tail.data(), 1, tail.size(), file_) == tail.size();
     if (ok) {
         auto header = Header(mix_->frequency(), uint32_t(dataBytes), uint32_t(kHeaderBytes - 8 + dataBytes + tail.size()));
         ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
@@ -134,13 +134,14 @@ void AudioRecorder::Finish() {
     file_ = nullptr;
     if (!ok) {
         Log::Error("Audio: the recording '" + path_ + "' is incomplete");
-        return;
+        return false;
     }
     char line[160];
     std::snprintf(line, sizeof line, "Audio: recorded %.2f s, %zu sounds, peak %.1f dBFS, %lld samples clipped",
                   double(written_) / mix_->frequency(), markers_.size(),
                   peak_ > 0 ? 20.0 * std::log10(double(peak_)) : -120.0, static_cast<long long>(clipped_));
     Log::Message(std::string(line) + " to '" + path_ + "'");
+    return true;
 }
 
 namespace {

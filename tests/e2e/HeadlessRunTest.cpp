@@ -103,6 +103,17 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--assets= --frames 1", 2, "--assets takes a folder, got an empty text"},
         {"--trace /nonexistent/t.jsonl --frames 1", 1, "--trace: cannot write '/nonexistent/t.jsonl'"},
         {"--trace", 2, "--trace"},
+        {"--now 9999-12-31T23:59:59 --frames 1", 2, "--now '9999-12-31T23:59:59' is outside the clock's range, 1970-01-01T00:00:00 to"},
+        {"--now 0000-01-01T00:00:00 --frames 1", 2, "is outside the clock's range"},
+        {"--now 2026-02-30T10:00:00 --frames 1", 2, "got '2026-02-30T10:00:00': there is no such day in that month"},
+        {"--now 2026-12-23T10:00:00+8 --frames 1", 2, "its offset from UTC is not of the form +HH:MM"},
+        {"--frame-time 1e-300 --frames 1", 2, "--frame-time takes seconds from 0.001 to 0.333 (1/3), got '1e-300'"},
+        {"--frame-time=2 --frames 1", 2, "--frame-time takes seconds from 0.001 to 0.333 (1/3), got '2'"},
+        {"--headless=1 --frames 1", 2, "--headless takes no value, got '--headless=1'"},
+        {"--autoplay=no --frames 1", 2, "--autoplay takes no value"},
+        {"--plan-host http:// --frames 1", 2, "plan server 'http://' names no host"},
+        {"--plan-host 127.0.0.1:99999 --frames 1", 2, "the port must be a number from 1 to 65535"},
+        {"--frames 30 --audio-out /dev/full", 1, "--audio-out: the recording '/dev/full' could not be written in full"},
     };
     for (auto& c : cases) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args);
@@ -253,5 +264,32 @@ TEST_F(HeadlessRunTest, ConfigurationThatWouldBreakTheRunRefusesToStart) {
         EXPECT_EQ(r.exitCode, 1) << c.text;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         std::ofstream(f) << saved;
+    }
+}
+
+TEST_F(HeadlessRunTest, AnOffsetInATimeIsHonouredAndScriptClocksOutsideTheRangeAreRefusedAtLoad) {
+    // The same instant written three ways gives the same first-start stamp.
+    std::vector<int64_t> stamps;
+    for (const char* now : {"2026-12-23T02:00:00", "2026-12-23T10:00:00+08:00", "2026-12-23T02:00:00Z"}) {
+        fs::remove_all(dir / "d");
+        auto r = Run("--data-dir " + (dir / "d").string() + " --tz UTC --now " + now + " --frames 2 --dump " + (dir / "s.json").string());
+        ASSERT_EQ(r.exitCode, 0) << now << ": " << r.err;
+        stamps.push_back(Dump("s.json")["statistics"]["LastPlayDay"].get<int64_t>());
+    }
+    EXPECT_EQ(stamps, (std::vector<int64_t>(3, 1797991200)));
+    struct Case {
+        const char* step;
+        const char* says;
+    } cases[] = {
+        {R"({"at": 0.1, "clock": "9999-12-31T23:59:59"})", "step 1 (clock): 'clock' 9999-12-31T23:59:59 is outside the clock's range"},
+        {R"({"at": 0.1, "clock": "2026-02-30T10:00:00"})", "step 1 (clock): 'clock' takes a time such as"},
+        {R"({"at": 0.1, "advance": 1e308})", "step 1 (advance): 'advance' takes a number of seconds, at most a thousand years"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "script.json") << "[" << c.step << "]";
+        auto r = Run("--data-dir " + (dir / "d").string() + " --now 2026-12-23T10:00:00 --script " + (dir / "script.json").string() +
+                     " --frames 30");
+        EXPECT_EQ(r.exitCode, 2) << c.step;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.step << ": " << r.err;
     }
 }
