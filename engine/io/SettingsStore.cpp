@@ -1,5 +1,9 @@
 #include "engine/io/SettingsStore.hpp"
 #include <sqlite3.h>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <ctime>
@@ -278,11 +282,27 @@ bool ReadRow(sqlite3_stmt* q, std::map<std::string, SettingsStore::Value>& out, 
         Log::Warning("Settings store: skipped the entry '" + key + "' of unknown kind");
         return false;
     }
-    if (kind == 0)
-        out[key] = sqlite3_column_int(q, 2);
-    else if (kind == 1)
-        out[key] = static_cast<float>(sqlite3_column_double(q, 2));
-    else {
+    if (kind == 0) {
+        // Whole numbers are 32-bit; one beyond that (written by another program) is held at the
+        // nearest end rather than cut to its low bits.
+        const int64_t v = sqlite3_column_int64(q, 2);
+        const int held = static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        if (sqlite3_column_type(q, 2) != SQLITE_INTEGER)
+            Log::Warning("Settings store: the entry '" + key + "' is not a whole number; read as " + std::to_string(held));
+        else if (held != v)
+            Log::Warning("Settings store: the entry '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit whole number; read as " +
+                         std::to_string(held));
+        out[key] = held;
+    } else if (kind == 1) {
+        const double v = sqlite3_column_double(q, 2);
+        const float held = std::isfinite(v) ? static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX)) : 0.f;
+        if (sqlite3_column_type(q, 2) != SQLITE_FLOAT && sqlite3_column_type(q, 2) != SQLITE_INTEGER)
+            Log::Warning("Settings store: the entry '" + key + "' is not a number; read as " + std::to_string(held));
+        else if (static_cast<double>(held) != v && !(std::fabs(v) <= FLT_MAX))
+            Log::Warning("Settings store: the entry '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit float; read as " +
+                         std::to_string(held));
+        out[key] = held;
+    } else {
         const unsigned char* t = sqlite3_column_text(q, 2);
         out[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(q, 2)));
     }
@@ -356,23 +376,28 @@ void SettingsStore::Exec(const char* sql) {
     }
 }
 
-int SettingsStore::GetInt(const std::string& key, int d) const {
+namespace {
+const char* KindName(const SettingsStore::Value& v) {
+    return std::holds_alternative<int>(v) ? "a whole number" : std::holds_alternative<float>(v) ? "a number" : "a text";
+}
+}  // namespace
+
+template <class T>
+T SettingsStore::Read(const std::string& key, const T& d, const char* wanted) const {
     auto it = values_.find(key);
     if (it == values_.end()) return d;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    if (auto* v = std::get_if<T>(&it->second)) return *v;
+    // Read as another kind, the entry gives the default; the log says so once per entry.
+    if (kindWarned_.insert(key).second)
+        Log::Warning(std::string("Settings store: the entry '") + key + "' holds " + KindName(it->second) + ", not " + wanted +
+                     "; read as the default");
     return d;
 }
-float SettingsStore::GetFloat(const std::string& key, float d) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return d;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
-    return d;
-}
+
+int SettingsStore::GetInt(const std::string& key, int d) const { return Read<int>(key, d, "a whole number"); }
+float SettingsStore::GetFloat(const std::string& key, float d) const { return Read<float>(key, d, "a number"); }
 std::string SettingsStore::GetString(const std::string& key, const std::string& d) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return d;
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-    return d;
+    return Read<std::string>(key, d, "a text");
 }
 void SettingsStore::SetInt(const std::string& k, int v) { Write(k, v); }
 void SettingsStore::SetFloat(const std::string& k, float v) { Write(k, v); }

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include "engine/core/Runtime.hpp"
@@ -71,6 +72,8 @@ private:
     void CannotSave(const std::string& reason);
     std::string Explain(const Fault& fault) const;
     void Write(const std::string& key, const Value& v);
+    template <class T>
+    T Read(const std::string& key, const T& defaultValue, const char* wanted) const;
     void Exec(const char* sql);
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -80,6 +83,7 @@ private:
     std::optional<std::string> backup_;
     std::string saveProblem_;
     size_t salvaged_ = 0;
+    mutable std::set<std::string> kindWarned_;
 };
 
 // Static access to the current runtime's settings store.

@@ -293,3 +293,43 @@ TEST_F(HeadlessRunTest, AnOffsetInATimeIsHonouredAndScriptClocksOutsideTheRangeA
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.step << ": " << r.err;
     }
 }
+
+TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
+    struct Case {
+        const char* name;
+        const char* player;
+        const char* statistics;
+    } cases[] = {
+        {"level-minus-one", R"({"Gold":-40,"Level":-1,"SkinId":2,"SkinList":[2]})", nullptr},
+        {"counters-at-the-top", R"({"Gold":2147483647,"Level":2147483647,"SkinId":2,"SkinList":[2],"SkinStep":2147483647})",
+         R"({"LastPlayDay":0,"PlayDayNum":2147483647,"TodayPlayNum":2147483647,"TodayWinNum":2147483647,"TotalPlayNum":2147483647})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name;
+        fs::create_directories(data);
+        sqlite3* d = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &d), SQLITE_OK);
+        sqlite3_exec(d, "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                     nullptr, nullptr, nullptr);
+        for (auto [key, text] : {std::pair{"Wyrmpath_PlayerData", c.player}, std::pair{"PlayerStatisData", c.statistics}}) {
+            if (!text) continue;
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(d, "INSERT INTO settings VALUES(?1, 2, ?2)", -1, &q, nullptr);
+            sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+            sqlite3_bind_text(q, 2, text, -1, SQLITE_STATIC);
+            EXPECT_EQ(sqlite3_step(q), SQLITE_DONE);
+            sqlite3_finalize(q);
+        }
+        sqlite3_close(d);
+        auto r = Run("--data-dir " + data.string() + " --autoplay --until Win --seconds 120 --dump " + (dir / "s.json").string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("holds values out of range; mended: "), std::string::npos) << r.err;
+        auto dump = Dump("s.json");
+        EXPECT_EQ(dump["gameState"], "Win");
+        for (const char* section : {"player", "statistics"})
+            for (auto& [field, value] : dump[section].items())
+                if (value.is_number()) EXPECT_GE(value.get<int64_t>(), 0) << section << "." << field;
+        EXPECT_GT(dump["statistics"]["TotalPlayNum"].get<int64_t>(), 0);
+    }
+}
