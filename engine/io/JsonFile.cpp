@@ -2,24 +2,30 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include "engine/core/JsonParse.hpp"
 
 namespace Engine {
 
 const Json JsonReader::kEmptyObject = Json::object();
 
-Json LoadJsonFile(const std::string& path) {
+Json LoadJsonFile(const std::string& path, const std::string& displayName) {
+    const std::string& name = displayName.empty() ? path : displayName;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ConfigError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ConfigError(path + ": cannot be read");
+    if (!in) throw ConfigError(name + ": cannot be read");
+    // Read in pieces up to the bound, so neither a huge file nor one whose size cannot be told
+    // (a pipe) is taken whole.
+    std::string text;
+    char piece[1 << 16];
+    while (text.size() <= kMaxConfigFileBytes && in.read(piece, sizeof piece), in.gcount() > 0)
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw ConfigError(name + ": cannot be read");
+    if (text.size() > kMaxConfigFileBytes)
+        throw ConfigError(name + ": larger than " + std::to_string(kMaxConfigFileBytes >> 20) + " MiB, more than a configuration file holds");
     JsonParseOptions options;
     options.allowComments = true;
     JsonParseError error;
-    auto j = ParseJson(text.str(), &error, options);
-    if (!j) throw ConfigError(path + ": " + error.Describe());
+    auto j = ParseJson(text, &error, options);
+    if (!j) throw ConfigError(name + ": " + error.Describe());
     return std::move(*j);
 }
 
