@@ -1,10 +1,12 @@
 #pragma once
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 #include "engine/core/Runtime.hpp"
 
 struct sqlite3;
@@ -14,18 +16,34 @@ namespace Engine {
 
 // Key-value settings of integers, floats and strings on SQLite. Every write is its own
 // transaction in a WAL journal with synchronous=NORMAL: a commit survives the process being
-// killed; only a power cut may lose the last commits.
+// killed; only a power cut may lose the last commits. The journal is copied into the file (a
+// checkpoint, which syncs the disk) on a thread of its own once it holds a thousand pages, so no
+// write on the frame thread waits for the disk.
 //
 // Opening never locks the player out and never throws away what still reads:
 // - a damaged file is kept aside as a backup, every entry that still reads is carried into a
 //   fresh store, and the log says so; entries that cannot be read at all are skipped and logged;
 // - a damaged journal is kept aside with the store and the lost changes are logged;
+// - an entry larger than kMaxValueBytes is not read: it is copied into a file beside the store,
+//   named in the log, and removed from the store;
 // - a file that cannot be written (permissions, a file where the folder should be, another
-//   copy of the game using it) is not damage: the store loads what it can read and keeps this
-//   run's changes in memory only, and the log says why progress cannot be saved.
+//   copy of the game using it) is not damage: the store loads what it can read (the journal's
+//   commits too) and keeps this run's changes in memory only, and the log says why progress
+//   cannot be saved. Another copy is told by a lock on the store's folder, held while the
+//   store is open;
+// - a file that another program holds locked is busy: the start says so once, and changes are
+//   kept and saved as soon as it is free (tried again at the next change and about once a
+//   second), without a save ever waiting for the lock.
+// A new file is made under another name and renamed into place, so a kill while it is made
+// leaves no empty store behind.
 class SettingsStore final : public EngineSystem {
 public:
     using Value = std::variant<int, float, std::string>;
+
+    // A value beyond this is not a setting: it is refused when saved and kept aside when found.
+    static constexpr size_t kMaxValueBytes = 1u << 20;
+    // Journal pages after which a checkpoint is made.
+    static constexpr int kCheckpointPages = 1000;
 
     // ":memory:" gives a store that lives as long as the object.
     explicit SettingsStore(const std::string& path);
@@ -55,6 +73,20 @@ public:
     const std::string& saveProblem() const { return saveProblem_; }
     // Entries carried over from a damaged file into the fresh store.
     size_t salvagedCount() const { return salvaged_; }
+    // Changes held in memory while another program holds the file locked.
+    size_t heldCount() const { return held_.size() + (heldDeleteAll_ ? 1 : 0); }
+    // Checkpoints made on the checkpoint thread so far.
+    int checkpointCount() const;
+
+    // An entry too large to be read (see kMaxValueBytes).
+    struct Oversized {
+        int64_t rowid;
+        std::string key;
+        size_t bytes;
+    };
+
+    // Tries the held changes again, about once a second.
+    void FrameEnd() override;
 
 private:
     struct Fault {
@@ -62,19 +94,31 @@ private:
         std::string text;
         bool damage = false;  // the content is bad, as opposed to the file being out of reach
     };
+    struct Checkpointer;
     void OpenFile();
+    void ReportOversized(const std::string& fate);
+    bool CreateAtomically();
     bool OpenDb(Fault& fault, int flags, const std::string& name);
     void CloseDb();
     bool LoadAll(Fault& fault, bool check);
     void ScanBackwards();
     void SetAsideAndStartFresh(const std::string& why);
     void LoadReadOnly();
+    bool LoadFromCopy();
+    void MoveOversizedAside();
     void CannotSave(const std::string& reason);
     std::string Explain(const Fault& fault) const;
     void Write(const std::string& key, const Value& v);
+    int PutRow(const std::string& key, const Value& v);
+    int DeleteRow(const std::string& key);
+    void Hold(const std::string& key);
+    bool SaveHeld();
+    void Busy();
+    void StartCheckpoints();
+    static int OnCommit(void* checkpointer, sqlite3* db, const char* name, int pages);
+    void Exec(const char* sql);
     template <class T>
     T Read(const std::string& key, const T& defaultValue, const char* wanted) const;
-    void Exec(const char* sql);
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
@@ -84,6 +128,13 @@ private:
     std::string saveProblem_;
     size_t salvaged_ = 0;
     mutable std::set<std::string> kindWarned_;
+    int folderLock_ = -1;
+    std::vector<Oversized> oversized_;  // found by the last LoadAll
+    std::set<std::string> held_;
+    bool heldDeleteAll_ = false;
+    bool busy_ = false;
+    std::chrono::steady_clock::time_point nextTry_{};
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 // Static access to the current runtime's settings store.

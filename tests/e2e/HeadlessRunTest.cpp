@@ -333,3 +333,50 @@ TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
         EXPECT_GT(dump["statistics"]["TotalPlayNum"].get<int64_t>(), 0);
     }
 }
+
+TEST_F(HeadlessRunTest, ASecondCopyOnAStoreInUseSaysSoAndTheFirstCopysProgressStays) {
+    const std::string data = (dir / "data").string();
+    const std::string app = std::string(WYRM_APP_PATH) + " --headless --data-dir " + data;
+    // The first plays level 9 and wins it; the second starts on the same folder once the first
+    // holds it, with its own idea of the level, and ends before the first.
+    const std::string cmd = "(" + app + " --level 9 --autoplay --seconds 900 --dump " + (dir / "first.json").string() + " 2>" +
+                            (dir / "first.txt").string() + " >/dev/null & until [ -e " + data + "/settings.db ]; do sleep 0.01; done; sleep 0.2; " +
+                            app + " --level 5 --autoplay --seconds 20 --dump " + (dir / "second.json").string() + " 2>" +
+                            (dir / "second.txt").string() + " >/dev/null; echo $? > " + (dir / "second.code").string() + "; wait $!)";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto text = [&](const char* name) {
+        std::ifstream in(dir / name);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(text("second.code"), "0\n");
+    EXPECT_NE(text("second.txt").find("Progress cannot be saved: another copy of the game is using the save file"), std::string::npos)
+        << text("second.txt");
+    EXPECT_EQ(text("first.txt").find("Progress cannot be saved"), std::string::npos) << text("first.txt");
+    const auto first = Dump("first.json");
+    EXPECT_EQ(first["gameState"], "Win");
+    EXPECT_EQ(Dump("second.json")["player"]["Level"], 4);
+    // What stays is the first copy's.
+    auto r = Run("--data-dir " + data + " --frames 1 --dump " + (dir / "after.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto after = Dump("after.json");
+    EXPECT_EQ(after["player"]["Level"], 8);
+    EXPECT_EQ(after["player"], first["player"]);
+    EXPECT_EQ(after["statistics"]["TodayWinNum"], first["statistics"]["TodayWinNum"]);
+}
+
+TEST_F(HeadlessRunTest, AStoreLockedByAnotherProgramIsCalledBusyOnceAndTheRunGoesOn) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(Run("--data-dir " + data.string() + " --frames 2").exitCode, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto r = Run("--data-dir " + data.string() + " --autoplay --frames 120");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    size_t busy = 0;
+    for (size_t at = 0; (at = r.err.find("is busy: another program holds it locked", at)) != std::string::npos; ++at) ++busy;
+    EXPECT_EQ(busy, 1u) << r.err;
+    EXPECT_EQ(r.err.find("database is locked"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("changes could not be saved"), std::string::npos) << r.err;
+}

@@ -149,3 +149,27 @@ TEST(DeviceTest, LanguageTagsFromLocalesAndOptions) {
     };
     for (auto& c : cases) EXPECT_EQ(Device::ParseLanguage(c.tag), c.want) << c.tag;
 }
+
+TEST_F(SettingsStoreTest, ASecondCopyOnTheStoreSaysSoReadsItAndNeverOverwritesTheFirst) {
+    {
+        SettingsStore first(file());
+        first.SetInt("Gold", 1144);
+        log_.Clear();
+        {
+            SettingsStore second(file());
+            EXPECT_FALSE(second.canSave());
+            EXPECT_EQ(second.saveProblem(), "another copy of the game is using the save file " + file());
+            EXPECT_TRUE(log_.Contains("Progress cannot be saved: another copy of the game is using the save file"));
+            EXPECT_EQ(second.GetInt("Gold"), 1144);
+            first.SetInt("Gold", 1875);
+            second.SetInt("Gold", 1200);  // its own, older idea of the progress: kept in memory only
+            second.DeleteAll();
+            EXPECT_EQ(second.GetInt("Gold"), 0);
+        }
+        first.SetInt("Level", 9);
+    }
+    SettingsStore later(file());
+    EXPECT_TRUE(later.canSave()) << later.saveProblem();
+    EXPECT_EQ(later.GetInt("Gold"), 1875);
+    EXPECT_EQ(later.GetInt("Level"), 9);
+}
