@@ -123,13 +123,18 @@ void RegisterGameAutomation(Automation& a) {
     a.RegisterSection("statistics", [] { return Json::parse(DataManager::PlayerStatisData.ToJson()); });
     a.RegisterSection("settings", [] {
         Json out = Json::object();
-        for (auto& [k, v] : SettingsStore::Get(Runtime::Current()).All()) {
+        // The store's keys are distinct and in order: appended as they come, without the ordered
+        // object's search for the key at every insert, which is quadratic over a big store.
+        const auto& all = SettingsStore::Get(Runtime::Current()).All();
+        auto& fields = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        fields.reserve(all.size());
+        for (auto& [k, v] : all) {
             if (auto* i = std::get_if<int>(&v))
-                out[k] = *i;
+                fields.emplace_back(k, Json(*i));
             else if (auto* f = std::get_if<float>(&v))
-                out[k] = *f;
+                fields.emplace_back(k, Json(*f));
             else
-                out[k] = ParseOrText(std::get<std::string>(v));
+                fields.emplace_back(k, ParseOrText(std::get<std::string>(v)));
         }
         return out;
     });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <cerrno>
@@ -74,77 +75,186 @@ std::string Size(size_t bytes) {
 
 }  // namespace
 
-// Copies the journal into the file on a thread of its own, with a connection of its own, when
-// the frame thread's commits ask for it. A passive checkpoint never holds up a writer.
-struct SettingsStore::Checkpointer {
-    explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
-    ~Checkpointer() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_one();
-        thread_.join();
-    }
-    void Request() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            due_ = true;
-        }
-        cv_.notify_one();
-    }
-    bool failed() const { return failed_; }
-    int count() const { return count_; }
-
-private:
-    void Run() {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            failed_ = true;  // the frame thread checkpoints then, as SQLite does by itself
-            return;
-        }
-        sqlite3_busy_timeout(db, 5000);
-        // A connection takes up the journal with its first read; until then it has none to copy.
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            cv_.wait(lock, [this] { return due_ || stop_; });
-            if (stop_) break;
-            due_ = false;
-            lock.unlock();
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            ++count_;
-            lock.lock();
-        }
-        lock.unlock();
-        sqlite3_close(db);
-    }
-    std::string path_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool due_ = false, stop_ = false;
-    std::atomic<bool> failed_{false};
-    std::atomic<int> count_{0};
-    std::thread thread_;
+// The store's thread. The frame thread commits each change itself and never waits for the disk:
+// when the journal holds a thousand pages this thread takes the connection over, copies the
+// journal into the file (a checkpoint, which syncs the disk) and makes the next commit, which
+// starts the journal afresh and syncs its header. Meanwhile, and while another program holds the
+// file locked, the frame thread hands its changes over instead of committing them, and this
+// thread commits them in order as soon as it can. It never logs (the log belongs to the frame
+// thread): what it has to say waits in `notes` for the frame's end.
+struct SettingsStore::Background {
+    std::mutex connection;  // who uses the connection: the frame thread (never waiting) or this thread
+    std::mutex queue;       // guards everything below
+    std::condition_variable wake;
+    std::deque<Change> handed;  // in the order they were made
+    bool handingOver = false;   // the frame thread hands its changes over
+    bool checkpointDue = false;
+    bool stop = false;
+    bool busy = false;          // the last try found the file locked elsewhere
+    bool busySaid = false;      // the log has said so
+    size_t savedWhileBusy = 0;
+    std::vector<std::pair<bool, std::string>> notes;  // (is an error, text)
+    std::atomic<int> checkpoints{0};
+    std::thread thread;
 };
 
-int SettingsStore::OnCommit(void* checkpointer, sqlite3* db, const char* name, int pages) {
+namespace {
+// How long the store's thread waits for a lock held elsewhere at each try, and between tries.
+constexpr auto kTryWait = std::chrono::milliseconds(250);
+constexpr auto kRetryEvery = std::chrono::seconds(1);
+}  // namespace
+
+int SettingsStore::OnCommit(void* store, sqlite3*, const char*, int pages) {
     if (pages < kCheckpointPages) return SQLITE_OK;
-    auto* c = static_cast<Checkpointer*>(checkpointer);
-    if (!c->failed())
-        c->Request();
-    else
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Background& b = *static_cast<SettingsStore*>(store)->background_;
+    {
+        std::lock_guard<std::mutex> lock(b.queue);
+        b.checkpointDue = true;
+    }
+    b.wake.notify_one();
     return SQLITE_OK;
 }
 
-int SettingsStore::checkpointCount() const { return checkpointer_ ? checkpointer_->count() : 0; }
+int SettingsStore::checkpointCount() const { return background_ ? background_->checkpoints.load() : 0; }
 
-void SettingsStore::StartCheckpoints() {
-    if (!db_) return;
-    checkpointer_ = std::make_unique<Checkpointer>(path_);
-    sqlite3_wal_hook(db_, &SettingsStore::OnCommit, checkpointer_.get());
+size_t SettingsStore::heldCount() const {
+    if (!background_) return 0;
+    std::lock_guard<std::mutex> lock(background_->queue);
+    return background_->handed.size();
+}
+
+void SettingsStore::StartBackground() {
+    if (!db_ || background_) return;
+    background_ = std::make_unique<Background>();
+    background_->busySaid = busyAtStart_;
+    sqlite3_wal_hook(db_, &SettingsStore::OnCommit, this);
+    background_->thread = std::thread([this] { BackgroundLoop(); });
+}
+
+void SettingsStore::BackgroundLoop() {
+    Background& b = *background_;
+    std::unique_lock<std::mutex> q(b.queue);
+    auto next = std::chrono::steady_clock::now();
+    for (;;) {
+        b.wake.wait_until(q, next, [&] { return b.stop || b.checkpointDue || (!b.handed.empty() && !b.busy); });
+        if (b.stop) break;
+        if (!b.checkpointDue && b.handed.empty()) {
+            next = std::chrono::steady_clock::now() + std::chrono::hours(1);
+            b.busy = false;
+            continue;
+        }
+        // From here the frame thread hands over; once it is done with a commit in flight, the
+        // connection is this thread's.
+        b.handingOver = true;
+        const bool checkpoint = b.checkpointDue;
+        b.checkpointDue = false;
+        q.unlock();
+        std::unique_lock<std::mutex> conn(b.connection);
+        if (checkpoint) {
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            ++b.checkpoints;
+            // The commit after a full checkpoint starts the journal afresh and syncs its header:
+            // with nothing handed over, a change of nothing (the unused user version) does it here.
+            q.lock();
+            const bool nothingHanded = b.handed.empty();
+            q.unlock();
+            if (nothingHanded) {
+                sqlite3_busy_timeout(db_, static_cast<int>(kTryWait.count()));
+                sqlite3_exec(db_, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+            }
+        }
+        sqlite3_busy_timeout(db_, static_cast<int>(kTryWait.count()));
+        // What was handed over is committed together, so the frame thread is back to its own
+        // commits as soon as possible however fast it makes changes.
+        bool busy = false;
+        size_t saved = 0;
+        for (;;) {
+            q.lock();
+            if (b.handed.empty()) break;  // leaves the queue locked
+            std::deque<Change> batch;
+            batch.swap(b.handed);
+            q.unlock();
+            int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            std::string failedKey;
+            for (size_t i = 0; rc == SQLITE_OK && i < batch.size(); ++i)
+                if ((rc = Commit(batch[i])) != SQLITE_OK) failedKey = batch[i].key;
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            const std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);
+            if (rc != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            q.lock();
+            if (IsBusy(rc)) {
+                // Kept, in order, ahead of what came meanwhile.
+                for (auto it = batch.rbegin(); it != batch.rend(); ++it) b.handed.push_front(std::move(*it));
+                busy = true;
+                break;
+            }
+            if (rc != SQLITE_OK)
+                b.notes.emplace_back(true, "Settings store: cannot save '" + (failedKey.empty() ? batch.front().key : failedKey) + "': " + why);
+            else
+                saved += batch.size();
+            q.unlock();
+        }
+        // The queue is locked here.
+        sqlite3_busy_timeout(db_, 0);
+        if (busy) {
+            b.savedWhileBusy += saved;
+            if (!b.busySaid)
+                b.notes.emplace_back(false, "Settings store " + path_ +
+                                                " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
+            b.busySaid = true;
+            b.busy = true;
+            next = std::chrono::steady_clock::now() + kRetryEvery;
+        } else {
+            if (b.busySaid && b.savedWhileBusy + saved > 0)
+                b.notes.emplace_back(false, "Settings store " + path_ + " is free again; saved the " +
+                                                std::to_string(b.savedWhileBusy + saved) + " changes kept meanwhile");
+            b.busy = false;
+            b.busySaid = false;
+            b.savedWhileBusy = 0;
+            b.handingOver = false;
+            next = std::chrono::steady_clock::now() + std::chrono::hours(1);
+        }
+        conn.unlock();
+    }
+}
+
+void SettingsStore::LogNotes() {
+    if (!background_) return;
+    std::vector<std::pair<bool, std::string>> notes;
+    {
+        std::lock_guard<std::mutex> lock(background_->queue);
+        notes.swap(background_->notes);
+    }
+    for (auto& [error, text] : notes) {
+        if (error)
+            Log::Error(text);
+        else
+            Log::Warning(text);
+    }
+}
+
+void SettingsStore::FrameEnd() { LogNotes(); }
+
+bool SettingsStore::Flush(std::chrono::milliseconds timeout) {
+    if (!background_) return true;
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    bool done = false;
+    while (!done) {
+        {
+            std::lock_guard<std::mutex> lock(background_->queue);
+            done = !background_->handingOver && !background_->checkpointDue;
+            if (!done) {
+                background_->busy = false;  // try now rather than at the next second
+                background_->wake.notify_one();
+            }
+        }
+        if (done || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The thread's last notes come once it has let go of the connection.
+    { std::lock_guard<std::mutex> conn(background_->connection); }
+    LogNotes();
+    return done;
 }
 
 SettingsStore::SettingsStore(const std::string& path) : path_(path) {
@@ -163,15 +273,21 @@ SettingsStore::SettingsStore(const std::string& path) : path_(path) {
 }
 
 SettingsStore::~SettingsStore() {
-    if (db_ && heldCount() > 0) {
+    if (background_) {
         // At the end of a run a short wait is no frame's.
-        sqlite3_busy_timeout(db_, kEndBusyMs);
-        const size_t held = heldCount();
-        if (!SaveHeld() && heldCount() > 0)
+        Flush(std::chrono::milliseconds(kEndBusyMs));
+        {
+            std::lock_guard<std::mutex> lock(background_->queue);
+            background_->stop = true;
+        }
+        background_->wake.notify_one();
+        background_->thread.join();
+        LogNotes();
+        if (const size_t held = background_->handed.size())
             Log::Error("Settings store: " + std::to_string(held) + " changes could not be saved: " + path_ +
                        " stayed locked by another program");
+        background_.reset();
     }
-    checkpointer_.reset();
     CloseDb();
     if (folderLock_ >= 0) ::close(folderLock_);
 }
@@ -250,17 +366,24 @@ void SettingsStore::OpenFile() {
                 case SQLITE_PERM:
                 case SQLITE_CANTOPEN: return CannotSave(Explain({rc, sqlite3_errmsg(db_), false}));
                 case SQLITE_BUSY:
-                case SQLITE_LOCKED: Busy(); break;
+                case SQLITE_LOCKED:
+                    busyAtStart_ = true;
+                    Log::Warning("Settings store " + path_ +
+                                 " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
+                    break;
                 default: sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             }
         }
-        if (busy_)
+        if (busyAtStart_)
             ReportOversized("stays in the save file");
         else
             MoveOversizedAside();
-        // From here on nothing waits for a lock held elsewhere.
+        // The first commit into a new journal writes its header and syncs it: made here, at the
+        // start, rather than by the first change of the run.
+        if (!busyAtStart_) sqlite3_exec(db_, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
+        // From here on the frame thread waits for no lock held elsewhere.
         sqlite3_busy_timeout(db_, 0);
-        StartCheckpoints();
+        StartBackground();
         return;
     }
     if (!f.damage) {
@@ -452,10 +575,13 @@ void SettingsStore::SetAsideAndStartFresh(const std::string& why) {
         return CannotSave("a fresh save file cannot be made (" + f.text + ")");
     }
     Exec("BEGIN");
-    for (auto& [key, value] : salvaged) Write(key, value);
+    for (auto& [key, value] : salvaged) {
+        values_[key] = value;
+        if (PutRow(key, value) != SQLITE_OK) Log::Error("Settings store: cannot save '" + key + "': " + sqlite3_errmsg(db_));
+    }
     Exec("COMMIT");
     sqlite3_busy_timeout(db_, 0);
-    StartCheckpoints();
+    StartBackground();
     salvaged_ = salvaged.size();
     Log::Error("Settings store " + path_ + " is damaged (" + why + "); kept as " + backup + "; " +
                (salvaged_ ? std::to_string(salvaged_) + " entries that still read were carried into a fresh store"
@@ -619,91 +745,59 @@ int SettingsStore::DeleteRow(const std::string& key) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void SettingsStore::Busy() {
-    if (busy_) return;
-    busy_ = true;
-    nextTry_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    Log::Warning("Settings store " + path_ +
-                 " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
+int SettingsStore::Commit(const Change& c) {
+    switch (c.op) {
+        case Change::Op::Put: return PutRow(c.key, c.value);
+        case Change::Op::Delete: return DeleteRow(c.key);
+        case Change::Op::DeleteAll: return sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr);
+    }
+    return SQLITE_OK;
 }
 
-// A change to save once the file is free; the map already holds it.
-void SettingsStore::Hold(const std::string& key) {
-    held_.insert(key);
-    Busy();
-}
-
-// Saves the held changes in one transaction; false while the file is still locked elsewhere.
-bool SettingsStore::SaveHeld() {
-    if (!db_ || heldCount() == 0) return true;
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (IsBusy(rc)) return false;
-    // Any other failure (a full disk, say) is a failed save like any other: said once, not tried again.
-    auto failed = [&](const std::string& key) {
-        Log::Error("Settings store: cannot save '" + key + "': " + sqlite3_errmsg(db_));
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        held_.clear();
-        heldDeleteAll_ = false;
-        busy_ = false;
-        return false;
+// Commits a change now, or hands it to the store's thread when that has the connection or the
+// file is locked elsewhere. The frame thread never waits for either.
+void SettingsStore::Save(Change change) {
+    if (!put_) return;  // this run cannot save, as the log said at the start
+    auto failed = [&](const char* verb) {
+        Log::Error("Settings store: cannot " + std::string(verb) + " '" + change.key + "': " + sqlite3_errmsg(db_));
     };
-    if (rc != SQLITE_OK) return failed(*held_.begin());
-    if (heldDeleteAll_ && sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("*");
-    for (const std::string& key : held_) {
-        auto it = values_.find(key);
-        rc = it == values_.end() ? DeleteRow(key) : PutRow(key, it->second);
-        if (rc != SQLITE_OK) {
-            if (IsBusy(rc)) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                return false;
-            }
-            return failed(key);
-        }
+    if (!background_) {
+        if (Commit(change) != SQLITE_OK) failed(change.op == Change::Op::Put ? "save" : "delete");
+        return;
     }
-    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        if (IsBusy(rc)) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-        return failed(*held_.begin());
+    Background& b = *background_;
+    std::unique_lock<std::mutex> q(b.queue);
+    std::unique_lock<std::mutex> conn(b.connection, std::defer_lock);
+    if (b.handingOver || !conn.try_lock()) {
+        b.handed.push_back(std::move(change));
+        b.handingOver = true;
+        q.unlock();
+        b.wake.notify_one();
+        return;
     }
-    if (busy_) Log::Message("Settings store " + path_ + " is free again; saved the " + std::to_string(heldCount()) + " changes kept meanwhile");
-    held_.clear();
-    heldDeleteAll_ = false;
-    busy_ = false;
-    return true;
-}
-
-void SettingsStore::FrameEnd() {
-    if (heldCount() == 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < nextTry_) return;
-    nextTry_ = now + std::chrono::seconds(1);
-    SaveHeld();
+    q.unlock();
+    const int rc = Commit(change);
+    if (IsBusy(rc)) {
+        conn.unlock();
+        q.lock();
+        b.handed.push_back(std::move(change));
+        b.handingOver = true;
+        q.unlock();
+        b.wake.notify_one();
+    } else if (rc != SQLITE_OK) {
+        failed(change.op == Change::Op::Put ? "save" : "delete");
+    }
 }
 
 void SettingsStore::Write(const std::string& key, const Value& v) {
+    values_[key] = v;
     if (auto* text = std::get_if<std::string>(&v); text && text->size() > kMaxValueBytes) {
         // Kept for this run, as a value a start would not read back.
-        values_[key] = v;
         Log::Error("Settings store: cannot save '" + key + "': " + Size(text->size()) + " is more than the " + Size(kMaxValueBytes) +
                    " an entry may hold");
         return;
     }
-    values_[key] = v;
-    if (!put_) return;  // this run cannot save, as the log said at the start
-    if (heldCount() > 0) {
-        // Changes are saved in the order kept; this one joins them.
-        held_.insert(key);
-        SaveHeld();
-        return;
-    }
-    const int rc = PutRow(key, v);
-    if (IsBusy(rc))
-        Hold(key);
-    else if (rc != SQLITE_OK)
-        Log::Error("Settings store: cannot save '" + key + "': " + sqlite3_errmsg(db_));
+    Save({Change::Op::Put, key, v});
 }
 
 void SettingsStore::Exec(const char* sql) {
@@ -745,25 +839,12 @@ bool SettingsStore::HasKey(const std::string& k) const { return values_.count(k)
 
 void SettingsStore::DeleteKey(const std::string& key) {
     values_.erase(key);
-    if (!del_) return;
-    if (heldCount() > 0) {
-        held_.insert(key);
-        SaveHeld();
-        return;
-    }
-    const int rc = DeleteRow(key);
-    if (IsBusy(rc))
-        Hold(key);
-    else if (rc != SQLITE_OK)
-        Log::Error("Settings store: cannot delete '" + key + "': " + sqlite3_errmsg(db_));
+    Save({Change::Op::Delete, key, 0});
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
-    if (!db_) return;
-    held_.clear();
-    heldDeleteAll_ = true;
-    if (!SaveHeld()) Busy();
+    Save({Change::Op::DeleteAll, "*", 0});
 }
 
 std::string SettingsStore::DefaultPath() {

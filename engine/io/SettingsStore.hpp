@@ -73,10 +73,14 @@ public:
     const std::string& saveProblem() const { return saveProblem_; }
     // Entries carried over from a damaged file into the fresh store.
     size_t salvagedCount() const { return salvaged_; }
-    // Changes held in memory while another program holds the file locked.
-    size_t heldCount() const { return held_.size() + (heldDeleteAll_ ? 1 : 0); }
-    // Checkpoints made on the checkpoint thread so far.
+    // Changes made but not yet committed: handed to the store's thread while it checkpoints, or
+    // while another program holds the file locked.
+    size_t heldCount() const;
+    // Checkpoints made on the store's thread so far.
     int checkpointCount() const;
+    // Waits up to `timeout` until every change made is committed; false when some are still
+    // held. Logs what the store's thread has to say (also done at every frame's end).
+    bool Flush(std::chrono::milliseconds timeout);
 
     // An entry too large to be read (see kMaxValueBytes).
     struct Oversized {
@@ -85,7 +89,7 @@ public:
         size_t bytes;
     };
 
-    // Tries the held changes again, about once a second.
+    // Logs what the store's thread has to say.
     void FrameEnd() override;
 
 private:
@@ -94,7 +98,12 @@ private:
         std::string text;
         bool damage = false;  // the content is bad, as opposed to the file being out of reach
     };
-    struct Checkpointer;
+    struct Change {
+        enum class Op { Put, Delete, DeleteAll } op;
+        std::string key;
+        Value value;
+    };
+    struct Background;
     void OpenFile();
     void ReportOversized(const std::string& fate);
     bool CreateAtomically();
@@ -109,13 +118,14 @@ private:
     void CannotSave(const std::string& reason);
     std::string Explain(const Fault& fault) const;
     void Write(const std::string& key, const Value& v);
+    void Save(Change change);
+    int Commit(const Change& change);
     int PutRow(const std::string& key, const Value& v);
     int DeleteRow(const std::string& key);
-    void Hold(const std::string& key);
-    bool SaveHeld();
-    void Busy();
-    void StartCheckpoints();
-    static int OnCommit(void* checkpointer, sqlite3* db, const char* name, int pages);
+    void StartBackground();
+    void BackgroundLoop();
+    void LogNotes();
+    static int OnCommit(void* store, sqlite3* db, const char* name, int pages);
     void Exec(const char* sql);
     template <class T>
     T Read(const std::string& key, const T& defaultValue, const char* wanted) const;
@@ -130,11 +140,8 @@ private:
     mutable std::set<std::string> kindWarned_;
     int folderLock_ = -1;
     std::vector<Oversized> oversized_;  // found by the last LoadAll
-    std::set<std::string> held_;
-    bool heldDeleteAll_ = false;
-    bool busy_ = false;
-    std::chrono::steady_clock::time_point nextTry_{};
-    std::unique_ptr<Checkpointer> checkpointer_;
+    bool busyAtStart_ = false;  // the start found the file locked by another program
+    std::unique_ptr<Background> background_;
 };
 
 // Static access to the current runtime's settings store.

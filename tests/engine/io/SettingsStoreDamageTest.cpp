@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -343,7 +344,8 @@ TEST_F(SettingsStoreDamageTest, AStoreLockedElsewhereKeepsItsChangesAndSavesThem
         EXPECT_EQ(s.GetString("Wyrmpath_PlayerData"), kRecord);
         for (int i = 0; i < 120; ++i) s.SetInt("frame" + std::to_string(i % 7), i);
         s.DeleteKey("loginDays");
-        EXPECT_EQ(s.heldCount(), 8u);
+        EXPECT_FALSE(s.Flush(std::chrono::milliseconds(50)));
+        EXPECT_EQ(s.heldCount(), 121u);
         EXPECT_EQ(s.GetInt("frame1"), 113);
         // Said once, at the start; no line per save.
         size_t busyLines = 0;
@@ -351,11 +353,12 @@ TEST_F(SettingsStoreDamageTest, AStoreLockedElsewhereKeepsItsChangesAndSavesThem
         EXPECT_EQ(busyLines, 1u);
         EXPECT_FALSE(log_.Contains("cannot save"));
         EXPECT_FALSE(log_.Contains("Progress cannot be saved"));
-        // Freed, the next change saves what was kept.
+        // Freed, what was kept is saved, in order.
         ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
         s.SetInt("after", 7);
+        EXPECT_TRUE(s.Flush(std::chrono::seconds(5)));
         EXPECT_EQ(s.heldCount(), 0u);
-        EXPECT_TRUE(log_.Contains("is free again; saved the 9 changes kept meanwhile"));
+        EXPECT_TRUE(log_.Contains("is free again; saved the 122 changes kept meanwhile"));
     }
     sqlite3_close(other);
     EXPECT_EQ(Query(file(), "SELECT value FROM settings WHERE key = 'frame1'"), 113);

@@ -285,3 +285,26 @@ TEST_F(DataManagerTest, ARecordOfAnotherKindOrTooLongIsKeptAsideWithALine) {
         EXPECT_EQ(DataManager::PlayerData.Gold, 0);
     }
 }
+
+TEST_F(DataManagerTest, TheDumpShowsEveryStoredEntryInKeyOrderWithItsKind) {
+    PlayerPrefs::SetString("b", R"({"x":1})");
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::SetFloat("a", 1.5f);
+    PlayerPrefs::SetString("d", "plain");
+    for (int i = 0; i < 2000; ++i) PlayerPrefs::SetInt("n" + std::to_string(1000 + i), i);
+    Engine::Automation dump;
+    Content::RegisterGameAutomation(dump);
+    const Engine::Json settings = dump.Dump()["settings"];
+    ASSERT_EQ(settings.size(), 2004u);
+    auto it = settings.begin();
+    EXPECT_EQ(it.key(), "a");
+    EXPECT_EQ(it.value(), 1.5);
+    EXPECT_EQ((++it).key(), "b");
+    EXPECT_EQ(it.value()["x"], 1);
+    EXPECT_EQ((++it).key(), "c");
+    EXPECT_EQ(it.value(), 3);
+    EXPECT_EQ((++it).key(), "d");
+    EXPECT_EQ(it.value(), "plain");
+    EXPECT_EQ((++it).key(), "n1000");
+    EXPECT_EQ(settings["n2999"], 1999);
+}
