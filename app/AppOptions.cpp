@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include "engine/core/Clock.hpp"
 
 namespace WyrmApp {
 
@@ -18,11 +19,15 @@ Usage: wyrmpath [options]
                         as an application package does
   --seed N              seed of the random source (default: 1 headless, time otherwise)
   --lang TAG            device language, e.g. en, zh-Hans (default: from the locale)
-  --now TIME            local wall-clock start, e.g. 2026-12-23T10:00:00; the clock then
+  --now TIME            wall-clock start, e.g. 2026-12-23T10:00:00 (local, in the --tz zone)
+                        or with an offset from UTC: 2026-12-23T02:00:00Z, ...T10:00:00+08:00
+                        (the offset is honoured; the zone still gives the local dates); from
+                        1970-01-01T00:00:00 to 2261-12-31T23:59:59 UTC. The clock then
                         advances with the unscaled frame time
   --tz ZONE             time zone: UTC, +08:00 or a zone name such as Asia/Shanghai
-  --frame-time S        fixed frame time in seconds (default 1/60 headless; given to a window,
-                        its frames advance by it too, so a windowed run repeats a headless one)
+  --frame-time S        fixed frame time in seconds, from 0.001 to 1/3 (default 1/60 headless;
+                        given to a window, its frames advance by it too, so a windowed run
+                        repeats a headless one)
   --frames N            stop after N frames
   --seconds S           stop after S seconds of unscaled time (a paused game still ends, and
                         so does one in the background)
@@ -80,9 +85,13 @@ Window keys: mouse drag or arrow keys steer; F12 or P saves wyrmpath-N.png; host
   {"at": 9, "quit": true}           end the run
   {"at": 3, "host": "VideoRewardCallBack", "arg": ""}   a host message to PeloraAdsManager
   {"at": 0, "hostPolicy": "fail"}   the substitute host's video answer from now on (as --host)
+  {"at": 2, "clock": "2026-12-24T09:00:00"}   set the wall clock (a time as for --now)
+  {"at": 2, "advance": 86400}       move the wall clock on by seconds (within the range of --now)
   {"at": 5, "reachability": "none"} none, carrier, lan or system
 A script holds at most 10000 steps in at most 1 MiB. A step that fails ends the run with
 exit code 4 after the frame in which it ran (the state dump is still written).
+Options that take a value take it as the next argument or after '=' (--level=3); options
+without a value refuse one.
 Exit code 0 on a normal end; otherwise non-zero with a one-line reason on stderr.
 )";
 }
@@ -119,7 +128,9 @@ AppOptions ParseOptions(int argc, char** argv) {
             a = a.substr(0, eq);
             inlineValue = true;
         }
+        bool tookValue = false;
         auto next = [&]() -> std::string {
+            tookValue = true;
             if (inlineValue) return value;
             if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
             return argv[++i];
@@ -137,7 +148,8 @@ AppOptions ParseOptions(int argc, char** argv) {
         else if (a == "--tz") o.tz = next();
         else if (a == "--frame-time") {
             double f = ParseDouble(a, next());
-            if (!(f > 0 && f <= 1)) throw std::invalid_argument("--frame-time takes seconds between 0 and 1");
+            if (!(f >= kMinFrameTime && f <= kMaxFrameTime))
+                throw std::invalid_argument("--frame-time takes seconds from 0.001 to 0.333 (1/3), got '" + (inlineValue ? value : std::string(argv[i])) + "'");
             o.frameTime = static_cast<float>(f);
             o.frameTimeGiven = true;
         } else if (a == "--frames") {
@@ -203,6 +215,22 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.safeArea = std::pair<int, int>{int(top), int(bottom)};
         }
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+        if (inlineValue && !tookValue) throw std::invalid_argument(a + " takes no value, got '" + a + "=" + value + "'");
+    }
+    if (o.now) {
+        std::string why;
+        auto time = Engine::ParseIsoTime(*o.now, &why);
+        if (!time) throw std::invalid_argument("--now takes a local time such as 2026-12-23T10:00:00, or one with an offset (Z, +08:00), got '" +
+                                        *o.now + "': " + why);
+        Engine::TimeZone zone = Engine::TimeZone::System();
+        if (o.tz) {
+            auto parsed = Engine::TimeZone::Parse(*o.tz);
+            if (!parsed) throw std::invalid_argument("--tz: unknown time zone '" + *o.tz + "'");
+            zone = *parsed;
+        }
+        o.nowUtcSeconds = Engine::IsoTimeToUtc(*time, zone);
+        if (!o.nowUtcSeconds)
+            throw std::invalid_argument("--now '" + *o.now + "' is outside the clock's range, " + Engine::kClockRangeText);
     }
     return o;
 }

@@ -17,7 +17,8 @@ struct AppOptions {
     std::string assetsDir;
     std::optional<uint64_t> seed;
     std::optional<std::string> lang;
-    std::optional<std::string> now;  // local time, ISO 8601
+    std::optional<std::string> now;  // as given: a local time, or one with an offset from UTC
+    std::optional<int64_t> nowUtcSeconds;  // the instant it names, in the run's zone
     std::optional<std::string> tz;
     float frameTime = 1.f / 60.f;
     bool frameTimeGiven = false;  // a window then steps by frameTime instead of the real time
@@ -37,6 +38,11 @@ struct AppOptions {
     bool autoplay = false;
     std::optional<std::string> strategy;  // how the autoplay steers (bot when none)
 };
+
+// Bounds of --frame-time: down to a thousandth of a second, up to the longest frame the engine
+// steps whole (longer frames run slower than the clock).
+inline constexpr double kMinFrameTime = 0.001;
+inline constexpr double kMaxFrameTime = 1.0 / 3.0;
 
 // Parses argv; throws std::invalid_argument with a one-line reason.
 AppOptions ParseOptions(int argc, char** argv);

@@ -119,10 +119,8 @@ private:
             tz = *parsed;
         }
         rt.SetTimeZone(tz);
-        if (o.now) {
-            auto local = ParseIsoLocal(*o.now);
-            if (!local) throw Failure{2, "--now takes a local time such as 2026-12-23T10:00:00, got '" + *o.now + "'"};
-            rt.SetClock(std::make_unique<ManualClock>(tz.ToUtc(*local) * 1000000000LL), true);
+        if (o.nowUtcSeconds) {
+            rt.SetClock(std::make_unique<ManualClock>(*o.nowUtcSeconds * 1000000000LL), true);
         } else if (o.headless) {
             // A headless run's clock advances with its frames, so a run is repeatable from its start.
             rt.SetClock(std::make_unique<ManualClock>(SystemClock().NowUtcNanos()), true);
@@ -409,7 +407,7 @@ private:
 
     // The recording, the dump and the exit code.
     int Finish(bool reached) {
-        if (o.audioOut) AudioSystem::Get(rt).StopRecording();
+        const bool recorded = !o.audioOut || AudioSystem::Get(rt).StopRecording();
         if (o.dump) {
             try {
                 automation->WriteDump(*o.dump);
@@ -417,6 +415,7 @@ private:
                 throw Failure{1, e.what()};
             }
         }
+        if (!recorded) throw Failure{1, "--audio-out: the recording '" + *o.audioOut + "' could not be written in full"};
         if (const auto& failed = automation->failure())
             throw Failure{Automation::kStepFailedExitCode, failed->Describe()};
         if (!until.empty() && !reached) throw Failure{3, std::string("stopped before the game state became ") + *o.until};

@@ -58,13 +58,17 @@ float NearestFree(float want, const std::vector<Span>& blocked) {
 }  // namespace
 
 long long AutoPlayer::LengthAfter(int op, int num, long long length) {
+    // Lengths are 32-bit in play: within that range no product below overflows, and a result
+    // beyond it is as long as a snake gets.
+    const long long l = std::clamp<long long>(length, INT32_MIN, INT32_MAX);
+    long long r = l;
     switch (static_cast<EnumDoorNumType>(op)) {
-        case EnumDoorNumType::Add: return length + num;
-        case EnumDoorNumType::Sub: return length - num;
-        case EnumDoorNumType::Mult: return length * num;
-        case EnumDoorNumType::Div: return num == 0 ? 0 : length / num;
+        case EnumDoorNumType::Add: r = l + num; break;
+        case EnumDoorNumType::Sub: r = l - num; break;
+        case EnumDoorNumType::Mult: r = l * num; break;
+        case EnumDoorNumType::Div: r = num == 0 ? 0 : l / num; break;
     }
-    return length;
+    return std::clamp<long long>(r, INT32_MIN, INT32_MAX);
 }
 
 std::optional<std::pair<AutoPlayer::Strategy, uint32_t>> AutoPlayer::ParseStrategy(const std::string& text) {

@@ -1,4 +1,5 @@
 #include "content/GameAutomation.hpp"
+#include <cmath>
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/io/SettingsStore.hpp"
@@ -46,16 +47,34 @@ void RegisterGameAutomation(Automation& a) {
         if (!clock) throw ScriptError(std::string("'") + step + "' needs the run's manual clock");
         return *clock;
     };
-    a.RegisterAction("clock", [manualClock](const Json& step) {
+    // The time of a "clock" step, in the run's zone; the step is refused when the script loads.
+    auto clockTime = [](const Json& step) {
         const Json& v = step["clock"];
-        auto local = v.is_string() ? ParseIsoLocal(v.get<std::string>()) : std::nullopt;
-        if (!local) throw ScriptError("'clock' takes a local time such as \"2026-12-24T09:00:00\"");
-        manualClock("clock").Set(Runtime::Current().timeZone().ToUtc(*local) * 1000000000LL);
-    });
-    a.RegisterAction("advance", [manualClock](const Json& step) {
-        if (!step["advance"].is_number()) throw ScriptError("'advance' takes a number of seconds");
-        manualClock("advance").AdvanceSeconds(step["advance"].get<double>());
-    });
+        std::string why = "not a text";
+        auto time = v.is_string() ? ParseIsoTime(v.get<std::string>(), &why) : std::nullopt;
+        if (!time) throw ScriptError("'clock' takes a time such as \"2026-12-24T09:00:00\" (or with an offset, Z or +08:00): " + why);
+        auto utc = IsoTimeToUtc(*time, Runtime::Current().timeZone());
+        if (!utc) throw ScriptError("'clock' " + v.get<std::string>() + " is outside the clock's range, " + kClockRangeText);
+        return *utc;
+    };
+    a.RegisterAction(
+        "clock", [manualClock, clockTime](const Json& step) { manualClock("clock").Set(clockTime(step) * 1000000000LL); }, {},
+        [clockTime](const Json& step) { clockTime(step); });
+    // A step of up to a thousand years either way; the clock must stay in its range.
+    constexpr double kMaxAdvance = 1000.0 * 366 * 86400;
+    auto checkAdvance = [kMaxAdvance](const Json& step) {
+        const Json& v = step["advance"];
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxAdvance)
+            throw ScriptError("'advance' takes a number of seconds, at most a thousand years either way");
+    };
+    a.RegisterAction(
+        "advance",
+        [manualClock, checkAdvance](const Json& step) {
+            checkAdvance(step);
+            if (!manualClock("advance").AdvanceSeconds(step["advance"].get<double>()))
+                throw ScriptError(std::string("'advance' would move the clock outside its range, ") + kClockRangeText);
+        },
+        {}, checkAdvance);
     a.RegisterAction("quit", [](const Json&) { Runtime::Current().RequestQuit(0); });
 
     a.RegisterSection("frame", [] { return Json(Time::frameCount()); });
@@ -122,13 +141,18 @@ void RegisterGameAutomation(Automation& a) {
     a.RegisterSection("statistics", [] { return Json::parse(DataManager::PlayerStatisData.ToJson()); });
     a.RegisterSection("settings", [] {
         Json out = Json::object();
-        for (auto& [k, v] : SettingsStore::Get(Runtime::Current()).All()) {
+        // The store's keys are distinct and in order: appended as they come, without the ordered
+        // object's search for the key at every insert, which is quadratic over a big store.
+        const auto& all = SettingsStore::Get(Runtime::Current()).All();
+        auto& fields = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        fields.reserve(all.size());
+        for (auto& [k, v] : all) {
             if (auto* i = std::get_if<int>(&v))
-                out[k] = *i;
+                fields.emplace_back(k, Json(*i));
             else if (auto* f = std::get_if<float>(&v))
-                out[k] = *f;
+                fields.emplace_back(k, Json(*f));
             else
-                out[k] = ParseOrText(std::get<std::string>(v));
+                fields.emplace_back(k, ParseOrText(std::get<std::string>(v)));
         }
         return out;
     });

@@ -258,7 +258,9 @@ void DressLevel(Transform& levelRoot, const LevelCfgData& level, int levelIndex)
             ->GetComponent<MeshRenderer>()->castShadows = false;
     for (const PropPlacement& p : RoadsideProps(levelIndex, level.FinishPos.z - 2.f)) BuildProp(st, m, p);
 
-    SizeFinish(PadsFor(LongestLength(level)));
+    // A level whose best length is deeper than the finish holds (a design fault, logged at the
+    // start) ends on the last pad.
+    SizeFinish(PadsFor(std::min<long long>(LongestLength(level), kFinishMaxLength)));
 }
 
 }  // namespace Wyrmpath::Content

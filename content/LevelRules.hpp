@@ -3,6 +3,7 @@
 // a finish deep enough for the longest snake a level allows.
 #include <optional>
 #include <string>
+#include <vector>
 #include "engine/core/Core.hpp"
 #include "game/flow/ConfigRecords.hpp"
 
@@ -36,9 +37,17 @@ BestPath BestPathOf(const LevelCfgData& level, long long start);
 // The longest snake a level allows, the start offer taken: the length the finish must hold.
 long long LongestLength(const LevelCfgData& level);
 
-// Throws Engine::ConfigError naming the level file, the field and the fault: a piece whose
-// template is not registered, a number its item does not accept, a tower the best path cannot
-// pay, or a best length deeper than the finish's pads.
-void CheckLevels(const GameDataConfig& game, const Engine::ResourceRegistry& resources);
+// What the rules cannot play is refused: throws Engine::ConfigError naming the level file, the
+// field and the fault, for a piece whose template is not registered, more numbers than an item's
+// walls (a tower takes one), or numbers on an item that takes none. Everything else plays as the
+// rules say, so the design faults of each level (LevelDesignFaults) are only logged as warnings;
+// they are also returned, in level order.
+std::vector<std::string> CheckLevels(const GameDataConfig& game, const Engine::ResourceRegistry& resources);
+
+// What a level's designer should mend, one line each in the form "<file>: field '<field>': <fault>":
+// numbers outside the sensible ranges (Add and Sub 1..999, Mult and Div 2..9: times or divided by
+// 1 changes nothing and by 0 cuts the whole snake; towers 1..999 and given), a tower the best path
+// cannot pay and keep kTowerFloor, a best length deeper than the finish's pads.
+std::vector<std::string> LevelDesignFaults(const LevelCfgData& level);
 
 }  // namespace Wyrmpath::Content

@@ -121,12 +121,12 @@ void AudioRecorder::Mark(std::string label) {
     if (file_) markers_.push_back({written_, std::move(label)});
 }
 
-void AudioRecorder::Finish() {
-    if (!file_) return;
+bool AudioRecorder::Finish() {
+    if (!file_) return true;
     uint64_t dataBytes = uint64_t(written_) * kChannels * 2;
     auto tail = MarkerChunks(markers_);
     bool ok = !failed_ && dataBytes + tail.size() + kHeaderBytes < UINT32_MAX;
-    if (ok) ok = std::fwrite(tail.data(), 1, tail.size(), file_) == tail.size();
+    if (ok && !tail.empty()) ok = std::fwrite(tail.data(), 1, tail.size(), file_) == tail.size();
     if (ok) {
         auto header = Header(mix_->frequency(), uint32_t(dataBytes), uint32_t(kHeaderBytes - 8 + dataBytes + tail.size()));
         ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
@@ -135,7 +135,7 @@ void AudioRecorder::Finish() {
     file_ = nullptr;
     if (!ok) {
         Log::Error("Audio: the recording '" + path_ + "' is incomplete");
-        return;
+        return false;
     }
     auto dbfs = [](float v) { return v > 0 ? 20.0 * std::log10(double(v)) : -120.0; };
     char line[200];
@@ -144,6 +144,7 @@ void AudioRecorder::Finish() {
                   double(written_) / mix_->frequency(), markers_.size(), dbfs(peak_), static_cast<long long>(clipped_),
                   double(limiter_.limitedFrames()) / mix_->frequency(), dbfs(limiter_.inputPeak()));
     Log::Message(std::string(line) + " to '" + path_ + "'");
+    return true;
 }
 
 namespace {

@@ -42,8 +42,9 @@ public:
 
     void Advance(double seconds);
     void Mark(std::string label);
-    // Writes the markers, patches the sizes and closes; later calls do nothing.
-    void Finish();
+    // Writes the markers, patches the sizes and closes; false (with a log line) when the file is
+    // incomplete because a write failed. Later calls do nothing and answer true.
+    bool Finish();
 
 private:
     AudioRecorder(std::string path, std::FILE* file, std::shared_ptr<LoopbackAudioBackend> mix);

@@ -69,12 +69,13 @@ bool AudioSystem::RecordTo(const std::string& path, int frequency) {
     return true;
 }
 
-void AudioSystem::StopRecording() {
-    if (!recorder_) return;
-    recorder_->Finish();
+bool AudioSystem::StopRecording() {
+    if (!recorder_) return true;
+    const bool complete = recorder_->Finish();
     // The recording's half of the tee stays until the backend is next replaced; it renders
     // nothing once nobody pulls it.
     recorder_.reset();
+    return complete;
 }
 
 float AudioSystem::Started(const AudioClip& clip) {

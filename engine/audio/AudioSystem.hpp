@@ -40,8 +40,9 @@ public:
     // unscaled frame time (see AudioRecorder); the backend in use keeps playing beside it.
     // False, with a log line, when OpenAL offers no loopback device or the file cannot be made.
     bool RecordTo(const std::string& path, int frequency = 44100);
-    // Finishes the file; also done when the system goes away.
-    void StopRecording();
+    // Finishes the file; also done when the system goes away. False when the file is incomplete
+    // because a write failed (the log says so); true when there was no recording.
+    bool StopRecording();
     AudioRecorder* recorder() const { return recorder_.get(); }
 
     // At most this many sounds get a voice at once; the rest play virtually by priority.

@@ -87,7 +87,7 @@ public:
         return out;
     }
 
-    std::optional<std::string> Read(const std::string& entry, std::string* error) {
+    std::optional<std::string> Read(const std::string& entry, std::string* error, uint64_t maxBytes, bool* tooLarge) {
         const std::string shown = file_ + "/" + entry;
         auto it = files_.find(entry);
         if (it == files_.end()) {
@@ -101,8 +101,9 @@ public:
             if (error) *error = shown + ": cannot be read (" + Zip()->zip_strerror(zip_) + ")";
             return std::nullopt;
         }
-        if (st.size > kMaxFileBytes) {
-            if (error) *error = shown + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        if (st.size > maxBytes) {
+            if (error) *error = shown + ": larger than " + std::to_string(maxBytes >> 20) + " MiB";
+            if (tooLarge) *tooLarge = true;
             return std::nullopt;
         }
         zip_file_t* f = Zip()->zip_fopen_index(zip_, it->second, 0);
@@ -188,12 +189,12 @@ std::optional<Located> Locate(const std::string& rawPath, std::string* error) {
 
 }  // namespace
 
-std::optional<std::string> Read(const std::string& path, std::string* error) {
+std::optional<std::string> Read(const std::string& path, std::string* error, uint64_t maxBytes, bool* tooLarge) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         std::string why;
         if (auto at = Locate(path, &why)) {
-            if (at->archive) return at->archive->Read(at->entry, error);
+            if (at->archive) return at->archive->Read(at->entry, error, maxBytes, tooLarge);
             if (error) *error = why;
             return std::nullopt;
         }
@@ -204,8 +205,9 @@ std::optional<std::string> Read(const std::string& path, std::string* error) {
         return std::nullopt;
     }
     const std::streamoff size = in.tellg();
-    if (size < 0 || uint64_t(size) > kMaxFileBytes) {
-        if (error) *error = path + (size < 0 ? ": cannot be read" : ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+    if (size < 0 || uint64_t(size) > maxBytes) {
+        if (error) *error = path + (size < 0 ? ": cannot be read" : ": larger than " + std::to_string(maxBytes >> 20) + " MiB");
+        if (tooLarge && size >= 0) *tooLarge = true;
         return std::nullopt;
     }
     std::string data(size_t(size), '\0');

@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-void Automation::RegisterAction(const std::string& key, Action action, std::vector<std::string> optionKeys) {
-    actions_[key] = {std::move(action), std::move(optionKeys)};
+void Automation::RegisterAction(const std::string& key, Action action, std::vector<std::string> optionKeys, Check check) {
+    actions_[key] = {std::move(action), std::move(optionKeys), std::move(check)};
 }
 
 void Automation::RegisterSection(const std::string& key, Section section) {
@@ -49,6 +49,13 @@ void Automation::LoadScript(const Json& steps, const std::string& src) {
         for (auto it = s.begin(); it != s.end(); ++it)
             if (it.key() != "at" && it.key() != key && std::find(opts.begin(), opts.end(), it.key()) == opts.end())
                 throw ScriptError(where + ": unknown field '" + it.key() + "' for action '" + key + "'");
+        if (const Check& check = actions_[key].check) {
+            try {
+                check(s);
+            } catch (const ScriptError& e) {
+                throw ScriptError(where + " (" + key + "): " + e.what());
+            }
+        }
         loaded.push_back({at, i + 1, key, s});
     }
     std::stable_sort(loaded.begin(), loaded.end(), [](const Step& a, const Step& b) { return a.at < b.at; });

@@ -26,6 +26,8 @@ public:
 class Automation final : public EngineSystem {
 public:
     using Action = std::function<void(const Json& step)>;  // throws ScriptError for bad arguments
+    // Checks a step's arguments when the script is loaded; throws ScriptError for bad ones.
+    using Check = std::function<void(const Json& step)>;
     using Section = std::function<Json()>;
 
     // A script is written by hand or by a test; anything bigger is a mistake, refused before it
@@ -42,8 +44,9 @@ public:
         std::string Describe() const;  // "script step 3 (click) failed: ..."
     };
 
-    // optionKeys: further keys the action reads from its step.
-    void RegisterAction(const std::string& key, Action action, std::vector<std::string> optionKeys = {});
+    // optionKeys: further keys the action reads from its step; check, when given, refuses bad
+    // arguments at load, so such a script does not start at all.
+    void RegisterAction(const std::string& key, Action action, std::vector<std::string> optionKeys = {}, Check check = {});
     void RegisterSection(const std::string& key, Section section);
     bool HasAction(const std::string& key) const { return actions_.count(key) > 0; }
 
@@ -69,6 +72,7 @@ private:
     struct Registered {
         Action action;
         std::vector<std::string> options;
+        Check check;
     };
     struct Step {
         double at;

@@ -1,6 +1,7 @@
 #include "engine/core/Clock.hpp"
 #include "engine/core/Environment.hpp"
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -141,17 +142,94 @@ int64_t SystemClock::NowUtcNanos() const {
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::optional<LocalDateTime> ParseIsoLocal(const std::string& text) {
-    LocalDateTime r;
-    char sep = 0;
-    int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &r.year, &r.month, &r.day, &sep, &r.hour, &r.minute,
-                        &r.second);
-    if (n == 3) return r.month >= 1 && r.month <= 12 && r.day >= 1 && r.day <= 31 ? std::optional(r) : std::nullopt;
-    if (n < 6 || (sep != 'T' && sep != ' ')) return std::nullopt;
-    if (n == 6) r.second = 0;
-    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > 31 || r.hour > 23 || r.minute > 59 || r.second > 60)
+bool ManualClock::AdvanceSeconds(double s) {
+    if (!std::isfinite(s)) return false;
+    const double to = static_cast<double>(now_) + s * 1e9;
+    if (!(to >= kMinClockSeconds * 1e9 && to <= (kMaxClockSeconds + 1) * 1e9)) return false;
+    now_ += static_cast<int64_t>(s * 1e9);
+    return true;
+}
+
+namespace {
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysInMonth(int y, int m) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// Exactly `n` decimal digits at text[at...]; advances `at`.
+bool Digits(const std::string& text, size_t& at, int n, int& out) {
+    if (at + static_cast<size_t>(n) > text.size()) return false;
+    out = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = text[at + static_cast<size_t>(i)];
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    at += static_cast<size_t>(n);
+    return true;
+}
+}  // namespace
+
+std::optional<IsoTime> ParseIsoTime(const std::string& text, std::string* why) {
+    auto fail = [&](const char* what) -> std::optional<IsoTime> {
+        if (why) *why = what;
         return std::nullopt;
+    };
+    IsoTime r;
+    LocalDateTime& l = r.local;
+    size_t at = 0;
+    auto take = [&](char c) {
+        if (at < text.size() && text[at] == c) return ++at, true;
+        return false;
+    };
+    if (!Digits(text, at, 4, l.year) || !take('-') || !Digits(text, at, 2, l.month) || !take('-') || !Digits(text, at, 2, l.day))
+        return fail("not a time of the form YYYY-MM-DDTHH:MM:SS");
+    if (at < text.size() && (text[at] == 'T' || text[at] == ' ')) {
+        ++at;
+        if (!Digits(text, at, 2, l.hour) || !take(':') || !Digits(text, at, 2, l.minute))
+            return fail("not a time of the form YYYY-MM-DDTHH:MM:SS");
+        if (take(':') && !Digits(text, at, 2, l.second)) return fail("not a time of the form YYYY-MM-DDTHH:MM:SS");
+    }
+    if (take('Z')) {
+        r.offsetSeconds = 0;
+    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        const int sign = text[at++] == '-' ? -1 : 1;
+        int h = 0, m = 0;
+        if (!Digits(text, at, 2, h)) return fail("its offset from UTC is not of the form +HH:MM");
+        if (take(':')) {
+            if (!Digits(text, at, 2, m)) return fail("its offset from UTC is not of the form +HH:MM");
+        } else if (at < text.size() && !Digits(text, at, 2, m)) {
+            return fail("its offset from UTC is not of the form +HH:MM");
+        }
+        if (h > 14 || m > 59 || h * 60 + m > 14 * 60) return fail("its offset from UTC is beyond 14 hours");
+        r.offsetSeconds = sign * (h * 3600 + m * 60);
+    }
+    if (at != text.size()) return fail("not a time of the form YYYY-MM-DDTHH:MM:SS");
+    if (l.month < 1 || l.month > 12) return fail("there is no such month");
+    if (l.day < 1 || l.day > DaysInMonth(l.year, l.month)) return fail("there is no such day in that month");
+    if (l.hour > 23 || l.minute > 59 || l.second > 59) return fail("there is no such time of day");
     return r;
+}
+
+std::optional<int64_t> IsoTimeToUtc(const IsoTime& t, const TimeZone& zone) {
+    // Years far outside the range are refused before any arithmetic on them.
+    if (t.local.year < 1969 || t.local.year > 2262) return std::nullopt;
+    int64_t utc = 0;
+    if (t.offsetSeconds) {
+        const LocalDateTime& l = t.local;
+        utc = DaysFromCivil(l.year, l.month, l.day) * 86400 + l.hour * 3600 + l.minute * 60 + l.second - *t.offsetSeconds;
+    } else {
+        utc = zone.ToUtc(t.local);
+    }
+    if (utc < kMinClockSeconds || utc > kMaxClockSeconds) return std::nullopt;
+    return utc;
+}
+
+std::optional<LocalDateTime> ParseIsoLocal(const std::string& text) {
+    auto t = ParseIsoTime(text);
+    if (!t || t->offsetSeconds) return std::nullopt;
+    return t->local;
 }
 
 }  // namespace Engine

@@ -51,17 +51,39 @@ public:
     int64_t NowUtcNanos() const override;
 };
 
+// The moments a clock may be set to, from 1970-01-01T00:00:00 to 2261-12-31T23:59:59 UTC: the
+// game's day stamps start at 1970, and 64-bit nanoseconds end in 2262. Inside this range no count
+// of seconds or nanoseconds overflows.
+inline constexpr int64_t kMinClockSeconds = 0;
+inline constexpr int64_t kMaxClockSeconds = 9214646399;
+inline constexpr const char* kClockRangeText = "1970-01-01T00:00:00 to 2261-12-31T23:59:59 UTC";
+
 class ManualClock final : public WallClock {
 public:
     explicit ManualClock(int64_t utcNanos = 0) : now_(utcNanos) {}
     int64_t NowUtcNanos() const override { return now_; }
     void Set(int64_t utcNanos) { now_ = utcNanos; }
-    void AdvanceSeconds(double s) { now_ += static_cast<int64_t>(s * 1e9); }
+    // False, leaving the clock as it is, for a step that is not finite or would leave the range
+    // above; frame steps then stop at its end instead of overflowing.
+    bool AdvanceSeconds(double s);
 private:
     int64_t now_;
 };
 
-// Parses "YYYY-MM-DDTHH:MM[:SS]" (a space may stand for the T).
+// A moment as written on a command line or in a script: "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or
+// "YYYY-MM-DDTHH:MM:SS" (a space may stand for the T), optionally followed by "Z" or an offset
+// from UTC ("+08:00", "-0530", "+08"). Without one it is a local time of the run's zone.
+struct IsoTime {
+    LocalDateTime local;
+    std::optional<int> offsetSeconds;  // east of UTC, when the text gave one
+};
+// nullopt for a text of another form or a date that does not exist (2026-02-30); `why` then
+// says what is wrong in a few words.
+std::optional<IsoTime> ParseIsoTime(const std::string& text, std::string* why = nullptr);
+// The UTC instant of a moment, in seconds; nullopt outside the clock's range.
+std::optional<int64_t> IsoTimeToUtc(const IsoTime& time, const class TimeZone& zone);
+
+// A local time without an offset, as ParseIsoTime reads it.
 std::optional<LocalDateTime> ParseIsoLocal(const std::string& text);
 
 }  // namespace Engine

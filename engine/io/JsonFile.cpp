@@ -2,7 +2,6 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include "engine/core/AssetFiles.hpp"
 #include "engine/core/JsonParse.hpp"
 
@@ -10,14 +9,19 @@ namespace Engine {
 
 const Json JsonReader::kEmptyObject = Json::object();
 
-Json LoadJsonFile(const std::string& path) {
-    auto text = AssetFiles::Read(path);
-    if (!text) throw ConfigError(path + ": cannot be read");
+Json LoadJsonFile(const std::string& path, const std::string& displayName) {
+    const std::string& name = displayName.empty() ? path : displayName;
+    // Refused by its size before anything of it is read.
+    bool tooLarge = false;
+    auto text = AssetFiles::Read(path, nullptr, kMaxConfigFileBytes, &tooLarge);
+    if (tooLarge)
+        throw ConfigError(name + ": larger than " + std::to_string(kMaxConfigFileBytes >> 20) + " MiB, more than a configuration file holds");
+    if (!text) throw ConfigError(name + ": cannot be read");
     JsonParseOptions options;
     options.allowComments = true;
     JsonParseError error;
     auto j = ParseJson(*text, &error, options);
-    if (!j) throw ConfigError(path + ": " + error.Describe());
+    if (!j) throw ConfigError(name + ": " + error.Describe());
     return std::move(*j);
 }
 

@@ -15,8 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses a file; throws ConfigError "<file>: cannot be read" or "<file>: not valid JSON: ...".
-Json LoadJsonFile(const std::string& path);
+// A configuration file larger than this is not one: it is refused before it is read.
+inline constexpr size_t kMaxConfigFileBytes = 16u << 20;
+
+// Parses a file; throws ConfigError "<file>: cannot be read", "<file>: not valid JSON: ..." or
+// "<file>: larger than 16 MiB...". Errors name the file by `displayName` when one is given.
+Json LoadJsonFile(const std::string& path, const std::string& displayName = {});
 
 // A view of one JSON object inside a file, remembering where it is for error texts.
 class JsonReader {

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,9 @@ namespace Engine {
 
 struct WebTransfer {
     std::string url;
+    std::string current;  // the address asked now: url, or where a redirect on its host led
+    int redirects = 0;
+    std::chrono::steady_clock::time_point deadline;
     WebRequestOptions options;
     WebResult result = WebResult::NotSent;
     long status = 0;
@@ -98,6 +102,41 @@ std::string CheckUrl(const std::string& url) {
     curl().curl_url_cleanup(u);
     return why;
 }
+
+// Scheme, host (lower case) and port of a URL; empty scheme when it does not parse.
+struct Origin {
+    std::string scheme, host, port;
+};
+Origin OriginOf(const std::string& url) {
+    Origin o;
+    CURLU* u = curl().curl_url();
+    if (!u) return o;
+    if (curl().curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        curl().curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl().curl_url_get(u, CURLUPART_HOST, &host, 0);
+        curl().curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+        o.scheme = scheme ? scheme : "";
+        o.host = host ? host : "";
+        o.port = port ? port : "";
+        for (char& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        curl().curl_free(scheme);
+        curl().curl_free(host);
+        curl().curl_free(port);
+    }
+    curl().curl_url_cleanup(u);
+    return o;
+}
+
+// A redirect is followed only on the host asked (from http to https as well, never back).
+bool SameHost(const std::string& from, const std::string& to) {
+    const Origin a = OriginOf(from), b = OriginOf(to);
+    if (a.scheme.empty() || b.scheme.empty() || a.host != b.host) return false;
+    if (a.scheme == b.scheme) return a.port == b.port;
+    return a.scheme == "http" && b.scheme == "https" && a.port == "80" && b.port == "443";
+}
+
+constexpr int kMaxRedirects = 8;
 
 // Loopback never goes through a proxy; the user's own exceptions are kept.
 std::string NoProxyList() {
@@ -229,13 +268,18 @@ void WebRequestSystem::Start(const std::shared_ptr<WebTransfer>& t) {
         t->error = "could not create a transfer";
         return;
     }
-    long timeoutMs = std::max<long>(1, static_cast<long>(t->options.timeoutSeconds * 1000.0));
-    curl().curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    // The time-out covers the whole transfer, redirects included.
+    const auto now = std::chrono::steady_clock::now();
+    if (t->current.empty()) {
+        t->current = t->url;
+        t->deadline = now + std::chrono::milliseconds(std::max<long>(1, static_cast<long>(t->options.timeoutSeconds * 1000.0)));
+    }
+    const long timeoutMs = std::max<long>(1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t->deadline - now).count()));
+    curl().curl_easy_setopt(e, CURLOPT_URL, t->current.c_str());
     curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl().curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+    // Redirects are looked at here (FrameBegin), not followed by libcurl to wherever they lead.
+    curl().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -283,6 +327,8 @@ void WebRequestSystem::Impl::Perform() {
     int running = 0;
     curl().curl_multi_perform(multi, &running);
     int left = 0;
+    // Started again after the loop, by the system that started them (detaching forgets it).
+    std::vector<std::pair<WebRequestSystem*, std::shared_ptr<WebTransfer>>> redirected;
     while (CURLMsg* msg = curl().curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = active.find(msg->easy_handle);
@@ -291,9 +337,27 @@ void WebRequestSystem::Impl::Perform() {
         CURLcode code = msg->data.result;
         long status = 0;
         curl().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        if (code == CURLE_OK && status >= 300 && status < 400) curl().curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+        const std::string redirect = location ? location : "";
+        WebRequestSystem* owner = t->system;
         Detach(*t);
         t->status = status;
-        if (code == CURLE_OK) {
+        if (!redirect.empty()) {
+            const bool same = SameHost(t->current, redirect);
+            if (same && t->redirects < kMaxRedirects && std::chrono::steady_clock::now() < t->deadline) {
+                ++t->redirects;
+                t->current = redirect;
+                t->body.clear();
+                t->tooLarge = false;
+                redirected.emplace_back(owner, t);
+                continue;
+            }
+            t->result = WebResult::HttpError;
+            t->error = "HTTP " + std::to_string(status) + ": the redirect to " + redirect + " is not followed (" +
+                       (!same ? "another host" : t->redirects >= kMaxRedirects ? "too many redirects" : "timed out") + ")";
+            t->body.clear();
+        } else if (code == CURLE_OK) {
             t->result = status >= 400 ? WebResult::HttpError : WebResult::Success;
             if (status >= 400) t->error = "HTTP " + std::to_string(status);
         } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -306,6 +370,7 @@ void WebRequestSystem::Impl::Perform() {
             t->body.clear();
         }
     }
+    for (auto& [owner, t] : redirected) owner->Start(t);
 }
 
 }  // namespace Engine

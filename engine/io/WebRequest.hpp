@@ -23,7 +23,8 @@ enum class WebResult {
     NotSent,
     InProgress,
     Success,          // an answer below 400
-    HttpError,        // an answer of 400 or above; its body is kept
+    HttpError,        // an answer of 400 or above (its body is kept), or a redirect not followed
+                      // (to another host, or more than 8); redirects on the host asked are followed
     ConnectionError,  // no complete answer: refused, unresolved, timed out, broken
     BodyTooLarge,     // the body passed WebRequestOptions::maxBodyBytes
     InvalidUrl,       // not an http or https URL; nothing was sent

@@ -1,4 +1,5 @@
 #include "game/ads/PlanSettings.hpp"
+#include <cctype>
 #include <stdexcept>
 #include "engine/io/JsonFile.hpp"
 
@@ -6,22 +7,49 @@ namespace Wyrmpath {
 using namespace Engine;
 
 std::string NormalisePlanServer(const std::string& text) {
-    std::string s = text;
-    while (!s.empty() && s.back() == '/') s.pop_back();
-    std::string rest = s;
-    if (auto p = s.find("://"); p != std::string::npos) {
-        std::string scheme = s.substr(0, p);
+    std::string scheme = "http", rest = text;
+    if (auto p = text.find("://"); p != std::string::npos) {
+        scheme = text.substr(0, p);
         if (scheme != "http" && scheme != "https")
             throw std::invalid_argument("plan server '" + text + "' must use http or https");
-        rest = s.substr(p + 3);
-    } else {
-        s = "http://" + s;
+        rest = text.substr(p + 3);
     }
-    if (rest.empty()) throw std::invalid_argument("plan server is empty");
-    for (char c : rest)
-        if (c == '/' || c == '?' || c == '#' || c == '@' || static_cast<unsigned char>(c) <= ' ')
-            throw std::invalid_argument("plan server '" + text + "' must be a host with an optional port");
-    return s;
+    while (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (rest.empty()) throw std::invalid_argument("plan server '" + text + "' names no host");
+    const auto bad = [&] { return std::invalid_argument("plan server '" + text + "' must be a host with an optional port"); };
+    // host[:port], the host a name, an IPv4 address or a bracketed IPv6 address.
+    std::string host = rest, port;
+    bool hasPort = false;
+    if (rest.front() == '[') {
+        const auto close = rest.find(']');
+        if (close == std::string::npos) throw bad();
+        host = rest.substr(0, close + 1);
+        const std::string after = rest.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') throw bad();
+            port = after.substr(1);
+            hasPort = true;
+        }
+        for (char c : host.substr(1, host.size() - 2))
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') throw bad();
+        if (host.size() < 3) throw bad();
+    } else {
+        if (auto colon = rest.find(':'); colon != std::string::npos) {
+            host = rest.substr(0, colon);
+            port = rest.substr(colon + 1);
+            hasPort = true;
+        }
+        if (host.empty() || host.size() > 253) throw bad();
+        for (char c : host)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_') throw bad();
+    }
+    if (hasPort) {
+        bool digits = !port.empty() && port.size() <= 5;
+        for (char c : port) digits = digits && c >= '0' && c <= '9';
+        if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535)
+            throw std::invalid_argument("plan server '" + text + "': the port must be a number from 1 to 65535");
+    }
+    return scheme + "://" + rest;
 }
 
 void CheckPlanId(const std::string& id) {

@@ -60,17 +60,45 @@ void DataManager::KeepDamaged(const std::string& key, const std::string& text) {
 void DataManager::SavePlayerData() { SetPrefixedString(kPlayerDataKey, PlayerData.ToJson()); }
 void DataManager::SaveStatisData() { PlayerPrefs::SetString(kStatisKey, PlayerStatisData.ToJson()); }
 
+namespace {
+// The stored text of a record, or empty. A value of another kind (a number where the text
+// belongs) is not a record: it comes back as its decimal text, with `wrongKind` set, so it is
+// kept aside like any text that cannot be read.
+std::string RecordText(const std::string& key, bool& wrongKind) {
+    const auto& all = Engine::SettingsStore::Get(Engine::Runtime::Current()).All();
+    wrongKind = false;
+    auto it = all.find(key);
+    if (it == all.end()) return {};
+    if (auto* text = std::get_if<std::string>(&it->second)) return *text;
+    wrongKind = true;
+    if (auto* i = std::get_if<int>(&it->second)) return std::to_string(*i);
+    return std::to_string(std::get<float>(it->second));
+}
+
+template <class Record>
+void LogMended(const std::string& key, Record& record) {
+    const std::vector<std::string> mended = record.MendRanges();
+    if (mended.empty()) return;
+    std::string list;
+    for (const std::string& m : mended) list += (list.empty() ? "" : ", ") + m;
+    Log::Warning("Stored record " + key + " holds values out of range; mended: " + list);
+}
+}  // namespace
+
 void DataManager::InitPlayerData() {
     Log::Message("开始加载玩家数据");
-    std::string text = GetPrefixedString(kPlayerDataKey);
+    bool wrongKind = false;
+    const std::string key = PrefixedKey(kPlayerDataKey);
+    std::string text = RecordText(key, wrongKind);
     PlayerDataEntity record = PlayerDataEntity::Fresh();
     if (!text.empty()) {
-        if (auto parsed = PlayerDataEntity::FromJson(text))
+        if (auto parsed = wrongKind ? std::nullopt : PlayerDataEntity::FromJson(text))
             record = *parsed;
         else
-            KeepDamaged(PrefixedKey(kPlayerDataKey), text);
+            KeepDamaged(key, text);
     }
     PlayerData = record;
+    LogMended(key, PlayerData);
     DataManager* dm = Instance();
     int defaultSkin = dm && dm->SkinCfgData ? dm->SkinCfgData->DefaultSkinId : 2;
     if (PlayerData.SkinList.empty()) PlayerData.SkinList = {defaultSkin};
@@ -78,18 +106,20 @@ void DataManager::InitPlayerData() {
 }
 
 void DataManager::InitPlayerStatisData() {
-    std::string text = PlayerPrefs::GetString(kStatisKey, "");
+    bool wrongKind = false;
+    std::string text = RecordText(kStatisKey, wrongKind);
     PlayerStatisEntity record;
     if (!text.empty()) {
-        if (auto parsed = PlayerStatisEntity::FromJson(text))
+        if (auto parsed = wrongKind ? std::nullopt : PlayerStatisEntity::FromJson(text))
             record = *parsed;
         else
             KeepDamaged(kStatisKey, text);
     }
     PlayerStatisData = record;
+    LogMended(kStatisKey, PlayerStatisData);
     if (!CommTools::IsSameDay(PlayerStatisData.LastPlayDay)) {
         PlayerStatisData.LastPlayDay = CommTools::GetNoeDateTimeToLong();
-        PlayerStatisData.PlayDayNum += 1;
+        PlayerStatisData.PlayDayNum = SaturatingAdd(PlayerStatisData.PlayDayNum, 1);
         PlayerStatisData.TodayPlayNum = 0;
         PlayerStatisData.TodayWinNum = 0;
         SaveStatisData();
@@ -99,22 +129,21 @@ void DataManager::InitPlayerStatisData() {
 int DataManager::GetPlayerGold() const { return PlayerData.Gold; }
 
 void DataManager::UpdateGold(int gold) {
-    int64_t v = static_cast<int64_t>(PlayerData.Gold) + gold;
-    v = std::clamp<int64_t>(v, 0, std::numeric_limits<int32_t>::max());
-    PlayerData.Gold = static_cast<int32_t>(v);
+    PlayerData.Gold = SaturatingAdd(PlayerData.Gold, gold);
     SavePlayerData();
 }
 
-void DataManager::NextLevel() { UpdateLevel(PlayerData.Level + 1); }
+void DataManager::NextLevel() { UpdateLevel(SaturatingAdd(PlayerData.Level, 1, 0, PlayerDataEntity::kMaxLevel)); }
 
 void DataManager::UpdateLevel(int levelId) {
-    PlayerData.Level = levelId;
+    // A level outside the record's range (a debug entry, say) is held at its nearest end.
+    PlayerData.Level = std::clamp(levelId, 0, PlayerDataEntity::kMaxLevel);
     SavePlayerData();
     EventUtil::SendMessage(EnumEventUI::UpdateLevelText);
 }
 
 void DataManager::UpdateSkinStep() {
-    PlayerData.SkinStep += 1;
+    PlayerData.SkinStep = SaturatingAdd(PlayerData.SkinStep, 1);
     SavePlayerData();
 }
 
@@ -178,7 +207,7 @@ int DataManager::GetAdsPlanSkinConfig() {
         }
         int id = (*skins)[i].ID;
         result = PlayerData.HasSkin(id) ? -1 : id;
-        PlayerData.AdsPlanSkinIndex += 1;
+        PlayerData.AdsPlanSkinIndex = SaturatingAdd(PlayerData.AdsPlanSkinIndex, 1);
         if (result != -1) break;
     }
     SavePlayerData();
@@ -186,14 +215,14 @@ int DataManager::GetAdsPlanSkinConfig() {
 }
 
 void DataManager::AddPlayGameNum() {
-    PlayerStatisData.TodayPlayNum += 1;
-    PlayerStatisData.TotalPlayNum += 1;
+    PlayerStatisData.TodayPlayNum = SaturatingAdd(PlayerStatisData.TodayPlayNum, 1);
+    PlayerStatisData.TotalPlayNum = SaturatingAdd(PlayerStatisData.TotalPlayNum, 1);
     SaveStatisData();
 }
 
 void DataManager::Statistic_PlayerWin() {
     if (!PlayerStatisData.IsFirstWin) PlayerStatisData.IsFirstWin = true;
-    PlayerStatisData.TodayWinNum += 1;
+    PlayerStatisData.TodayWinNum = SaturatingAdd(PlayerStatisData.TodayWinNum, 1);
     if (!CommTools::IsSameDay(PlayerStatisData.LastWinDay)) {
         PlayerStatisData.LastWinDay = CommTools::GetNoeDateTimeToLong();
         PlayerStatisData.IsDayFirstWin = true;

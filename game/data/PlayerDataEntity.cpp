@@ -1,6 +1,7 @@
 #include "game/data/PlayerDataEntity.hpp"
 #include <algorithm>
 #include <limits>
+#include "engine/core/Clock.hpp"
 #include "engine/core/JsonParse.hpp"
 
 namespace Wyrmpath {
@@ -35,13 +36,50 @@ bool ReadBool(const Json& j, const char* key, bool& out) {
     return true;
 }
 
-// Nesting beyond the engine's bound counts as damage like any other unreadable text.
+// Nesting beyond the engine's bound counts as damage like any other unreadable text, and so
+// does a text too long to be a record, which is not parsed at all.
 std::optional<Json> ParseObject(const std::string& text) {
+    if (text.size() > kMaxRecordTextBytes) return std::nullopt;
     auto j = Engine::ParseJson(text);
     if (!j || !j->is_object()) return std::nullopt;
     return j;
 }
+// Clamps `v` into [lo, hi], noting the change as "Name old -> new".
+template <class T>
+void Mend(std::vector<std::string>& out, const char* name, T& v, T lo, T hi) {
+    if (v >= lo && v <= hi) return;
+    const T was = v;
+    v = v < lo ? lo : hi;
+    out.push_back(std::string(name) + " " + std::to_string(was) + " -> " + std::to_string(v));
+}
+
+// Day stamps: whole seconds from 1970 to the clock's end.
+constexpr int64_t kMaxStamp = Engine::kMaxClockSeconds;
 }  // namespace
+
+int32_t SaturatingAdd(int32_t a, int64_t b, int32_t lo, int32_t hi) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, lo, hi));
+}
+
+std::vector<std::string> PlayerDataEntity::MendRanges() {
+    std::vector<std::string> out;
+    Mend<int32_t>(out, "Gold", Gold, 0, INT32_MAX);
+    Mend<int32_t>(out, "Level", Level, 0, kMaxLevel);
+    Mend<int32_t>(out, "SkinStep", SkinStep, 0, INT32_MAX);
+    Mend<int32_t>(out, "AdsPlanSkinIndex", AdsPlanSkinIndex, 0, INT32_MAX);
+    return out;
+}
+
+std::vector<std::string> PlayerStatisEntity::MendRanges() {
+    std::vector<std::string> out;
+    Mend<int64_t>(out, "LastPlayDay", LastPlayDay, 0, kMaxStamp);
+    Mend<int32_t>(out, "PlayDayNum", PlayDayNum, 0, INT32_MAX);
+    Mend<int32_t>(out, "TodayPlayNum", TodayPlayNum, 0, INT32_MAX);
+    Mend<int32_t>(out, "TodayWinNum", TodayWinNum, 0, INT32_MAX);
+    Mend<int64_t>(out, "LastWinDay", LastWinDay, 0, kMaxStamp);
+    Mend<int32_t>(out, "TotalPlayNum", TotalPlayNum, 0, INT32_MAX);
+    return out;
+}
 
 PlayerDataEntity PlayerDataEntity::Fresh() {
     PlayerDataEntity e;

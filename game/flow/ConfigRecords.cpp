@@ -1,7 +1,10 @@
 #include "game/flow/ConfigRecords.hpp"
 #include "game/ads/RewardTables.hpp"
 #include "game/rewards/PopupTables.hpp"
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include "engine/core/AssetFiles.hpp"
 #include "engine/core/Parallel.hpp"
 #include "engine/io/JsonFile.hpp"
@@ -18,7 +21,7 @@ namespace {
 void RefuseRepeatedFields(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<std::pair<std::string, Engine::Json>> loaded;
     for (const auto& [display, path] : files) {
-        Engine::Json j = Engine::LoadJsonFile(path);
+        Engine::Json j = Engine::LoadJsonFile(path, display);
         if (!j.is_object()) throw ConfigError(display + ": the top level must be an object");
         loaded.emplace_back(display, std::move(j));
     }
@@ -30,8 +33,8 @@ void RefuseRepeatedFields(const std::vector<std::pair<std::string, std::string>>
                                       "; keep it in one of the two files");
 }
 
-Vector3 Vec(const JsonReader& r, const std::string& key) {
-    auto v = r.FloatList(key, 3, {0, 0, 0});
+Vector3 Vec(const JsonReader& r, const std::string& key, std::vector<float> def = {0, 0, 0}) {
+    auto v = r.FloatList(key, 3, std::move(def));
     return {v[0], v[1], v[2]};
 }
 
@@ -49,15 +52,60 @@ uint32_t LayerMask(const JsonReader& r, const std::string& key) {
     return mask;
 }
 
+// What a level may hold: far beyond every shipped level, and within what the game plays and
+// shows soundly (a finish out of the snake's reach or past this length never ends the level;
+// sizes of 0 or 1e30 and rotations that are no rotation break the colliders).
+constexpr float kMinFinishZ = 10.f, kMaxFinishZ = 1000.f;
+constexpr float kMaxFinishX = 3.f, kMinFinishY = -1.f, kMaxFinishY = 0.5f;
+constexpr float kMaxPieceXY = 100.f, kMinPieceZ = -100.f, kMaxPieceZ = kMaxFinishZ + 100.f;
+constexpr float kMinScale = 0.01f, kMaxScale = 100.f;
+constexpr size_t kMaxPieces = 2000;
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+void Within(const JsonReader& r, const std::string& field, float v, float lo, float hi, const std::string& what) {
+    if (!(v >= lo && v <= hi)) r.Fail(field, Num(v) + " is outside " + Num(lo) + ".." + Num(hi) + " (" + what + ")");
+}
+
+// Only the fields a record knows: a file of another kind (a configuration file named as a level,
+// say) or a misspelt field is refused rather than read as empty.
+void OnlyFields(const JsonReader& r, std::initializer_list<const char*> known, const std::string& whatItIs) {
+    for (const auto& [key, value] : r.node().items()) {
+        if (key == "_comment") continue;
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        if (ok) continue;
+        std::string list;
+        for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+        r.Fail(key, "unknown field: " + whatItIs + " holds " + list);
+    }
+}
+
 LevelItemCfg ItemCfg(const JsonReader& r) {
+    OnlyFields(r, {"ItemName", "Position", "Rotate", "Scale", "WallNumList", "WallCalTypeList"}, "a level piece");
     LevelItemCfg c;
     c.ItemName = r.RequireString("ItemName");
     if (c.ItemName.empty()) r.Fail("ItemName", "must name a template");
     c.Position = Vec(r, "Position");
-    // x, y, z, w as authored.
-    auto q = r.FloatList("Rotate", 4, {0, 0, 0, 0});
-    c.Rotate = Quaternion(q[3], q[0], q[1], q[2]);
-    c.Scale = Vec(r, "Scale");
+    Within(r, "Position[0]", c.Position.x, -kMaxPieceXY, kMaxPieceXY, "across the track, in units");
+    Within(r, "Position[1]", c.Position.y, -kMaxPieceXY, kMaxPieceXY, "height, in units");
+    Within(r, "Position[2]", c.Position.z, kMinPieceZ, kMaxPieceZ, "along the track, in units");
+    // x, y, z, w as authored; absent: no rotation. A rotation is a unit quaternion: authored
+    // with rounding it is normalised, anything further off is refused.
+    auto q = r.FloatList("Rotate", 4, {0, 0, 0, 1});
+    const double len = std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
+    if (!(std::fabs(len - 1.0) <= 0.01))
+        r.Fail("Rotate", "must be a unit quaternion [x, y, z, w] (length 1 within 0.01), got length " + Num(static_cast<float>(len)));
+    c.Rotate = Quaternion(static_cast<float>(q[3] / len), static_cast<float>(q[0] / len), static_cast<float>(q[1] / len),
+                          static_cast<float>(q[2] / len));
+    // Absent: the template's own size.
+    c.Scale = Vec(r, "Scale", {1, 1, 1});
+    for (int i = 0; i < 3; ++i)
+        Within(r, "Scale[" + std::to_string(i) + "]", c.Scale[i], kMinScale, kMaxScale, "times the template's size");
     c.WallNumList = r.IntList("WallNumList");
     if (r.Has("WallCalTypeList")) {
         const auto& list = r.node()["WallCalTypeList"];
@@ -79,16 +127,30 @@ LevelItemCfg ItemCfg(const JsonReader& r) {
     return c;
 }
 
+std::vector<LevelItemCfg> Pieces(const JsonReader& r, const std::string& key) {
+    auto items = r.Items(key);
+    if (items.size() > kMaxPieces)
+        r.Fail(key, std::to_string(items.size()) + " pieces, more than the " + std::to_string(kMaxPieces) + " a level may hold");
+    std::vector<LevelItemCfg> out;
+    for (auto& i : items) out.push_back(ItemCfg(i));
+    return out;
+}
+
 }  // namespace
 
 std::shared_ptr<const LevelCfgData> LoadLevelCfg(const std::string& path, const std::string& displayName) {
-    auto json = Engine::LoadJsonFile(path);
+    auto json = Engine::LoadJsonFile(path, displayName);
     JsonReader r(json, displayName);
+    OnlyFields(r, {"FinishPos", "LevelGroundCfgs", "LevelItemCfgs"}, "a level");
     auto level = std::make_shared<LevelCfgData>();
     level->name = displayName;
+    if (!r.Has("FinishPos")) r.Fail("FinishPos", "missing: a level needs its finish");
     level->FinishPos = Vec(r, "FinishPos");
-    for (auto& g : r.Items("LevelGroundCfgs")) level->LevelGroundCfgs.push_back(ItemCfg(g));
-    for (auto& i : r.Items("LevelItemCfgs")) level->LevelItemCfgs.push_back(ItemCfg(i));
+    Within(r, "FinishPos[0]", level->FinishPos.x, -kMaxFinishX, kMaxFinishX, "across the track, where the snake reaches it");
+    Within(r, "FinishPos[1]", level->FinishPos.y, kMinFinishY, kMaxFinishY, "at the height of the track");
+    Within(r, "FinishPos[2]", level->FinishPos.z, kMinFinishZ, kMaxFinishZ, "ahead of the start, in units along the track");
+    level->LevelGroundCfgs = Pieces(r, "LevelGroundCfgs");
+    level->LevelItemCfgs = Pieces(r, "LevelItemCfgs");
     return level;
 }
 
@@ -97,7 +159,7 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
     GameConfigs out;
     const std::string gamePath = assetsDir + "/config/game.json";
     {
-        auto json = Engine::LoadJsonFile(gamePath);
+        auto json = Engine::LoadJsonFile(gamePath, "config/game.json");
         JsonReader r(json, "config/game.json");
         auto g = std::make_shared<GameDataConfig>();
         g->EndNodeInitY = r.Float("EndNodeInitY", -3.3f);
@@ -126,24 +188,30 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
                     paths.push_back(std::move(rel));
             }
             std::vector<std::shared_ptr<const LevelCfgData>> levels(paths.size());
-            Engine::ParallelFor(paths.size(), [&](size_t i) { levels[i] = LoadLevelCfg(assetsDir + "/" + paths[i], paths[i]); });
+            Engine::ParallelFor(paths.size(), [&](size_t i) {
+                const std::string file = assetsDir + "/" + paths[i];
+                if (!Engine::AssetFiles::IsFile(file))
+                    r.Fail("LevelCfgDatas[" + std::to_string(i) + "]", "'" + paths[i] + "' is not a file in the assets folder");
+                levels[i] = LoadLevelCfg(file, paths[i]);
+            });
             if (!badWhy.empty()) r.Fail("LevelCfgDatas[" + std::to_string(paths.size()) + "]", badWhy);
             g->LevelCfgDatas = std::move(levels);
         }
         out.game = g;
     }
     {
-        auto json = Engine::LoadJsonFile(assetsDir + "/config/player_ctrl.json");
+        auto json = Engine::LoadJsonFile(assetsDir + "/config/player_ctrl.json", "config/player_ctrl.json");
         JsonReader r(json, "config/player_ctrl.json");
         auto p = std::make_shared<PlayerCtrlData>();
-        // Bounds keep the motion of a fixed physics step finite and sensible.
-        constexpr float kMaxSpeed = 1000.f;
+        // Bounds keep a level playable to its end: slower, the longest level takes minutes;
+        // faster, one physics step (0.02 s) carries the head past a wall's trigger.
         p->SpeedV = r.Float("SpeedV", 5.f);
-        if (!(p->SpeedV > 0.f && p->SpeedV <= kMaxSpeed)) r.Fail("SpeedV", "must be above 0 and at most 1000 units a second");
+        if (!(p->SpeedV >= 0.5f && p->SpeedV <= 25.f)) r.Fail("SpeedV", "must be from 0.5 to 25 units a second, got " + Num(p->SpeedV));
         p->SpeedH = r.Float("SpeedH", 5.f);
-        if (!(p->SpeedH >= 0.f && p->SpeedH <= kMaxSpeed)) r.Fail("SpeedH", "must be from 0 to 1000 units a second");
+        if (!(p->SpeedH >= 0.f && p->SpeedH <= 25.f)) r.Fail("SpeedH", "must be from 0 to 25 units a second, got " + Num(p->SpeedH));
         p->MoveXLimit = r.Float("MoveXLimit", 3.5f);
-        if (!(p->MoveXLimit > 0.f && p->MoveXLimit <= kMaxSpeed)) r.Fail("MoveXLimit", "must be above 0 and at most 1000 units");
+        if (!(p->MoveXLimit >= 0.1f && p->MoveXLimit <= 10.f))
+            r.Fail("MoveXLimit", "must be from 0.1 to 10 units, got " + Num(p->MoveXLimit));
         p->NodeMaxLenght = r.Int("NodeMaxLenght", 50);
         if (p->NodeMaxLenght < 4 || p->NodeMaxLenght > PlayerController::kHardSegmentLimit)
             r.Fail("NodeMaxLenght", "must be from 4 to " + std::to_string(PlayerController::kHardSegmentLimit) + " segments");
@@ -152,7 +220,7 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         out.playerCtrl = p;
     }
     {
-        auto json = Engine::LoadJsonFile(assetsDir + "/config/skins.json");
+        auto json = Engine::LoadJsonFile(assetsDir + "/config/skins.json", "config/skins.json");
         JsonReader r(json, "config/skins.json");
         auto s = std::make_shared<SkinCfgData>();
         // -1 stands for "no skin" in the skin look-ups.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
@@ -96,4 +97,65 @@ TEST_F(CoreRunTest, ALevelNamingAMissingTemplateRefusesToStart) {
                        "'Wyrmpath/Prefab/LevelGround/Ground_Straight_40'"),
               std::string::npos)
         << err;
+}
+
+TEST_F(CoreRunTest, EveryNumberTheRulesDefineAndAnUnaffordableTowerLoadAndPlayOut) {
+    fs::path assets = dir / "assets";
+    fs::copy(fs::path(WYRM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    struct Case {
+        const char* item;  // one piece in the middle of the track, met by a snake held straight
+        const char* ends;
+        int length;  // at the end; -1: not checked
+    } cases[] = {
+        {R"("ItemName": "Wall_Single", "WallNumList": [0], "WallCalTypeList": ["Div"])", "Fail", -1},
+        {R"("ItemName": "Wall_Single", "WallNumList": [0], "WallCalTypeList": ["Mult"])", "Fail", -1},
+        {R"("ItemName": "Wall_Single", "WallNumList": [1], "WallCalTypeList": ["Mult"])", "Win", 12},
+        {R"("ItemName": "Wall_Single", "WallNumList": [1], "WallCalTypeList": ["Div"])", "Win", 12},
+        {R"("ItemName": "Wall_Single", "WallNumList": [0], "WallCalTypeList": ["Add"])", "Win", 12},
+        {R"("ItemName": "Tower", "WallNumList": [200])", "Fail", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::ofstream(assets / "levels" / "level_001.json") << R"({"FinishPos": [0, 0, 60],
+            "LevelGroundCfgs": [{"ItemName": "Ground_Start", "Position": [0, 0, -15]},
+                                {"ItemName": "Ground_Straight_50", "Position": [0, 0, 0]},
+                                {"ItemName": "Ground_Straight_10", "Position": [0, 0, 50]}],
+            "LevelItemCfgs": [{"Position": [0, 0, 20], )" << c.item << "}]}";
+        fs::remove_all(dir / "data");
+        std::string err;
+        EXPECT_EQ(Run("--assets " + assets.string() + " --level 1 --strategy straight --until Win,Fail --seconds 60 --dump " + P("end.json"),
+                      &err),
+                  0)
+            << err;
+        EXPECT_NE(err.find("Level check: levels/level_001.json: field 'LevelItemCfgs"), std::string::npos) << err;
+        auto end = Dump("end.json");
+        EXPECT_EQ(end["gameState"], c.ends);
+        if (c.length >= 0) EXPECT_EQ(end["snake"]["length"], c.length);
+    }
+}
+
+TEST_F(CoreRunTest, ALevelBeyondItsBoundsOrNotALevelRefusesToStartNamingTheField) {
+    fs::path assets = dir / "assets";
+    fs::copy(fs::path(WYRM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    struct Case {
+        std::function<void()> change;
+        const char* says;
+    } cases[] = {
+        {[&] {
+             std::ofstream(assets / "levels" / "level_002.json") << R"({"FinishPos": [0, 0, 1e9]})";
+         },
+         "levels/level_002.json: field 'FinishPos[2]': 1e+09 is outside 10..1000"},
+        {[&] { fs::copy_file(assets / "config" / "game.json", assets / "levels" / "level_002.json", fs::copy_options::overwrite_existing); },
+         "levels/level_002.json: field 'EndNodeInitY': unknown field: a level holds FinishPos, LevelGroundCfgs, LevelItemCfgs"},
+        {[&] { fs::remove(assets / "levels" / "level_002.json"); },
+         "config/game.json: field 'LevelCfgDatas[1]': 'levels/level_002.json' is not a file in the assets folder"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(assets);
+        fs::copy(fs::path(WYRM_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+        c.change();
+        std::string err;
+        EXPECT_EQ(Run("--assets " + assets.string() + " --frames 5", &err), 1) << c.says;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
 }

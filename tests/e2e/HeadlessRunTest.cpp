@@ -103,6 +103,17 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--assets= --frames 1", 2, "--assets takes a folder or a zip archive, got an empty text"},
         {"--trace /nonexistent/t.jsonl --frames 1", 1, "--trace: cannot write '/nonexistent/t.jsonl'"},
         {"--trace", 2, "--trace"},
+        {"--now 9999-12-31T23:59:59 --frames 1", 2, "--now '9999-12-31T23:59:59' is outside the clock's range, 1970-01-01T00:00:00 to"},
+        {"--now 0000-01-01T00:00:00 --frames 1", 2, "is outside the clock's range"},
+        {"--now 2026-02-30T10:00:00 --frames 1", 2, "got '2026-02-30T10:00:00': there is no such day in that month"},
+        {"--now 2026-12-23T10:00:00+8 --frames 1", 2, "its offset from UTC is not of the form +HH:MM"},
+        {"--frame-time 1e-300 --frames 1", 2, "--frame-time takes seconds from 0.001 to 0.333 (1/3), got '1e-300'"},
+        {"--frame-time=2 --frames 1", 2, "--frame-time takes seconds from 0.001 to 0.333 (1/3), got '2'"},
+        {"--headless=1 --frames 1", 2, "--headless takes no value, got '--headless=1'"},
+        {"--autoplay=no --frames 1", 2, "--autoplay takes no value"},
+        {"--plan-host http:// --frames 1", 2, "plan server 'http://' names no host"},
+        {"--plan-host 127.0.0.1:99999 --frames 1", 2, "the port must be a number from 1 to 65535"},
+        {"--frames 30 --audio-out /dev/full", 1, "--audio-out: the recording '/dev/full' could not be written in full"},
     };
     for (auto& c : cases) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args);
@@ -254,4 +265,118 @@ TEST_F(HeadlessRunTest, ConfigurationThatWouldBreakTheRunRefusesToStart) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         std::ofstream(f) << saved;
     }
+}
+
+TEST_F(HeadlessRunTest, AnOffsetInATimeIsHonouredAndScriptClocksOutsideTheRangeAreRefusedAtLoad) {
+    // The same instant written three ways gives the same first-start stamp.
+    std::vector<int64_t> stamps;
+    for (const char* now : {"2026-12-23T02:00:00", "2026-12-23T10:00:00+08:00", "2026-12-23T02:00:00Z"}) {
+        fs::remove_all(dir / "d");
+        auto r = Run("--data-dir " + (dir / "d").string() + " --tz UTC --now " + now + " --frames 2 --dump " + (dir / "s.json").string());
+        ASSERT_EQ(r.exitCode, 0) << now << ": " << r.err;
+        stamps.push_back(Dump("s.json")["statistics"]["LastPlayDay"].get<int64_t>());
+    }
+    EXPECT_EQ(stamps, (std::vector<int64_t>(3, 1797991200)));
+    struct Case {
+        const char* step;
+        const char* says;
+    } cases[] = {
+        {R"({"at": 0.1, "clock": "9999-12-31T23:59:59"})", "step 1 (clock): 'clock' 9999-12-31T23:59:59 is outside the clock's range"},
+        {R"({"at": 0.1, "clock": "2026-02-30T10:00:00"})", "step 1 (clock): 'clock' takes a time such as"},
+        {R"({"at": 0.1, "advance": 1e308})", "step 1 (advance): 'advance' takes a number of seconds, at most a thousand years"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "script.json") << "[" << c.step << "]";
+        auto r = Run("--data-dir " + (dir / "d").string() + " --now 2026-12-23T10:00:00 --script " + (dir / "script.json").string() +
+                     " --frames 30");
+        EXPECT_EQ(r.exitCode, 2) << c.step;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.step << ": " << r.err;
+    }
+}
+
+TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
+    struct Case {
+        const char* name;
+        const char* player;
+        const char* statistics;
+    } cases[] = {
+        {"level-minus-one", R"({"Gold":-40,"Level":-1,"SkinId":2,"SkinList":[2]})", nullptr},
+        {"counters-at-the-top", R"({"Gold":2147483647,"Level":2147483647,"SkinId":2,"SkinList":[2],"SkinStep":2147483647})",
+         R"({"LastPlayDay":0,"PlayDayNum":2147483647,"TodayPlayNum":2147483647,"TodayWinNum":2147483647,"TotalPlayNum":2147483647})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name;
+        fs::create_directories(data);
+        sqlite3* d = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &d), SQLITE_OK);
+        sqlite3_exec(d, "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+                     nullptr, nullptr, nullptr);
+        for (auto [key, text] : {std::pair{"Wyrmpath_PlayerData", c.player}, std::pair{"PlayerStatisData", c.statistics}}) {
+            if (!text) continue;
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(d, "INSERT INTO settings VALUES(?1, 2, ?2)", -1, &q, nullptr);
+            sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+            sqlite3_bind_text(q, 2, text, -1, SQLITE_STATIC);
+            EXPECT_EQ(sqlite3_step(q), SQLITE_DONE);
+            sqlite3_finalize(q);
+        }
+        sqlite3_close(d);
+        auto r = Run("--data-dir " + data.string() + " --autoplay --until Win --seconds 120 --dump " + (dir / "s.json").string());
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("holds values out of range; mended: "), std::string::npos) << r.err;
+        auto dump = Dump("s.json");
+        EXPECT_EQ(dump["gameState"], "Win");
+        for (const char* section : {"player", "statistics"})
+            for (auto& [field, value] : dump[section].items())
+                if (value.is_number()) EXPECT_GE(value.get<int64_t>(), 0) << section << "." << field;
+        EXPECT_GT(dump["statistics"]["TotalPlayNum"].get<int64_t>(), 0);
+    }
+}
+
+TEST_F(HeadlessRunTest, ASecondCopyOnAStoreInUseSaysSoAndTheFirstCopysProgressStays) {
+    const std::string data = (dir / "data").string();
+    const std::string app = std::string(WYRM_APP_PATH) + " --headless --data-dir " + data;
+    // The first plays level 9 and wins it; the second starts on the same folder once the first
+    // holds it, with its own idea of the level, and ends before the first.
+    const std::string cmd = "(" + app + " --level 9 --autoplay --seconds 900 --dump " + (dir / "first.json").string() + " 2>" +
+                            (dir / "first.txt").string() + " >/dev/null & until [ -e " + data + "/settings.db ]; do sleep 0.01; done; sleep 0.2; " +
+                            app + " --level 5 --autoplay --seconds 20 --dump " + (dir / "second.json").string() + " 2>" +
+                            (dir / "second.txt").string() + " >/dev/null; echo $? > " + (dir / "second.code").string() + "; wait $!)";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto text = [&](const char* name) {
+        std::ifstream in(dir / name);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(text("second.code"), "0\n");
+    EXPECT_NE(text("second.txt").find("Progress cannot be saved: another copy of the game is using the save file"), std::string::npos)
+        << text("second.txt");
+    EXPECT_EQ(text("first.txt").find("Progress cannot be saved"), std::string::npos) << text("first.txt");
+    const auto first = Dump("first.json");
+    EXPECT_EQ(first["gameState"], "Win");
+    EXPECT_EQ(Dump("second.json")["player"]["Level"], 4);
+    // What stays is the first copy's.
+    auto r = Run("--data-dir " + data + " --frames 1 --dump " + (dir / "after.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto after = Dump("after.json");
+    EXPECT_EQ(after["player"]["Level"], 8);
+    EXPECT_EQ(after["player"], first["player"]);
+    EXPECT_EQ(after["statistics"]["TodayWinNum"], first["statistics"]["TodayWinNum"]);
+}
+
+TEST_F(HeadlessRunTest, AStoreLockedByAnotherProgramIsCalledBusyOnceAndTheRunGoesOn) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(Run("--data-dir " + data.string() + " --frames 2").exitCode, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto r = Run("--data-dir " + data.string() + " --autoplay --frames 120");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    size_t busy = 0;
+    for (size_t at = 0; (at = r.err.find("is busy: another program holds it locked", at)) != std::string::npos; ++at) ++busy;
+    EXPECT_EQ(busy, 1u) << r.err;
+    EXPECT_EQ(r.err.find("database is locked"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("changes could not be saved"), std::string::npos) << r.err;
 }

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+#include <optional>
 #include "support/EngineFixture.hpp"
 #include "engine/core/Automation.hpp"
 #include "engine/math/AnimationCurve.hpp"
@@ -123,4 +126,59 @@ TEST(ClockTest, ZonesConvertLocalAndUtc) {
     int y, m, d;
     CivilFromDays(DaysFromCivil(2024, 2, 29), y, m, d);
     EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);
+}
+
+TEST(ClockTest, TimesAreReadStrictlyWithTheirOffsetAndOnlyWithinTheClocksRange) {
+    const TimeZone cn = *TimeZone::Parse("+08:00");
+    struct Case {
+        const char* text;
+        std::optional<int64_t> utc;  // in the +08:00 zone; nullopt: refused
+        const char* why;             // for a text that does not read
+    } cases[] = {
+        {"2026-12-23T18:00:00", 1798020000, nullptr},
+        {"2026-12-23 18:00", 1798020000, nullptr},
+        {"2026-12-23T10:00:00Z", 1798020000, nullptr},
+        {"2026-12-23T05:00:00-05:00", 1798020000, nullptr},
+        {"2026-12-23T15:30:00+0530", 1798020000, nullptr},
+        {"2026-12-23T18:00:00+08", 1798020000, nullptr},
+        {"2024-02-29T08:00:00", 1709164800, nullptr},
+        {"1970-01-01T00:00:00Z", 0, nullptr},
+        {"2261-12-31T23:59:59Z", 9214646399, nullptr},
+        {"2026-02-30T10:00:00", std::nullopt, "there is no such day in that month"},
+        {"2025-02-29T10:00:00", std::nullopt, "there is no such day in that month"},
+        {"2026-13-01T10:00:00", std::nullopt, "there is no such month"},
+        {"2026-12-23T24:00:00", std::nullopt, "there is no such time of day"},
+        {"2026-12-23T23:59:60", std::nullopt, "there is no such time of day"},
+        {"2026-12-23T10:00:00+8", std::nullopt, "its offset from UTC is not of the form +HH:MM"},
+        {"2026-12-23T10:00:00+15:00", std::nullopt, "its offset from UTC is beyond 14 hours"},
+        {"2026-12-23T10:00:00 junk", std::nullopt, "not a time of the form YYYY-MM-DDTHH:MM:SS"},
+        {"+2026-12-23T10:00", std::nullopt, "not a time of the form YYYY-MM-DDTHH:MM:SS"},
+        {"2026-12-23T9:00", std::nullopt, "not a time of the form YYYY-MM-DDTHH:MM:SS"},
+        {"9999-12-31T23:59:59", std::nullopt, nullptr},
+        {"0000-01-01T00:00:00", std::nullopt, nullptr},
+        {"1970-01-01T07:59:59", std::nullopt, nullptr},  // 1969 in UTC
+        {"2262-01-01T00:00:00Z", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        auto t = ParseIsoTime(c.text, &why);
+        if (c.why) {
+            EXPECT_FALSE(t) << c.text;
+            EXPECT_EQ(why, c.why) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(t) << c.text << ": " << why;
+        EXPECT_EQ(IsoTimeToUtc(*t, cn), c.utc) << c.text;
+    }
+    EXPECT_FALSE(ParseIsoLocal("2026-12-23T10:00:00Z")) << "a local time has no offset";
+}
+
+TEST(ClockTest, AManualClockRefusesStepsThatWouldLeaveItsRange) {
+    ManualClock clock(int64_t(1798020000) * 1000000000LL);
+    EXPECT_TRUE(clock.AdvanceSeconds(86400.5));
+    EXPECT_EQ(clock.NowUtcNanos(), (int64_t(1798020000) + 86400) * 1000000000LL + 500000000);
+    const int64_t before = clock.NowUtcNanos();
+    for (double step : {1e308, -1e308, std::nan(""), std::numeric_limits<double>::infinity(), 1e10, -1.8e9})
+        EXPECT_FALSE(clock.AdvanceSeconds(step)) << step;
+    EXPECT_EQ(clock.NowUtcNanos(), before);
 }

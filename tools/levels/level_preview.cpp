@@ -432,7 +432,8 @@ int main(int argc, char** argv) {
         rt.AddSystem(RenderSystem::CreateNull(64, 64));
         const GameConfigs configs = LoadGameConfigs(assets);
         Content::RegisterContent(rt, "");
-        Content::CheckLevels(*configs.game, rt.resources());
+        // The game plays a level with design faults; the tools refuse it.
+        if (auto faults = Content::CheckLevels(*configs.game, rt.resources()); !faults.empty()) throw std::runtime_error(faults.front());
         fs::create_directories(outDir);
         auto font = Font::Default();
         const auto& levels = configs.game->LevelCfgDatas;

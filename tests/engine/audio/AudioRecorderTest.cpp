@@ -166,3 +166,30 @@ TEST_F(AudioRecorderTest, APitchVariationVariesEachPlayWithinItsRange) {
     }
     EXPECT_NEAR(frames / 240.0, 0.5, 1.0 / 240 + 1e-9);
 }
+
+TEST_F(AudioRecorderTest, ASilentRunGivesAValidFileAndAFailedWriteIsReported) {
+    if (!CreateOpenAlLoopbackBackend()) GTEST_SKIP() << "OpenAL offers no loopback device here";
+    struct Case {
+        const char* what;
+        double seconds;
+        bool toFullDisk;
+    } cases[] = {{"no frame at all", 0.0, false}, {"silence only", 0.5, false}, {"a full disk", 0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.toFullDisk && !fs::exists("/dev/full")) continue;
+        runtime_ = std::make_unique<Runtime>();
+        const std::string path = c.toFullDisk ? "/dev/full" : file.string();
+        ASSERT_TRUE(AudioSystem::Get(rt()).RecordTo(path));
+        if (c.seconds > 0) Seconds(c.seconds);
+        EXPECT_EQ(AudioSystem::Get(rt()).StopRecording(), !c.toFullDisk);
+        if (c.toFullDisk) {
+            EXPECT_TRUE(log_.Contains("is incomplete"));
+            continue;
+        }
+        WavFile w = WavFile::Read(file.string());
+        EXPECT_EQ(w.error, "");
+        EXPECT_EQ(w.channels, 2);
+        EXPECT_NEAR(double(w.frames()), c.seconds * 44100, 2.0);
+        EXPECT_TRUE(w.cues.empty());
+    }
+}

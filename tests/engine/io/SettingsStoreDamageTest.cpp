@@ -1,10 +1,12 @@
 // The store against the damage a phone's storage suffers and against files it may not write.
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -31,7 +33,7 @@ void Sql(const fs::path& db, const std::string& sql) {
 
 int64_t Query(const fs::path& db, const std::string& sql) {
     sqlite3* d = nullptr;
-    sqlite3_open(db.c_str(), &d);
+    sqlite3_open_v2(db.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(d, sql.c_str(), -1, &q, nullptr);
     int64_t v = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : -1;
@@ -274,6 +276,7 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         std::function<void(const fs::path&)> then;
         const char* problemThen;
         bool needsRoot;
+        bool killed = false;  // the progress is in the journal, as a killed run leaves it
     } cases[] = {
         {"a read-only save file", fs::perms::all, kReadOnly, false, "the save file .* is read-only", nullptr, nullptr, false},
         {"a read-only folder", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
@@ -289,6 +292,9 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
              fs::permissions(f, kOwnerWrites);
          },
          "the file .*-wal that goes with the save file is read-only", true},
+        {"a read-only folder over a killed run's journal",
+         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to", nullptr, nullptr, false, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,8 +304,15 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         if (fs::exists(sub)) fs::permissions(sub, fs::perms::all);
         fs::remove_all(sub);
         fs::create_directories(sub);
-        ClosedStore(f);
+        if (c.killed) {
+            KilledStore(f);
+            ASSERT_EQ(Query("file:" + f.string() + "?immutable=1", "SELECT count(*) FROM settings WHERE key = 'Wyrmpath_PlayerData'"), 0)
+                << "the record is in the journal only";
+        } else {
+            ClosedStore(f);
+        }
         if (c.giveFileAway && root) { ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0); }
+        if (c.giveFileAway && root && c.killed) { ASSERT_EQ(::chown((f.string() + "-wal").c_str(), 65534, 65534), 0); }
         fs::permissions(f, c.filePerms);
         fs::permissions(sub, c.dirPerms);
         if (c.dirPerms != fs::perms::all && !root) fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
@@ -311,9 +324,151 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         fs::permissions(sub, fs::perms::all);
         for (auto& e : fs::directory_iterator(sub)) {
             const std::string name = e.path().filename().string();
-            EXPECT_TRUE(name == "settings.db" || name == "settings.db-wal" || name == "settings.db-shm") << name << ": nothing set aside";
+            // The store, its journal and the lock that keeps a second copy from saving.
+            EXPECT_TRUE(name == "settings.db" || name == "settings.db-wal" || name == "settings.db-shm" || name == "settings.db.lock")
+                << name << ": nothing set aside";
         }
         // Only a start that could save kept its change.
         EXPECT_EQ(Query(f, "SELECT value FROM settings WHERE key = 'after'"), c.problemThen && !*c.problemThen ? 1 : -1);
     }
+}
+
+TEST_F(SettingsStoreDamageTest, AStoreLockedElsewhereKeepsItsChangesAndSavesThemOnceFree) {
+    ClosedStore(file());
+    // Another program takes the write lock and holds it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    log_.Clear();
+    {
+        SettingsStore s(file().string());
+        EXPECT_TRUE(s.canSave());
+        EXPECT_EQ(s.GetString("Wyrmpath_PlayerData"), kRecord);
+        for (int i = 0; i < 120; ++i) s.SetInt("frame" + std::to_string(i % 7), i);
+        s.DeleteKey("loginDays");
+        EXPECT_FALSE(s.Flush(std::chrono::milliseconds(50)));
+        EXPECT_EQ(s.heldCount(), 121u);
+        EXPECT_EQ(s.GetInt("frame1"), 113);
+        // Said once, at the start; no line per save.
+        size_t busyLines = 0;
+        for (const auto& line : log_.lines()) busyLines += line.text.find("is busy: another program holds it locked") != std::string::npos;
+        EXPECT_EQ(busyLines, 1u);
+        EXPECT_FALSE(log_.Contains("cannot save"));
+        EXPECT_FALSE(log_.Contains("Progress cannot be saved"));
+        // Freed, what was kept is saved, in order.
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        s.SetInt("after", 7);
+        EXPECT_TRUE(s.Flush(std::chrono::seconds(5)));
+        EXPECT_EQ(s.heldCount(), 0u);
+        EXPECT_TRUE(log_.Contains("is free again; saved the 122 changes kept meanwhile"));
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(Query(file(), "SELECT value FROM settings WHERE key = 'frame1'"), 113);
+    EXPECT_EQ(Query(file(), "SELECT value FROM settings WHERE key = 'after'"), 7);
+    EXPECT_EQ(Query(file(), "SELECT count(*) FROM settings WHERE key = 'loginDays'"), 0);
+}
+
+TEST_F(SettingsStoreDamageTest, ChangesKeptWhileLockedAreSavedAtTheEndOrSaidToBeLost) {
+    for (bool freedBeforeTheEnd : {true, false}) {
+        SCOPED_TRACE(freedBeforeTheEnd);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ClosedStore(file());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        log_.Clear();
+        {
+            SettingsStore s(file().string());
+            s.SetInt("kept", 5);
+            if (freedBeforeTheEnd) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        EXPECT_EQ(log_.Contains("1 changes could not be saved"), !freedBeforeTheEnd);
+        if (!freedBeforeTheEnd) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(Query(file(), "SELECT value FROM settings WHERE key = 'kept'"), freedBeforeTheEnd ? 5 : -1);
+    }
+}
+
+TEST_F(SettingsStoreDamageTest, AnEntryTooLargeToBeASettingIsKeptAsideUnread) {
+    const std::string big = "{\"Gold\":1,\"pad\":\"" + std::string(3 * SettingsStore::kMaxValueBytes, 'x') + "\"}";
+    ClosedStore(file());
+    {
+        sqlite3* d = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &d), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(d, "UPDATE settings SET value = ?1 WHERE key = 'Wyrmpath_PlayerData'", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, big.c_str(), static_cast<int>(big.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_DONE);
+        sqlite3_finalize(q);
+        sqlite3_close(d);
+    }
+    const uintmax_t before = fs::file_size(file());
+    log_.Clear();
+    std::string kept;
+    {
+        SettingsStore s(file().string());
+        EXPECT_FALSE(s.HasKey("Wyrmpath_PlayerData"));
+        EXPECT_EQ(s.GetInt("loginDays"), 5);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        const std::string& line = log_.lines().front().text;
+        const std::string says = "the entry 'Wyrmpath_PlayerData' holds 3 MiB, more than the 1 MiB an entry may hold; it was not read and is kept as ";
+        ASSERT_NE(line.find(says), std::string::npos) << line;
+        kept = line.substr(line.find(says) + says.size());
+        s.SetString("Wyrmpath_PlayerData", "{\"Gold\":0}");
+        // A value that large is not saved either.
+        s.SetString("huge", std::string(SettingsStore::kMaxValueBytes + 1, 'y'));
+        EXPECT_TRUE(log_.Contains("cannot save 'huge': 1 MiB is more than the 1 MiB an entry may hold"));
+    }
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(in)), {}) == big) << kept;
+    EXPECT_EQ(Query(file(), "SELECT count(*) FROM settings WHERE key = 'huge'"), 0);
+    // The store did not grow with it, and a later start does not meet it again.
+    EXPECT_LE(fs::file_size(file()), before);
+    log_.Clear();
+    SettingsStore again(file().string());
+    EXPECT_EQ(again.GetString("Wyrmpath_PlayerData"), "{\"Gold\":0}");
+    EXPECT_FALSE(log_.Contains("an entry may hold"));
+}
+
+TEST_F(SettingsStoreDamageTest, AKillWhileTheStoreIsFirstMadeLeavesNoEmptyFile) {
+    // Kills at every moment of the first creation: afterwards the store is absent or whole.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        SCOPED_TRACE(attempt);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Log::SetEchoToStderr(false);
+            SettingsStore s(file().string());
+            s.SetInt("made", 1);
+            std::_Exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(attempt * 150));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (fs::exists(file())) { EXPECT_GT(fs::file_size(file()), 0u); }
+        log_.Clear();
+        SettingsStore s(file().string());
+        EXPECT_TRUE(s.canSave()) << s.saveProblem();
+        EXPECT_FALSE(s.backupPath().has_value());
+        EXPECT_FALSE(log_.Contains("damaged"));
+        s.SetInt("after", 2);
+        EXPECT_FALSE(fs::exists(file().string() + ".new"));
+    }
+}
+
+TEST_F(SettingsStoreDamageTest, TheJournalIsCopiedIntoTheFileOffTheWritingThread) {
+    SettingsStore s(file().string());
+    const std::string record(900, 'r');
+    // Past a thousand journal pages the checkpoint thread copies them into the file.
+    for (int i = 0; s.checkpointCount() == 0 && i < 100000; ++i) {
+        s.SetString("k" + std::to_string(i % 3000), record + std::to_string(i));
+        if (i > 5000) ::usleep(100);
+    }
+    EXPECT_GT(s.checkpointCount(), 0);
+    // The file itself holds them now, not only the journal: it has grown from its first pages.
+    EXPECT_GT(fs::file_size(file()), 100u * 4096);
 }

@@ -1,4 +1,7 @@
+#include <sqlite3.h>
+#include <cfloat>
 #include <filesystem>
+#include <variant>
 #include <fstream>
 #include "engine/io/JsonFile.hpp"
 #include "engine/io/SettingsStore.hpp"
@@ -78,6 +81,46 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     EXPECT_FALSE(reopened.backupPath().has_value());
 }
 
+TEST_F(SettingsStoreTest, ValuesBeyondTheirKindAreHeldAtTheNearestEndWithALine) {
+    {
+        SettingsStore s(file());
+        s.SetInt("made", 1);
+    }
+    sqlite3* d = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &d), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(d,
+                           "INSERT INTO settings VALUES('big', 0, 1099511627783), ('low', 0, -1099511627783),"
+                           "('word', 0, 'seven'), ('far', 1, 1e300), ('odd', 1, 'x'), ('fine', 0, 12)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(d);
+    SettingsStore s(file());
+    struct Case {
+        const char* key;
+        std::variant<int, float> value;
+        const char* line;
+    } cases[] = {
+        {"big", INT32_MAX, "the entry 'big' holds 1099511627783, beyond a 32-bit whole number; read as 2147483647"},
+        {"low", INT32_MIN, "the entry 'low' holds -1099511627783, beyond a 32-bit whole number; read as -2147483648"},
+        {"word", 0, "the entry 'word' is not a whole number; read as 0"},
+        {"far", FLT_MAX, "the entry 'far' holds"},
+        {"odd", 0.f, "the entry 'odd' is not a number; read as 0"},
+        {"fine", 12, nullptr},
+    };
+    for (const Case& c : cases) {
+        if (auto* i = std::get_if<int>(&c.value)) EXPECT_EQ(s.GetInt(c.key, -9), *i) << c.key;
+        else EXPECT_EQ(s.GetFloat(c.key, -9.f), std::get<float>(c.value)) << c.key;
+        if (c.line) EXPECT_TRUE(log_.Contains(c.line)) << c.key;
+    }
+    EXPECT_FALSE(log_.Contains("'fine'"));
+    // Read as another kind, an entry gives the default, and the log says so once.
+    log_.Clear();
+    EXPECT_EQ(s.GetString("fine", "d"), "d");
+    EXPECT_EQ(s.GetString("fine", "d"), "d");
+    EXPECT_EQ(log_.lines().size(), 1u);
+    EXPECT_TRUE(log_.Contains("the entry 'fine' holds a whole number, not a text; read as the default"));
+}
+
 TEST_F(SettingsStoreTest, PlayerPrefsReachTheRuntimeStore) {
     PlayerPrefs::SetInt("k", 4);
     EXPECT_EQ(SettingsStore::Get(rt()).GetInt("k"), 4);
@@ -118,4 +161,28 @@ TEST(DeviceTest, LanguageTagsFromLocalesAndOptions) {
         {"", SystemLanguage::Unknown},                  {"zhx", SystemLanguage::Other},
     };
     for (auto& c : cases) EXPECT_EQ(Device::ParseLanguage(c.tag), c.want) << c.tag;
+}
+
+TEST_F(SettingsStoreTest, ASecondCopyOnTheStoreSaysSoReadsItAndNeverOverwritesTheFirst) {
+    {
+        SettingsStore first(file());
+        first.SetInt("Gold", 1144);
+        log_.Clear();
+        {
+            SettingsStore second(file());
+            EXPECT_FALSE(second.canSave());
+            EXPECT_EQ(second.saveProblem(), "another copy of the game is using the save file " + file());
+            EXPECT_TRUE(log_.Contains("Progress cannot be saved: another copy of the game is using the save file"));
+            EXPECT_EQ(second.GetInt("Gold"), 1144);
+            first.SetInt("Gold", 1875);
+            second.SetInt("Gold", 1200);  // its own, older idea of the progress: kept in memory only
+            second.DeleteAll();
+            EXPECT_EQ(second.GetInt("Gold"), 0);
+        }
+        first.SetInt("Level", 9);
+    }
+    SettingsStore later(file());
+    EXPECT_TRUE(later.canSave()) << later.saveProblem();
+    EXPECT_EQ(later.GetInt("Gold"), 1875);
+    EXPECT_EQ(later.GetInt("Level"), 9);
 }

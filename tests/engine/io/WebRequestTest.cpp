@@ -38,6 +38,14 @@ protected:
                 return sink.write(piece.data(), piece.size());
             });
         });
+        // Redirects: to a path on this host, to this server under another host name, in a loop.
+        s.Get(R"(/to/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string where = req.matches[1];
+            res.set_redirect(where == "localhost" ? "http://localhost:" + std::to_string(http.port()) + "/ok"
+                             : where == "loop"    ? std::string("/to/loop")
+                             : where == "self"    ? http.Url("/ok")
+                                                  : "/" + where);
+        });
         s.Get("/held", [this](const httplib::Request&, httplib::Response& res) {
             http.Hold(kHoldBound);
             res.set_content("late", "text/plain");
@@ -289,3 +297,29 @@ TEST_F(WebRequestTest, RequestOutlivingItsEngineReadsCancelled) {
 }
 
 }  // namespace
+
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyOnTheHostAsked) {
+    const struct {
+        std::string path;
+        WebResult result;
+        std::string body, error;
+    } cases[] = {
+        {"/to/ok", WebResult::Success, "0-2-1", ""},
+        {"/to/self", WebResult::Success, "0-2-1", ""},
+        {"/to/localhost", WebResult::HttpError, "",
+         "HTTP 302: the redirect to http://localhost:" + std::to_string(http.port()) + "/ok is not followed (another host)"},
+        {"/to/loop", WebResult::HttpError, "", "HTTP 302: the redirect to " + http.Url("/to/loop") + " is not followed (too many redirects)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int before = http.requests();
+        WebRequest r(http.Url(c.path));
+        r.Send();
+        ASSERT_TRUE(StepUntilDone(r));
+        EXPECT_EQ(r.result(), c.result);
+        EXPECT_EQ(r.body(), c.body);
+        EXPECT_EQ(r.error(), c.error);
+        // Nothing was asked of the other host.
+        if (c.path == "/to/localhost") EXPECT_EQ(http.requests() - before, 1);
+    }
+}

@@ -198,3 +198,21 @@ TEST_F(PlanRequestTest, SwitchWithoutServerLogsFalse) {
 }
 
 }  // namespace
+
+TEST_F(PlanRequestTest, APlanMovedToAnotherHostIsNotAskedThere) {
+    const std::string plan = "/Byte/class/app7/OpenInfo.php";
+    http.server().Get("/elsewhere" + plan, [this, plan](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://localhost:" + std::to_string(http.port()) + plan);
+    });
+    http.server().Get("/here" + plan, [plan](const httplib::Request&, httplib::Response& res) { res.set_redirect(plan); });
+    reply = {200, "1-1"};
+    int before = http.requests();
+    PlanManager* pm = RequestPlan(http.Url("/elsewhere/Byte/class/"), 7);
+    EXPECT_EQ(pm->MoreAD, Table({}, 7));
+    EXPECT_TRUE(log_.Contains("is not followed (another host)"));
+    EXPECT_EQ(http.requests() - before, 1);
+    DestroyImmediate(pm->gameObject());
+    // On the same host the plan is where the redirect leads.
+    pm = RequestPlan(http.Url("/here/Byte/class/"), 7);
+    EXPECT_EQ(pm->MoreAD, Table({1, 1}, 7));
+}

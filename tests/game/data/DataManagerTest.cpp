@@ -196,3 +196,115 @@ TEST_F(DataManagerTest, LevelAndSwitchesAreSaved) {
     EXPECT_FALSE(stored->IsAudio);
     EXPECT_EQ(stored->SkinStep, 1);
 }
+
+TEST_F(DataManagerTest, FieldsOutOfRangeAreMendedWithOneLineAndCountersSaturate) {
+    SetClock("2026-12-23T10:00:00");
+    struct Case {
+        const char* player;
+        const char* statistics;
+        const char* line;  // the warning; nullptr when nothing is mended
+        int gold, level, adsIndex;
+        int playDays, totalPlays;
+        int64_t lastWinDay;
+    } cases[] = {
+        {R"({"Gold":-5,"Level":-1,"SkinStep":-2,"AdsPlanSkinIndex":-3})", nullptr,
+         "Stored record Wyrmpath_PlayerData holds values out of range; mended: Gold -5 -> 0, Level -1 -> 0, SkinStep -2 -> 0, "
+         "AdsPlanSkinIndex -3 -> 0",
+         0, 0, 0, 1, 0, 0},
+        {R"({"Level":2147483647})", nullptr, "mended: Level 2147483647 -> 999999999", 0, PlayerDataEntity::kMaxLevel, 0, 1, 0, 0},
+        {nullptr, R"({"LastPlayDay":-7,"PlayDayNum":-4,"TotalPlayNum":-1,"LastWinDay":9223372036854775807})",
+         "Stored record PlayerStatisData holds values out of range; mended: LastPlayDay -7 -> 0, PlayDayNum -4 -> 0, "
+         "LastWinDay 9223372036854775807 -> 9214646399, TotalPlayNum -1 -> 0",
+         0, 0, 0, 1, 0, 9214646399},
+        // At the top the counters stay there.
+        {R"({"Gold":2147483647,"Level":999999999})", R"({"LastPlayDay":0,"PlayDayNum":2147483647,"TotalPlayNum":2147483647})",
+         nullptr, INT32_MAX, PlayerDataEntity::kMaxLevel, 0, INT32_MAX, INT32_MAX, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player ? c.player : c.statistics);
+        PlayerPrefs::DeleteAll();
+        if (c.player) PlayerPrefs::SetString("Wyrmpath_PlayerData", c.player);
+        if (c.statistics) PlayerPrefs::SetString("PlayerStatisData", c.statistics);
+        log_.Clear();
+        Load();
+        if (c.line) {
+            EXPECT_TRUE(log_.Contains(c.line)) << (log_.lines().empty() ? "" : log_.lines().back().text);
+        } else {
+            EXPECT_FALSE(log_.Contains("mended"));
+        }
+        EXPECT_FALSE(PlayerPrefs::HasKey("Wyrmpath_PlayerData.damaged"));
+        // Play a level, win it and go on: nothing wraps below zero.
+        DataManager::AddPlayGameNum();
+        DataManager::Statistic_PlayerWin();
+        dm->UpdateGold(100);
+        dm->NextLevel();
+        dm->UpdateSkinStep();
+        DataManager::GetAdsPlanSkinConfig();
+        const auto& p = DataManager::PlayerData;
+        const auto& s = DataManager::PlayerStatisData;
+        EXPECT_EQ(p.Gold, c.gold == INT32_MAX ? INT32_MAX : c.gold + 100);
+        EXPECT_EQ(p.Level, std::min(c.level + 1, PlayerDataEntity::kMaxLevel));
+        EXPECT_GE(p.SkinStep, 1);
+        EXPECT_GE(p.AdsPlanSkinIndex, c.adsIndex);
+        EXPECT_EQ(s.PlayDayNum, c.playDays);
+        EXPECT_EQ(s.TotalPlayNum, c.totalPlays == INT32_MAX ? INT32_MAX : c.totalPlays + 1);
+        EXPECT_GE(s.TodayPlayNum, 1);
+        EXPECT_GE(s.TodayWinNum, 1);
+        if (c.lastWinDay) EXPECT_EQ(s.LastWinDay, Stamp("2026-12-23T10:00:00"));  // not today: the win sets it
+        auto saved = PlayerDataEntity::FromJson(PlayerPrefs::GetString("Wyrmpath_PlayerData"));
+        ASSERT_TRUE(saved);
+        EXPECT_GE(saved->Level, 0);
+        EXPECT_GE(saved->Gold, 0);
+    }
+    // A level set from outside the range (the debug panel) is held at its ends.
+    dm->UpdateLevel(-3);
+    EXPECT_EQ(DataManager::PlayerData.Level, 0);
+    dm->UpdateLevel(INT32_MAX);
+    EXPECT_EQ(DataManager::PlayerData.Level, PlayerDataEntity::kMaxLevel);
+}
+
+TEST_F(DataManagerTest, ARecordOfAnotherKindOrTooLongIsKeptAsideWithALine) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::string kept;
+    } cases[] = {
+        {"a whole number", [] { PlayerPrefs::SetInt("Wyrmpath_PlayerData", 7); }, "7"},
+        {"a number", [] { PlayerPrefs::SetFloat("Wyrmpath_PlayerData", 1.5f); }, std::to_string(1.5f)},
+        {"a text longer than a record", [] { PlayerPrefs::SetString("Wyrmpath_PlayerData", "{\"Gold\":1" + std::string(70000, ' ') + "}"); },
+         "{\"Gold\":1" + std::string(70000, ' ') + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        c.store();
+        log_.Clear();
+        Load();
+        EXPECT_TRUE(log_.Contains("Stored record Wyrmpath_PlayerData cannot be read; kept as Wyrmpath_PlayerData.damaged"));
+        EXPECT_EQ(PlayerPrefs::GetString("Wyrmpath_PlayerData.damaged"), c.kept);
+        EXPECT_EQ(DataManager::PlayerData.Gold, 0);
+    }
+}
+
+TEST_F(DataManagerTest, TheDumpShowsEveryStoredEntryInKeyOrderWithItsKind) {
+    PlayerPrefs::SetString("b", R"({"x":1})");
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::SetFloat("a", 1.5f);
+    PlayerPrefs::SetString("d", "plain");
+    for (int i = 0; i < 2000; ++i) PlayerPrefs::SetInt("n" + std::to_string(1000 + i), i);
+    Engine::Automation dump;
+    Content::RegisterGameAutomation(dump);
+    const Engine::Json settings = dump.Dump()["settings"];
+    ASSERT_EQ(settings.size(), 2004u);
+    auto it = settings.begin();
+    EXPECT_EQ(it.key(), "a");
+    EXPECT_EQ(it.value(), 1.5);
+    EXPECT_EQ((++it).key(), "b");
+    EXPECT_EQ(it.value()["x"], 1);
+    EXPECT_EQ((++it).key(), "c");
+    EXPECT_EQ(it.value(), 3);
+    EXPECT_EQ((++it).key(), "d");
+    EXPECT_EQ(it.value(), "plain");
+    EXPECT_EQ((++it).key(), "n1000");
+    EXPECT_EQ(settings["n2999"], 1999);
+}

@@ -67,7 +67,7 @@ TEST(LevelBestPath, TakesTheBestWallOfEachGroupAndPassesLoneLosses) {
     }
 }
 
-TEST_F(LevelRulesTest, RefusesWhatAnItemCannotTakeNamingFileFieldAndItem) {
+TEST_F(LevelRulesTest, RefusesOnlyWhatTheRulesCannotPlayNamingFileFieldAndItem) {
     Content::RegisterContent(rt());
     struct Case {
         std::vector<LevelItemCfg> items;
@@ -75,24 +75,14 @@ TEST_F(LevelRulesTest, RefusesWhatAnItemCannotTakeNamingFileFieldAndItem) {
     } cases[] = {
         {{Item("Wall_Two", 10, {5, 5}), Item("Tower_Round", 20, {3})},
          "levels/level_007.json: field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Tower_Round'"},
-        {{Item("Tower", 20, {0})},
-         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': tower number 0 is outside 1..999 (item 'Tower')"},
-        {{Item("Tower_Tall", 20, {})},
-         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': a tower takes one number, 0 given (item 'Tower_Tall')"},
-        {{Item("Wall_Two", 10, {5, 1}, {Op::Add, Op::Mult})},
-         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[1]': Mult 1 is outside 2..9 (item 'Wall_Two')"},
-        {{Item("Wall_Three", 10, {5, 0, 2}, {Op::Add, Op::Div, Op::Mult})},
-         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[1]': Div 0 is outside 2..9 (item 'Wall_Three')"},
-        {{Item("Wall_Single", 10, {-3}, {Op::Sub})},
-         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': Sub -3 is outside 1..999 (item 'Wall_Single')"},
         {{Item("Wall_Two", 10, {5, 5, 5})},
          "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': 3 numbers for 2 walls (item 'Wall_Two')"},
+        {{Item("Tower", 20, {10, 3})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': a tower takes one number, 2 given (item 'Tower')"},
         {{Item("Blade", 10, {5})},
          "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': this item takes no numbers (item 'Blade')"},
-        {{Item("Wall_Single", 10, {3}), Item("Tower", 20, {10})},
-         "levels/level_007.json: field 'LevelItemCfgs': the best path is left with length 5 after a tower (at least 6)"},
-        {{Item("Wall_Single", 10, {9}, {Op::Mult}), Item("Wall_Single", 20, {3}, {Op::Mult})},
-         "levels/level_007.json: field 'FinishPos': the best path reaches length 864; the finish holds up to 600"},
+        {{Item("Hammer", 10, {}, {Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': this item takes no numbers (item 'Hammer')"},
     };
     for (const Case& c : cases) {
         GameDataConfig game;
@@ -103,6 +93,46 @@ TEST_F(LevelRulesTest, RefusesWhatAnItemCannotTakeNamingFileFieldAndItem) {
         } catch (const ConfigError& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
+    }
+}
+
+TEST_F(LevelRulesTest, DesignFaultsAreLoggedAndTheLevelStillLoads) {
+    Content::RegisterContent(rt());
+    struct Case {
+        std::vector<LevelItemCfg> items;
+        const char* fault;
+    } cases[] = {
+        {{Item("Tower", 20, {0})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': tower number 0 is outside 1..999 (item 'Tower')"},
+        {{Item("Tower_Tall", 20, {})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList': a tower takes one number, 0 given (item 'Tower_Tall')"},
+        {{Item("Wall_Two", 10, {5, 1}, {Op::Add, Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[1]': Mult 1 is outside 2..9 (item 'Wall_Two')"},
+        {{Item("Wall_Three", 10, {5, 0, 2}, {Op::Add, Op::Div, Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[1]': Div 0 is outside 2..9 (item 'Wall_Three')"},
+        {{Item("Wall_Single", 10, {1}, {Op::Div})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': Div 1 is outside 2..9 (item 'Wall_Single')"},
+        {{Item("Wall_Single", 10, {0}, {Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': Mult 0 is outside 2..9 (item 'Wall_Single')"},
+        {{Item("Wall_Single", 10, {-3}, {Op::Sub})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': Sub -3 is outside 1..999 (item 'Wall_Single')"},
+        {{Item("Wall_Single", 10, {3}), Item("Tower", 20, {10})},
+         "levels/level_007.json: field 'LevelItemCfgs': the best path is left with length 5 after a tower (at least 6)"},
+        {{Item("Wall_Single", 10, {9}, {Op::Mult}), Item("Wall_Single", 20, {3}, {Op::Mult})},
+         "levels/level_007.json: field 'FinishPos': the best path reaches length 864; the finish holds up to 600"},
+        // Beyond every sensible number the best path still holds a snake's 32-bit length.
+        {{Item("Wall_Single", 10, {INT32_MAX}, {Op::Mult}), Item("Wall_Single", 20, {INT32_MAX}, {Op::Mult})},
+         "levels/level_007.json: field 'LevelItemCfgs[0].WallNumList[0]': Mult 2147483647 is outside 2..9 (item 'Wall_Single')"},
+    };
+    for (const Case& c : cases) {
+        GameDataConfig game;
+        game.LevelCfgDatas = {Level({Item("Wall_Two", 5, {1, 1})}), Level(c.items)};
+        log_.Clear();
+        std::vector<std::string> faults;
+        ASSERT_NO_THROW(faults = Content::CheckLevels(game, rt().resources())) << c.fault;
+        EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end()) << c.fault;
+        EXPECT_TRUE(log_.Contains(std::string("Level check: ") + c.fault + "; the level plays as the rules say")) << c.fault;
+        EXPECT_LE(Content::LongestLength(*game.LevelCfgDatas[1]), INT32_MAX);
     }
 }
 
@@ -174,7 +204,11 @@ TEST_F(LevelRulesTest, TheShippedLevelsPassTheChecks) {
     Content::RegisterContent(rt());
     const GameConfigs configs = LoadGameConfigs(WYRM_DEFAULT_ASSETS_DIR);
     EXPECT_EQ(configs.game->LevelCfgDatas.size(), 40u);
-    EXPECT_NO_THROW(Content::CheckLevels(*configs.game, rt().resources()));
+    // The shipped levels are designed to the checks the game itself only warns about.
+    std::vector<std::string> faults;
+    EXPECT_NO_THROW(faults = Content::CheckLevels(*configs.game, rt().resources()));
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    for (const auto& level : configs.game->LevelCfgDatas) EXPECT_EQ(Content::LevelDesignFaults(*level), std::vector<std::string>{});
     // Lone walls are in play, and every item kind is used somewhere.
     std::set<std::string> used;
     for (const auto& level : configs.game->LevelCfgDatas)
