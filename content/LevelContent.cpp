@@ -199,11 +199,12 @@ void RegisterLevelContent(Runtime& rt) {
     shared = MakeThemeMaterials();
     auto looks = shared;
     auto& res = rt.resources();
+    const std::string ground = LevelManager::kGroundPath;
     for (int len : kStraightLengths) {
-        res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_" + std::to_string(len),
+        res.RegisterTemplate(ground + "Ground_Straight_" + std::to_string(len),
                              [looks, len](GameObject& root) { BuildStraight(root, *looks, static_cast<float>(len)); });
     }
-    res.RegisterTemplate(std::string(LevelManager::kGroundPath) + "Ground_Start",
+    res.RegisterTemplate(ground + "Ground_Start",
                          [looks](GameObject& root) { BuildStraight(root, *looks, kStartRunLength); });
     res.RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<LevelScenery>(); });
     SetCurrentWorld(0);

@@ -170,7 +170,8 @@ FrameData RenderSystem::BuildFrame() {
         if (!filter) return;
         filter->Prepare();
         if (!filter->mesh) return;
-        candidates.push_back({r, filter, layer, r->worldBounds(), !filter->mesh->vertices.empty()});
+        candidates.push_back(
+            {r, filter, layer, r->worldBounds(), !filter->mesh->vertices.empty(), false, nullptr, nullptr});
     });
     candidates_ = candidates.size();
     auto drawnMesh = [&](Candidate& c) -> const std::shared_ptr<Mesh>& {

@@ -22,7 +22,7 @@ protected:
 
     int Run(const std::string& args, std::string* err = nullptr) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() + " " + args +
                           " 2>" + errFile + " >/dev/null";
         int status = std::system(cmd.c_str());
         if (err) {

@@ -68,7 +68,7 @@ protected:
         const std::string dump = (dir / (name + ".json")).string();
         char frame[32];
         std::snprintf(frame, sizeof frame, "%.10f", 1.0 / fps);
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / name).string() + " --level " +
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() + " --level " +
                                 std::to_string(level) + " --autoplay --until Win --seconds 90 --frame-time " + frame +
                                 " --dump " + dump + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());

@@ -135,7 +135,9 @@ TEST_F(HeadlessRunTest, ABrokenSystemLibraryIsNamedAndOnlyWhatNeedsItFails) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args, env, c.headless);
         EXPECT_EQ(r.exitCode, c.code) << c.args << ": " << r.err;
         for (auto& line : c.says) EXPECT_NE(r.err.find(line), std::string::npos) << c.args << ": " << r.err;
-        if (c.code == 0) EXPECT_EQ(Dump("s.json")["frame"].get<int>(), 60);
+        if (c.code == 0) {
+            EXPECT_EQ(Dump("s.json")["frame"].get<int>(), 60);
+        }
     }
 }
 

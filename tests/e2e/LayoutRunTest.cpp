@@ -65,7 +65,7 @@ protected:
     // Every run shows the host's stand-in, so the banner strip is on screen as on a phone.
     int Game(const std::string& lang, const json& args, const json& script, const std::string& extra) {
         std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask --size 540x960 --seed 1 --now " + kNow +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --host ask --size 540x960 --seed 1 --now ") + kNow +
                           " --lang " + lang + " --data-dir " + (dir / "data").string() + " --script " +
                           (dir / "script.json").string() + " " + extra;
         for (auto& a : args) cmd += " " + a.get<std::string>();
