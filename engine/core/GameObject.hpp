@@ -197,6 +197,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
         }
     }
     for (auto& ch : children_) {
+        // Queued ones are passed over; the callbacks of a destroy under way still find what is below.
         if (ch->destroyQueued_) continue;
         ch->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
