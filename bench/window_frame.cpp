@@ -4,7 +4,7 @@
 // percentile frame, fps at the median, and the processor time of all the process's threads per
 // frame (cpu_ms: the work, steady on a busy machine). Needs a display; for software GL on four cores:
 //
-//   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=4 taskset -c 0-3 \
+//   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=4 taskset -c 0-3
 //     xvfb-run -a -s "-screen 0 540x960x24" build/bench/bench_window_frame
 //
 // Arguments: MSAA samples (0: none) and the shadow map's size.

@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 tzdata
   openjdk-17-jdk-headless glslang-tools aapt android-framework-res
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
 )
 
 missing=()

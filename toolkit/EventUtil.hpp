@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <functional>
 #include <typeindex>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,8 @@ namespace TarnTools {
 
 // The game's single static event bus. A key is the pair (enumeration type, value), so equal
 // values of different enumerations are different keys. The argument is any object.
+//
+//   Engine::Subscription sub = EventUtil::Subscribe(EnumEvent::UpdateSkin, [this](const std::any&) { ... });
 class EventUtil {
 public:
     using Key = std::pair<std::type_index, int>;
@@ -17,6 +20,12 @@ public:
     template <class E>
     static void AddListener(E eventType, Handler handler) {
         Sender().AddListener(KeyOf(eventType), std::move(handler));
+    }
+    // The listener stays while the returned subscription lives: a component holds it for as long
+    // as it listens, and its end removes the listener.
+    template <class E>
+    [[nodiscard]] static Engine::Subscription Subscribe(E eventType, std::function<void(const std::any&)> handler) {
+        return Sender().Subscribe(KeyOf(eventType), std::move(handler));
     }
     template <class E>
     static void RemoveListener(E eventType, const Handler& handler) {

@@ -14,10 +14,13 @@ constexpr size_t kHeaderBytes = 44;
 void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
 
 std::vector<uint8_t> Header(int frequency, uint32_t dataBytes, uint32_t riffBytes) {
     std::vector<uint8_t> h;
+    h.reserve(kHeaderBytes);
     PutTag(h, "RIFF");
     PutLe(h, riffBytes, 4);
     PutTag(h, "WAVE");

@@ -102,7 +102,10 @@ private:
     bool enabledState_ = false;  // OnEnable called and OnDisable not yet
     bool startQueued_ = false;
     bool started_ = false;
+    bool destroyQueued_ = false;  // Destroy called, the end of the frame not yet reached
     bool destroyed_ = false;
+    // Lookups pass over it; it still runs until it is gone.
+    bool going() const { return destroyQueued_ || destroyed_; }
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
     std::map<std::string, MessageHandler> messages_;
 };

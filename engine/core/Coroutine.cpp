@@ -70,7 +70,7 @@ CoroutineScheduler::~CoroutineScheduler() = default;
 
 Coroutine CoroutineScheduler::Start(Component* owner, IEnumerator routine, const std::shared_ptr<CoroutineState>& parent) {
     if (!routine.valid() || !owner) return Coroutine();
-    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy() || owner->gameObject()->destroying()) {
+    if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy() || owner->gameObject()->destroying_) {
         Log::Error("Coroutine couldn't be started because the game object '" +
                    (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "' is inactive");
         return Coroutine();

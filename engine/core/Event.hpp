@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -67,7 +68,7 @@ public:
     Event(const Event& other) { CopyKept(other); }
     Event& operator=(const Event& other) {
         if (this != &other) {
-            state_->entries.clear();
+            state_->Clear();
             CopyKept(other);
         }
         return *this;
@@ -76,65 +77,85 @@ public:
 
     // The listener stays while the returned subscription lives.
     Subscription Add(Handler handler) {
-        int id = state_->Push(std::make_shared<Handler>(std::move(handler)), false);
+        int id = state_->Push(std::move(handler), false);
         return Subscription(state_, id);
     }
     // The listener stays until RemoveAllListeners or the end of the event (UI controls' handlers,
     // completion callbacks: their owner replaces them all at once).
-    void AddListener(Handler handler) { state_->Push(std::make_shared<Handler>(std::move(handler)), true); }
-    void RemoveAllListeners() { state_->entries.clear(); }
-    bool HasListeners() const { return !state_->entries.empty(); }
-    size_t ListenerCount() const { return state_->entries.size(); }
+    void AddListener(Handler handler) { state_->Push(std::move(handler), true); }
+    void RemoveAllListeners() { state_->Clear(); }
+    bool HasListeners() const { return !state_->listeners.empty(); }
+    size_t ListenerCount() const { return state_->listeners.size(); }
 
     void Invoke(Args... args) const {
-        const auto& entries = state_->entries;
-        if (entries.empty()) return;
-        // Spline nodes and curves fire several times per frame each: snapshot the ids on the
-        // stack (ids are never reused, so an id still present is the very listener of the snapshot).
-        constexpr size_t kInline = 8;
-        const size_t n = entries.size();
-        int inlineIds[kInline];
-        std::vector<int> heapIds;
-        int* ids = inlineIds;
-        if (n > kInline) {
-            heapIds.resize(n);
-            ids = heapIds.data();
-        }
-        for (size_t i = 0; i < n; ++i) ids[i] = entries[i].id;
+        const auto& listeners = state_->listeners;
+        if (listeners.empty()) return;
+        // The list is copied first; a listener removed meanwhile is flagged, so one pass over the
+        // copy calls exactly those still present. Spline nodes and curves fire several times per
+        // frame each: a short list is copied on the stack.
+        ListenerCopy copy(listeners);
         std::shared_ptr<State> state = state_;  // outlives the event if a listener destroys it
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < copy.size; ++i) {
             if (!state->alive) return;
-            std::shared_ptr<Handler> fn;
-            for (auto& e : state->entries)
-                if (e.id == ids[i]) {
-                    fn = e.fn;  // held while it runs: it may remove itself
-                    break;
-                }
-            if (fn && *fn) (*fn)(args...);
+            const Listener& l = *copy.items[i];  // held by the copy while it runs: it may remove itself
+            if (!l.removed && l.fn) l.fn(args...);
         }
     }
 
 private:
-    struct Entry {
+    struct Listener {
+        Handler fn;
         int id;
-        std::shared_ptr<Handler> fn;
         bool kept;  // added with AddListener
+        bool removed = false;
     };
     struct State final : detail::EventListeners {
-        std::vector<Entry> entries;
+        std::vector<std::shared_ptr<Listener>> listeners;
         int lastId = 0;
         bool alive = true;
-        int Push(std::shared_ptr<Handler> fn, bool kept) {
-            entries.push_back({++lastId, std::move(fn), kept});
+        int Push(Handler fn, bool kept) {
+            listeners.push_back(std::make_shared<Listener>(Listener{std::move(fn), ++lastId, kept}));
             return lastId;
         }
         void Remove(int id) override {
-            std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+            // Ids only grow and the list keeps its order: the listener is found by halving.
+            auto it = std::lower_bound(listeners.begin(), listeners.end(), id,
+                                       [](const std::shared_ptr<Listener>& l, int v) { return l->id < v; });
+            if (it == listeners.end() || (*it)->id != id) return;
+            (*it)->removed = true;
+            listeners.erase(it);
+        }
+        void Clear() {
+            for (auto& l : listeners) l->removed = true;
+            listeners.clear();
         }
     };
+    // Up to kInline listeners in place, constructed only as many as there are.
+    struct ListenerCopy {
+        static constexpr size_t kInline = 8;
+        using Item = std::shared_ptr<Listener>;
+        explicit ListenerCopy(const std::vector<Item>& from) : size(from.size()) {
+            if (size > kInline) {
+                heap.assign(from.begin(), from.end());
+                items = heap.data();
+            } else {
+                items = reinterpret_cast<Item*>(inlineItems);
+                std::uninitialized_copy(from.begin(), from.end(), items);
+            }
+        }
+        ~ListenerCopy() {
+            if (size <= kInline) std::destroy_n(items, size);
+        }
+        ListenerCopy(const ListenerCopy&) = delete;
+        ListenerCopy& operator=(const ListenerCopy&) = delete;
+        size_t size;
+        Item* items;
+        alignas(Item) unsigned char inlineItems[kInline * sizeof(Item)];
+        std::vector<Item> heap;
+    };
     void CopyKept(const Event& other) {
-        for (auto& e : other.state_->entries)
-            if (e.kept) state_->Push(e.fn, true);
+        for (auto& l : other.state_->listeners)
+            if (l->kept) state_->Push(l->fn, true);
     }
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

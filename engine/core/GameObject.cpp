@@ -23,6 +23,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Find(std::string_view nameOrPath) { return Runtime::Current().scene().Find(nameOrPath); }
 
+bool GameObject::destroying() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (g->goingHere()) return true;
+    return false;
+}
+
 void GameObject::SetName(std::string name) {
     name_ = std::move(name);
     scene_->TouchStructure();

@@ -43,7 +43,10 @@ public:
     // Survives scene reloads (roots only).
     void SetDontDestroyOnLoad(bool keep) { keepOnLoad_ = keep; }
     bool dontDestroyOnLoad() const { return keepOnLoad_; }
-    bool destroying() const { return destroying_; }
+    // On its way out: Destroy was called for it or a parent (it goes at the end of the frame), or
+    // it is being destroyed now. Lookups pass over it, while it, its components and the Refs to
+    // them live on until it is gone.
+    bool destroying() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -64,7 +67,11 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Runtime;
+    friend class CoroutineScheduler;
     GameObject(Scene* scene, std::string name);
+    // This object itself queued for destroy or being destroyed: a walk down the hierarchy skips
+    // it and what is below it.
+    bool goingHere() const { return destroyQueued_ || destroying_; }
     Component* AttachComponent(std::unique_ptr<Component> c, uint32_t hookMask);
     void ReplaceTransform(std::unique_ptr<Transform> t, uint32_t hookMask);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -76,7 +83,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool keepOnLoad_ = false;
-    bool destroying_ = false;
+    bool destroyQueued_ = false;  // Destroy called, the end of the frame not yet reached
+    bool destroying_ = false;     // its OnDisable/OnDestroy are running or have run
     GameObject* parent_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -154,7 +162,7 @@ T* ComponentCast(Component* c) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->going())
             if (auto* p = ComponentCast<T>(c.get())) return p;
     return nullptr;
 }
@@ -163,7 +171,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (!c->destroyed_)
+        if (!c->going())
             if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
     return out;
 }
@@ -182,13 +190,15 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
-        if (c->destroyed_) continue;
+        if (c->going()) continue;
         if (auto* p = ComponentCast<T>(c.get())) {
             out.push_back(p);
             if (firstOnly) return;
         }
     }
     for (auto& ch : children_) {
+        // Queued ones are passed over; the callbacks of a destroy under way still find what is below.
+        if (ch->destroyQueued_) continue;
         ch->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }

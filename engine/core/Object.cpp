@@ -4,6 +4,8 @@ namespace Engine {
 namespace {
 uint64_t g_nextId = 1;
 }
+void detail::FreeToken(LifeToken* t) { delete t; }
+
 Object::Object() : token_(new LifeToken()), id_(g_nextId++) {}
 Object::~Object() {
     token_->alive = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -33,11 +35,14 @@ private:
 };
 
 namespace detail {
+// Out of line: with the delete inlined into every Ref's destructor, GCC cannot see that another
+// Ref still holds the token and warns of a use after free at the next release.
+void FreeToken(LifeToken* t);
 inline void Retain(LifeToken* t) {
     if (t) ++t->refs;
 }
 inline void Release(LifeToken* t) {
-    if (t && --t->refs == 0) delete t;
+    if (t && --t->refs == 0) FreeToken(t);
 }
 }  // namespace detail
 

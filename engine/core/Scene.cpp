@@ -23,9 +23,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
-static GameObject* FindByName(GameObject* g, std::string_view name, bool inc) {
+GameObject* Scene::FindByName(GameObject* g, std::string_view name, bool inc) {
     if (!inc && !g->activeInHierarchy()) return nullptr;
-    if (g->destroying()) return nullptr;
+    if (g->goingHere()) return nullptr;
     if (g->name() == name) return g;
     for (auto& ch : g->children())
         if (GameObject* r = FindByName(ch.get(), name, inc)) return r;
@@ -42,7 +42,7 @@ GameObject* Scene::Find(std::string_view nameOrPath, bool inc) const {
     std::string_view rootName = nameOrPath.substr(0, slash);
     std::string_view rest = nameOrPath.substr(slash + 1);
     for (auto& r : roots_) {
-        if (r->name() != rootName || r->destroying()) continue;
+        if (r->name() != rootName || r->goingHere()) continue;
         Transform* t = r->transform()->Find(rest);
         if (t && (inc || t->gameObject()->activeInHierarchy())) return t->gameObject();
     }
@@ -131,10 +131,17 @@ void Scene::Activate(GameObject* obj) {
 }
 
 void Scene::QueueDestroy(Object* obj) {
-    if (auto* g = dynamic_cast<GameObject*>(obj))
+    if (auto* g = dynamic_cast<GameObject*>(obj)) {
+        g->destroyQueued_ = true;
         destroyObjects_.emplace_back(g);
-    else if (auto* c = dynamic_cast<Component*>(obj))
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        // A Transform stays: the flush refuses to destroy it, with an error.
+        if (c != c->gameObject_->transform_) c->destroyQueued_ = true;
         destroyComponents_.emplace_back(c);
+    } else {
+        return;
+    }
+    TouchStructure();
 }
 
 namespace {
@@ -235,14 +242,6 @@ void Scene::DestroyComponentNow(Component* c) {
             g->components_.erase(it);
             break;
         }
-}
-
-void Scene::DestroyAllForLoad() {
-    std::vector<Ref<GameObject>> roots;
-    for (auto& r : roots_)
-        if (!r->keepOnLoad_) roots.emplace_back(r.get());
-    for (auto& r : roots)
-        if (r) DestroyObjectNow(r.get());
 }
 
 void Scene::DestroyAll() {

@@ -23,7 +23,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
     // First active object with this name (depth first over the roots), or, for a text holding
-    // '/', the object at that path from a root.
+    // '/', the object at that path from a root. Lookups pass over objects and components on their
+    // way out (GameObject::destroying).
     GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
@@ -39,11 +40,10 @@ public:
     // The same for one component (after its enabled flag changed).
     void RefreshComponent(Component* c);
 
+    // Destroy at the end of the frame; lookups pass over it from now on.
     void QueueDestroy(Object* obj);
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
-    // Destroys every root not kept across loads.
-    void DestroyAllForLoad();
     void DestroyAll();
 
     // Frame phases, called by the runtime.
@@ -57,7 +57,7 @@ public:
     size_t tickedCount() const;  // entries in the tick lists (for tests and stats)
 
     // Increases whenever what a lookup over the hierarchy can see may have changed: an object
-    // created, destroyed, renamed, moved to another parent or place among its siblings, switched
+    // created, destroyed or queued for destroy, renamed, moved to another parent or place among its siblings, switched
     // on or off in the hierarchy, or a component added or removed. A lookup's answer taken at
     // one value holds while the value stays.
     uint64_t structureVersion() const { return structureVersion_; }
@@ -74,6 +74,7 @@ private:
     void RunList(std::vector<Component*>& list, void (Component::*hook)());
     void Compact(std::vector<Component*>& list);
     template <class T> void CollectOfType(const GameObject* g, std::vector<T*>& out, bool inc, bool first) const;
+    static GameObject* FindByName(GameObject* g, std::string_view name, bool inc);
 
     Runtime* runtime_;
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -90,8 +91,9 @@ private:
 
 template <class T>
 void Scene::CollectOfType(const GameObject* g, std::vector<T*>& out, bool inc, bool first) const {
-    if (!inc && !g->activeInHierarchy()) return;
+    if (g->destroyQueued_ || (!inc && !g->activeInHierarchy())) return;
     for (auto& c : g->components()) {
+        if (c->going()) continue;
         if (auto* p = dynamic_cast<T*>(c.get())) {
             out.push_back(p);
             if (first) return;

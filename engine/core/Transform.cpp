@@ -204,7 +204,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         Transform* next = nullptr;
         for (auto& ch : cur->gameObject()->children())
-            if (ch->name() == part && !ch->destroying()) {
+            if (ch->name() == part && !ch->goingHere()) {
                 next = ch->transform();
                 break;
             }

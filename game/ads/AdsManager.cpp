@@ -60,6 +60,4 @@ IEnumerator AdsManager::wait() {
 
 void AdsManager::SetYinSi() { PeloraAdsManager::ShowBanner(100); }
 
-void AdsManager::OnApplicationPause(bool) {}
-
 }  // namespace Wyrmpath

@@ -37,7 +37,6 @@ public:
     void SetCoinNo();
     Engine::IEnumerator wait();
     void SetYinSi();
-    void OnApplicationPause(bool isPaused);
 
     // ---- reward plan (AdsManagerPlan.cpp): which activity the player meets, and its award.
     // After a win's next-level button: roulette on the day's first win, the skin offer on odd

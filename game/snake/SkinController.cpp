@@ -12,24 +12,13 @@ using TarnTools::EventUtil;
 
 void SkinController::Start() { UpdateSkin(DataManager::PlayerData.SkinId); }
 
-EventUtil::Handler SkinController::Handler() {
-    static const char id = 0;
-    return EventUtil::Handler([this](const std::any& a) { OnUpdateSkin(a); }, this, &id);
-}
-
 void SkinController::OnEnable() {
-    if (!IsTriggerEvent || listening_) return;
-    EventUtil::AddListener(EnumEvent::UpdateSkin, Handler());
-    listening_ = true;
+    if (!IsTriggerEvent || updateSkin_.active()) return;
+    updateSkin_ = EventUtil::Subscribe(EnumEvent::UpdateSkin, [this](const std::any& a) { OnUpdateSkin(a); });
 }
 
-// Removes what OnEnable added even when IsTriggerEvent was switched off meanwhile: a handler
-// left behind would outlive this component.
-void SkinController::OnDisable() {
-    if (!listening_) return;
-    EventUtil::RemoveListener(EnumEvent::UpdateSkin, Handler());
-    listening_ = false;
-}
+// Ends what OnEnable began even when IsTriggerEvent was switched off meanwhile.
+void SkinController::OnDisable() { updateSkin_.Reset(); }
 
 // Display snakes are often told not to follow the selection after they were enabled.
 void SkinController::OnUpdateSkin(const std::any&) {

@@ -33,9 +33,8 @@ public:
 
 private:
     void OnUpdateSkin(const std::any&);
-    TarnTools::EventUtil::Handler Handler();
     int32_t skinId_ = -1;
-    bool listening_ = false;
+    Engine::Subscription updateSkin_;  // held while enabled with IsTriggerEvent
 };
 
 }  // namespace Wyrmpath

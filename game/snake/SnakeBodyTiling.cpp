@@ -11,34 +11,22 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-// A piece destroyed earlier in the frame hangs in the tree until the frame ends: lookups must not
-// hand it out again, or it would be refreshed and then vanish.
-void SnakeBodyTiling::Retire(GameObject* obj) {
-    std::erase_if(retired_, [](const Ref<GameObject>& r) { return !r; });
-    retired_.emplace_back(obj);
-    Destroy(obj);
-}
-
-bool SnakeBodyTiling::IsRetired(const GameObject* obj) const {
-    if (obj->destroying()) return true;
-    for (auto& r : retired_)
-        if (r.get() == obj) return true;
-    return false;
-}
-
-GameObject* SnakeBodyTiling::FindLiveChild(const GameObject& parent, const std::string& name) const {
-    for (auto& c : parent.children())
-        if (c->name() == name && !IsRetired(c.get())) return c.get();
-    return nullptr;
-}
-
-std::vector<GameObject*> SnakeBodyTiling::LiveChildren(const GameObject& parent) const {
+namespace {
+// The children still there for good: one destroyed earlier in the frame stays in the tree until
+// the frame ends, and must not be refreshed or destroyed again.
+std::vector<GameObject*> StayingChildren(const GameObject& parent) {
     std::vector<GameObject*> out;
     out.reserve(parent.children().size());
     for (auto& c : parent.children())
-        if (!IsRetired(c.get())) out.push_back(c.get());
+        if (!c->destroying()) out.push_back(c.get());
     return out;
 }
+
+GameObject* FindChild(const GameObject& parent, const std::string& name) {
+    Transform* t = parent.transform()->Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+}  // namespace
 
 // A new source makes the bender rebuild its topology: growing a long body by one piece must not
 // do that for every piece.
@@ -53,10 +41,10 @@ void SnakeBodyTiling::SetSourceIfChanged(MeshBender& bender, const std::shared_p
 }
 
 void SnakeBodyTiling::OnEnable() {
-    GameObject* container = FindLiveChild(*gameObject(), kContainerName);
+    GameObject* container = FindChild(*gameObject(), kContainerName);
     if (!container) container = GameObject::Create(kContainerName, transform());
     generated = container;
-    for (GameObject* c : LiveChildren(*container)) Retire(c);
+    for (GameObject* c : StayingChildren(*container)) Destroy(c);
 
     spline = GetComponentInParent<Engine::Spline>();
     Unsubscribe();
@@ -80,7 +68,6 @@ void SnakeBodyTiling::Update() {
 void SnakeBodyTiling::CreateMeshes() {
     GameObject* container = generated.get();
     if (!container) return;
-    std::erase_if(retired_, [](const Ref<GameObject>& r) { return !r; });
     std::vector<GameObject*> used;
     Engine::Spline* s = spline.get();
     if (s && CurveSpace) {
@@ -102,13 +89,13 @@ void SnakeBodyTiling::CreateMeshes() {
         piece->GetComponent<MeshCollider>()->SetEnabled(GenerateCollider);
         used.push_back(piece);
     }
-    for (GameObject* c : LiveChildren(*container))
-        if (std::find(used.begin(), used.end(), c) == used.end()) Retire(c);
+    for (GameObject* c : StayingChildren(*container))
+        if (std::find(used.begin(), used.end(), c) == used.end()) Destroy(c);
 }
 
 GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
     GameObject* container = generated.get();
-    GameObject* piece = FindLiveChild(*container, name);
+    GameObject* piece = FindChild(*container, name);
     if (!piece) {
         piece = GameObject::Create(name, container->transform());
         piece->AddComponent<MeshFilter>();
@@ -133,7 +120,7 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
     SetSourceIfChanged(*bender, Mesh, bodySource_);
     if (bender->mode() != mode) bender->SetMode(mode);
 
-    GameObject* hull = FindLiveChild(*piece, kHullName);
+    GameObject* hull = FindChild(*piece, kHullName);
     if (HullMesh) {
         if (!hull) hull = GameObject::Create(kHullName, piece->transform());
         hull->SetLayer(piece->layer());
@@ -146,7 +133,7 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
         if (hullBender->mode() != mode) hullBender->SetMode(mode);
         if (collider->sharedMesh() != hullBender->result()) collider->SetSharedMesh(hullBender->result());
     } else {
-        if (hull) Retire(hull);
+        if (hull) Destroy(hull);
         if (collider->sharedMesh()) collider->SetSharedMesh(nullptr);
     }
 
@@ -159,7 +146,7 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
 // A null curve: the whole spline.
 void SnakeBodyTiling::SetPieceInterval(GameObject* piece, const std::shared_ptr<CubicBezierCurve>& curve) {
     std::vector<MeshBender*> benders{piece->GetComponent<MeshBender>()};
-    if (GameObject* hull = FindLiveChild(*piece, kHullName))
+    if (GameObject* hull = FindChild(*piece, kHullName))
         if (auto* b = hull->GetComponent<MeshBender>()) benders.push_back(b);
     for (MeshBender* b : benders) {
         if (curve)
@@ -173,7 +160,7 @@ void SnakeBodyTiling::ChangeSkin(std::shared_ptr<Engine::Mesh> mesh, std::shared
     Mesh = std::move(mesh);
     Material = std::move(material);
     if (GameObject* container = generated.get())
-        for (GameObject* c : LiveChildren(*container)) DestroyImmediate(c);
+        for (GameObject* c : StayingChildren(*container)) DestroyImmediate(c);
     CreateMeshes();
 }
 

@@ -61,12 +61,6 @@ private:
     void SetSourceIfChanged(Engine::MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh,
                             Engine::SourceMesh& shared) const;
 
-    void Retire(Engine::GameObject* obj);
-    bool IsRetired(const Engine::GameObject* obj) const;
-    Engine::GameObject* FindLiveChild(const Engine::GameObject& parent, const std::string& name) const;
-    std::vector<Engine::GameObject*> LiveChildren(const Engine::GameObject& parent) const;
-
-    std::vector<Engine::Ref<Engine::GameObject>> retired_;  // destroyed, gone at the frame's end
     // One placed source for all pieces: one GPU copy, and a new piece places nothing.
     Engine::SourceMesh bodySource_, hullSource_;
     Engine::Subscription subscription_;

@@ -104,7 +104,9 @@ TEST_F(AppLifecycleRunTest, BackClosesTheCardOnTopAndOnTheMainPanelAsksWhetherTo
         const json shown = Dump("shown.json"), back = Dump("back.json");
         ASSERT_TRUE(Open(shown, c.shown)) << shown["panels"];
         EXPECT_EQ(Open(back, c.shown), !c.closed) << back["panels"];
-        if (*c.after) EXPECT_TRUE(Open(back, c.after)) << back["panels"];
+        if (*c.after) {
+            EXPECT_TRUE(Open(back, c.after)) << back["panels"];
+        }
     }
 }
 

@@ -38,7 +38,7 @@ TEST_F(AssetPackageRunTest, LevelOneFromAPackageEndsAsFromTheFolder) {
     const std::string trace = Slurp("trace-folder.jsonl"), sound = Slurp("folder.wav");
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(Dump("folder.json")["gameState"], "Win");
-    for (const std::string& pkg : {"top.zip", "game.apk"}) {
+    for (const std::string pkg : {"top.zip", "game.apk"}) {
         ASSERT_EQ(Level1(P(pkg), pkg), 0) << pkg << ": " << err;
         EXPECT_TRUE(Slurp("trace-" + pkg + ".jsonl") == trace) << pkg << ": the trace differs from the folder's";
         // Every sound was found in the package and played at the same moments.
@@ -50,7 +50,7 @@ TEST_F(AssetPackageRunTest, LevelOneFromAPackageEndsAsFromTheFolder) {
 TEST_F(AssetPackageRunTest, APackageWithoutTheGameOrNoArchiveAtAllIsRefusedByName) {
     WyrmTest::WriteZip(P("empty.zip"), {{"readme.txt", "nothing here"}});
     std::ofstream(P("junk.zip")) << "not an archive";
-    for (const std::string& pkg : {"empty.zip", "junk.zip", "missing.zip"}) {
+    for (const std::string pkg : {"empty.zip", "junk.zip", "missing.zip"}) {
         EXPECT_EQ(Run("--assets " + P(pkg) + " --frames 5", nlohmann::json::array()), 1) << pkg;
         EXPECT_NE(err.find(P(pkg)), std::string::npos) << err;
     }

@@ -55,7 +55,7 @@ protected:
         const fs::path wav = dir / "run.wav";
         char ft[32];
         std::snprintf(ft, sizeof ft, "%.6f", frameTime);
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() +
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() +
                                 " --frame-time " + ft + " " + args + " --audio-out " + wav.string() + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
@@ -63,7 +63,7 @@ protected:
     }
 
     static std::vector<float> Clip(const std::string& name) {
-        auto clip = Engine::AudioClip::LoadFile(std::string(WYRM_SOURCE_DIR) + "/assets/sounds/" + name + ".ogg");
+        auto clip = Engine::AudioClip::LoadFile(std::string(WYRM_SOURCE_DIR "/assets/sounds/") + name + ".ogg");
         std::vector<float> s;
         if (clip)
             for (int16_t v : clip->samples()) s.push_back(float(v) / 32768.f);

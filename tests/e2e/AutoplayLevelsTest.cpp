@@ -25,7 +25,7 @@ protected:
     nlohmann::json Play(const std::string& name, const std::string& args) {
         fs::remove_all(dir / name);
         const std::string dump = (dir / (name + ".json")).string();
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / name).string() + " " + args +
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() + " " + args +
                                 " --seconds 90 --dump " + dump + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status)) << cmd;

@@ -23,7 +23,7 @@ protected:
 
     int Run(const std::string& args, std::string* err = nullptr) {
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() + " " + args +
                           " 2>" + errFile + " >/dev/null";
         int status = std::system(cmd.c_str());
         if (err) {
@@ -130,7 +130,9 @@ TEST_F(CoreRunTest, EveryNumberTheRulesDefineAndAnUnaffordableTowerLoadAndPlayOu
         EXPECT_NE(err.find("Level check: levels/level_001.json: field 'LevelItemCfgs"), std::string::npos) << err;
         auto end = Dump("end.json");
         EXPECT_EQ(end["gameState"], c.ends);
-        if (c.length >= 0) EXPECT_EQ(end["snake"]["length"], c.length);
+        if (c.length >= 0) {
+            EXPECT_EQ(end["snake"]["length"], c.length);
+        }
     }
 }
 

@@ -73,7 +73,7 @@ protected:
         std::snprintf(frame, sizeof frame, "%.10f", 1.0 / fps);
         const std::string play = strategy == "bot" ? " --autoplay" : " --strategy " + strategy;
         fs::remove_all(dir / name);
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / name).string() + " --level " +
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() + " --level " +
                                 std::to_string(level) + play + " --until Win,Fail --seconds 90 --frame-time " + frame +
                                 " --dump " + dump + " --trace " + trace + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());

@@ -146,7 +146,9 @@ TEST_F(HeadlessRunTest, ABrokenSystemLibraryIsNamedAndOnlyWhatNeedsItFails) {
         auto r = Run("--data-dir " + (dir / "d").string() + " " + c.args, env, c.headless);
         EXPECT_EQ(r.exitCode, c.code) << c.args << ": " << r.err;
         for (auto& line : c.says) EXPECT_NE(r.err.find(line), std::string::npos) << c.args << ": " << r.err;
-        if (c.code == 0) EXPECT_EQ(Dump("s.json")["frame"].get<int>(), 60);
+        if (c.code == 0) {
+            EXPECT_EQ(Dump("s.json")["frame"].get<int>(), 60);
+        }
     }
 }
 
@@ -328,8 +330,11 @@ TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
         auto dump = Dump("s.json");
         EXPECT_EQ(dump["gameState"], "Win");
         for (const char* section : {"player", "statistics"})
-            for (auto& [field, value] : dump[section].items())
-                if (value.is_number()) EXPECT_GE(value.get<int64_t>(), 0) << section << "." << field;
+            for (auto& [field, value] : dump[section].items()) {
+                if (value.is_number()) {
+                    EXPECT_GE(value.get<int64_t>(), 0) << section << "." << field;
+                }
+            }
         EXPECT_GT(dump["statistics"]["TotalPlayNum"].get<int64_t>(), 0);
     }
 }

@@ -23,7 +23,7 @@ protected:
     ~HostStandInRunTest() override { fs::remove_all(dir); }
 
     int Run(const std::string& args) {
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() + " " + args +
                           " 2>" + (dir / "stderr.txt").string() + " >/dev/null";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

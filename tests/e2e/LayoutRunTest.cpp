@@ -89,7 +89,7 @@ protected:
     Shape shape{540, 960};
     int Game(const std::string& lang, const json& args, const json& script, const std::string& extra) {
         std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask" + shape.Args() + " --seed 1 --now " + kNow +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --host ask") + shape.Args() + " --seed 1 --now " + kNow +
                           " --lang " + lang + " --data-dir " + (dir / "data").string() + " --script " +
                           (dir / "script.json").string() + " " + extra;
         for (auto& a : args) cmd += " " + a.get<std::string>();

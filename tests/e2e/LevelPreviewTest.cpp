@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(LevelPreviewTest, DrawsTheHeaderTextAndTheHazardsReach) {
     const fs::path dir = fs::temp_directory_path() / ("wyrm-preview-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const std::string cmd = std::string(WYRM_PREVIEW_PATH) + " --level 3 --out " + dir.string() + " >/dev/null 2>&1";
+    const std::string cmd = std::string(WYRM_PREVIEW_PATH " --level 3 --out ") + dir.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto png = Engine::Texture::LoadPng((dir / "level_003.png").string());
     fs::remove_all(dir);
@@ -38,7 +38,7 @@ TEST(LevelPreviewTest, DrawsTheHeaderTextAndTheHazardsReach) {
 TEST(LevelPreviewTest, TheLegendShowsFourDistinctOperationsAndTheStartIsMarked) {
     const fs::path dir = fs::temp_directory_path() / ("wyrm-preview-legend-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const std::string cmd = std::string(WYRM_PREVIEW_PATH) + " --level 1 --out " + dir.string() + " >/dev/null 2>&1";
+    const std::string cmd = WYRM_PREVIEW_PATH " --level 1 --out " + dir.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     auto png = Engine::Texture::LoadPng((dir / "level_001.png").string());
     fs::remove_all(dir);

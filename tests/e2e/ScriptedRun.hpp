@@ -29,7 +29,7 @@ protected:
     // The exit code of the run with `args` and `script`.
     int Run(const std::string& args, const nlohmann::json& script) {
         std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() +
                           " --script " + (dir / "script.json").string() + " " + args + " >/dev/null 2>" +
                           (dir / "err.txt").string();
         int status = std::system(cmd.c_str());

@@ -24,7 +24,7 @@ protected:
     int Run(const std::string& script, const std::string& args, std::string* err) {
         std::ofstream(dir / "script.json") << script;
         std::string errFile = (dir / "stderr.txt").string();
-        std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host reward --data-dir " + (dir / "data").string() +
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --host reward --data-dir ") + (dir / "data").string() +
                           " --script " + (dir / "script.json").string() + " " + args + " 2>" + errFile + " >/dev/null";
         int status = std::system(cmd.c_str());
         std::ifstream e(errFile);

@@ -90,6 +90,28 @@ TEST(EventTest, ListenersChangingTheListDuringInvoke) {
     }
 }
 
+// A list longer than what Invoke copies on the stack: the copy then lives on the heap.
+TEST(EventTest, ALongListChangedDuringInvokeCallsExactlyTheListenersStillThere) {
+    Event<int> ev;
+    constexpr int kListeners = 20;
+    std::vector<int> calls(kListeners, 0);
+    std::vector<Subscription> subs;
+    int addedCalls = 0;
+    subs.push_back(ev.Add([&](int) {
+        ++calls[0];
+        subs[5].Reset();
+        subs[19].Reset();
+        ev.AddListener([&](int) { ++addedCalls; });
+    }));
+    for (int i = 1; i < kListeners; ++i) subs.push_back(ev.Add([&calls, i](int) { ++calls[size_t(i)]; }));
+    ev.Invoke(0);
+    std::vector<int> expected(kListeners, 1);
+    expected[5] = expected[19] = 0;
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(addedCalls, 0);
+    EXPECT_EQ(ev.ListenerCount(), size_t(kListeners - 2 + 1));
+}
+
 TEST(EventTest, ListenerMayDestroyTheEvent) {
     auto ev = std::make_unique<Event<>>();
     int later = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <string>
@@ -143,6 +144,50 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndReferencesReadNull) {
     EXPECT_EQ(scene().roots().size(), 0u);
 }
 
+TEST_F(LifecycleTest, AQueuedDestroyIsPassedOverByLookupsAtOnceAndRunsToTheFrameEnd) {
+    auto* root = Make("Root");
+    auto* going = Make("Going", root->transform());
+    auto* below = Make("Below", going->transform());
+    auto* moved = Make("Moved", going->transform());
+    auto* stays = Make("Stays", root->transform());
+    below->AddComponent<Recorder>()->tag = "below";
+    auto* first = root->AddComponent<Recorder>();
+    first->tag = "first";
+    auto* second = root->AddComponent<Recorder>();
+    second->tag = "second";
+    Ref<GameObject> goingRef(going), belowRef(below), movedRef(moved);
+    Ref<Recorder> firstRef(first);
+    Frames(1);
+    Take();
+
+    Destroy(going);
+    Destroy(first);
+    moved->transform()->SetParent(stays->transform());  // taken out before the frame ends: it stays
+    EXPECT_TRUE(going->destroying());
+    EXPECT_TRUE(below->destroying());
+    EXPECT_FALSE(moved->destroying());
+    EXPECT_FALSE(root->destroying());
+    EXPECT_EQ(GameObject::Find("Going"), nullptr);
+    EXPECT_EQ(GameObject::Find("Below"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Going/Below"), nullptr);
+    EXPECT_EQ(root->transform()->Find("Going"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Stays/Moved"), moved);
+    EXPECT_EQ(root->GetComponent<Recorder>(), second);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{second}));
+    EXPECT_EQ(scene().FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{second}));
+    // The objects and the Refs to them live on, and so do their hooks, until the frame ends.
+    EXPECT_TRUE(goingRef && belowRef && firstRef);
+    EXPECT_EQ(below->GetComponent<Recorder>()->tag, "below");
+    Frames(1);
+    EXPECT_FALSE(goingRef || belowRef || firstRef);
+    EXPECT_TRUE(movedRef);
+    const auto ev = Take();
+    auto at = [&](const char* e) { return std::find(ev.begin(), ev.end(), e) - ev.begin(); };
+    EXPECT_LT(at("first.Update"), at("first.OnDisable"));
+    EXPECT_LT(at("below.Update"), at("below.OnDestroy"));
+    EXPECT_LT(at("below.OnDestroy"), static_cast<long>(ev.size()));
+}
+
 TEST_F(LifecycleTest, DestroyImmediateActsAtOnceAndComponentDestroyKeepsObject) {
     auto* go = Make("A");
     auto* r = go->AddComponent<Recorder>();
@@ -249,6 +294,7 @@ TEST_F(LifecycleTest, StructureVersionMovesWithWhatLookupsSee) {
     auto* root = Make("Root");
     auto* a = Make("A", root->transform());
     auto* b = Make("B", root->transform());
+    auto* queued = root->AddComponent<Quiet>();
     struct Case {
         const char* change;
         std::function<void()> apply;
@@ -264,6 +310,7 @@ TEST_F(LifecycleTest, StructureVersionMovesWithWhatLookupsSee) {
         {"reparent", [&] { b->transform()->SetParent(a->transform()); }, true},
         {"reorder", [&] { a->transform()->SetAsLastSibling(); }, true},
         {"move", [&] { a->transform()->SetPosition({1, 2, 3}); }, false},
+        {"queue a component's destroy", [&] { Destroy(queued); }, true},
         {"destroy a component", [&] { DestroyImmediate(a->GetComponent<Quiet>()); }, true},
         {"destroy", [&] { DestroyImmediate(b); }, true},
     };

@@ -306,7 +306,7 @@ std::map<std::string, std::string> DeclaredMethods(const std::string& path) {
 // The host class an Android project builds cannot be compiled here, so its declarations are
 // read from the source; the stand-in is checked by the VM itself.
 TEST_F(JniHostTest, HostClassAndStandInDeclareEveryMethodTheGameCalls) {
-    auto shipped = DeclaredMethods(std::string(WYRM_SOURCE_DIR) + "/platform/android/java/org/wyrmpath/host/WyrmHost.java");
+    auto shipped = DeclaredMethods(std::string(WYRM_SOURCE_DIR "/platform/android/java/org/wyrmpath/host/WyrmHost.java"));
     ASSERT_FALSE(shipped.empty());
     std::vector<JniHostMethod> all(std::begin(kJniHostMethods), std::end(kJniHostMethods));
     all.push_back(kJniSendMessage);

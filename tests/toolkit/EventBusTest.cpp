@@ -63,6 +63,44 @@ TEST(EventSenderTest, HandlerMayRemoveItselfAndAddOthersWhileCalled) {
     EXPECT_EQ(trace, (std::vector<std::string>{"self", "late"}));
 }
 
+// A handler removed by an earlier one during a send is not called: its listener may be gone.
+TEST(EventSenderTest, HandlerRemovedDuringASendIsNotCalledByIt) {
+    EventSender<int, int> s;
+    Listener a, b;
+    auto onB = Action<int>::Bind<&Listener::On>(&b);
+    int tag = 0;
+    s.AddListener(1, Action<int>([&](int) { s.RemoveListener(1, onB); }, &tag, &tag));
+    s.AddListener(1, Action<int>::Bind<&Listener::On>(&a));
+    s.AddListener(1, onB);
+    s.SendMessage(1, 4);
+    EXPECT_EQ(a.got, (std::vector<int>{4}));
+    EXPECT_TRUE(b.got.empty());
+}
+
+// A subscription holds its handler beside the named ones, in the order added; the key has a
+// handler while either kind is there.
+TEST(EventSenderTest, SubscribedHandlerStaysWhileItsHandleLives) {
+    EventSender<int, int> s;
+    Listener a;
+    std::vector<int> got;
+    s.AddListener(1, Action<int>::Bind<&Listener::On>(&a));
+    {
+        Engine::Subscription sub = s.Subscribe(1, [&](int v) { got.push_back(v); });
+        s.RemoveListener(1, Action<int>::Bind<&Listener::On>(&a));
+        EXPECT_TRUE(s.HasListener(1));  // the subscribed one is left
+        s.SendMessage(1, 2);
+    }
+    EXPECT_FALSE(s.HasListener(1));
+    s.SendMessage(1, 3);
+    EXPECT_EQ(got, (std::vector<int>{2}));
+    EXPECT_TRUE(a.got.empty());
+
+    Engine::Subscription sub = s.Subscribe(2, [&](int v) { got.push_back(v); });
+    s.Clear();  // the handle outlives its key and is left holding nothing
+    EXPECT_FALSE(sub.active());
+    EXPECT_FALSE(s.HasListener(2));
+}
+
 TEST(EventUtilTest, KeysAreTypeAndValuePairs) {
     EventUtil::Clear();
     std::vector<std::string> got;
@@ -77,6 +115,12 @@ TEST(EventUtilTest, KeysAreTypeAndValuePairs) {
     EXPECT_EQ(got, (std::vector<std::string>{"x", "none"}));
     EXPECT_TRUE(EventUtil::HasListener(KeysB::First));
     EXPECT_FALSE(EventUtil::HasListener(KeysA::Second));
+    // A subscription is keyed the same way.
+    Engine::Subscription sub = EventUtil::Subscribe(KeysB::First, [&](const std::any&) { got.push_back("B2"); });
+    EventUtil::SendMessage(KeysB::First);
+    sub.Reset();
+    EventUtil::SendMessage(KeysB::First);
+    EXPECT_EQ(got, (std::vector<std::string>{"x", "none", "B", "B2", "B"}));
     EventUtil::Clear();
     EXPECT_FALSE(EventUtil::HasListener(KeysA::First));
 }

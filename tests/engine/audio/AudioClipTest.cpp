@@ -18,7 +18,7 @@ std::vector<uint8_t> Wav(int format, int channels, int rate, int bits, const std
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
     auto u16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i])); };
     tag("RIFF");
     u32(0);
     tag("WAVE");
@@ -97,7 +97,7 @@ TEST(AudioClipDecode, LengthIsFramesOverFrequency) {
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 }
 TEST(AudioClipDecode, TheGamesSoundsDecodeAndRegisterByName) {
-    const std::string folder = std::string(WYRM_SOURCE_DIR) + "/assets/sounds";
+    const std::string folder = std::string(WYRM_SOURCE_DIR "/assets/sounds");
     ResourceRegistry registry;
     LogCapture log;
     int n = AudioClip::RegisterFolder(registry, folder, "Sounds/");
@@ -128,7 +128,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 // is the decoded length, for an intact stream and for one whose second half is garbage (its
 // readable pages are kept, as when decoded at once).
 TEST(AudioClipDecode, OggIsMeasuredAtOnceAndDecodedWhenFirstPlayed) {
-    const std::string folder = std::string(WYRM_SOURCE_DIR) + "/assets/sounds";
+    const std::string folder = std::string(WYRM_SOURCE_DIR "/assets/sounds");
     const std::vector<uint8_t> intact = ReadBytes(folder + "/BG.ogg");  // the longest: headers end early
     ASSERT_GT(intact.size(), 100000u);
     std::vector<uint8_t> damaged = intact;

@@ -80,7 +80,12 @@ TEST_F(AssetFilesTest, AFileThatIsNoArchiveIsAnErrorNamingIt) {
 
 TEST_F(AssetFilesTest, ADamagedEntryFailsItsCheckInsteadOfReadingGarbage) {
     const std::string damaged = (dir / "damaged.zip").string();
-    WyrmTest::WriteZip(damaged, {{"a.txt", std::string(4000, 'a') + "the end", true}});
+    std::vector<WyrmTest::ZipEntry> entries(1);
+    entries[0].name = "a.txt";
+    entries[0].data.assign(4000, 'a');
+    entries[0].data += "the end";
+    entries[0].stored = true;
+    WyrmTest::WriteZip(damaged, entries);
     // Flip a byte of the stored data: the size still matches, the checksum does not.
     {
         std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);

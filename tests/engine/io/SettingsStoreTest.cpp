@@ -110,7 +110,9 @@ TEST_F(SettingsStoreTest, ValuesBeyondTheirKindAreHeldAtTheNearestEndWithALine) 
     for (const Case& c : cases) {
         if (auto* i = std::get_if<int>(&c.value)) EXPECT_EQ(s.GetInt(c.key, -9), *i) << c.key;
         else EXPECT_EQ(s.GetFloat(c.key, -9.f), std::get<float>(c.value)) << c.key;
-        if (c.line) EXPECT_TRUE(log_.Contains(c.line)) << c.key;
+        if (c.line) {
+            EXPECT_TRUE(log_.Contains(c.line)) << c.key;
+        }
     }
     EXPECT_FALSE(log_.Contains("'fine'"));
     // Read as another kind, an entry gives the default, and the log says so once.

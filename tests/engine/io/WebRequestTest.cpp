@@ -320,6 +320,8 @@ TEST_F(WebRequestTest, RedirectsAreFollowedOnlyOnTheHostAsked) {
         EXPECT_EQ(r.body(), c.body);
         EXPECT_EQ(r.error(), c.error);
         // Nothing was asked of the other host.
-        if (c.path == "/to/localhost") EXPECT_EQ(http.requests() - before, 1);
+        if (c.path == "/to/localhost") {
+            EXPECT_EQ(http.requests() - before, 1);
+        }
     }
 }

@@ -36,7 +36,7 @@ struct Validation {
 
 Validation RunValidator(const fs::path& file) {
     Validation v;
-    std::string cmd = std::string(WYRM_GLSLANG_VALIDATOR) + " '" + file.string() + "' 2>&1";
+    std::string cmd = std::string(WYRM_GLSLANG_VALIDATOR " '") + file.string() + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return v;
     char buf[512];

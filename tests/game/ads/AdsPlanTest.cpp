@@ -1,6 +1,6 @@
 // The reward plan of the ad facade: which popup follows a win, the way back to the main panel,
 // the skin offer, and the awards paid into the player record.
-#include "../rewards/RewardFixture.hpp"
+#include "tests/game/rewards/RewardFixture.hpp"
 #include "content/RewardContent.hpp"
 #include "game/rewards/Flop.hpp"
 #include "game/rewards/UIEnterExtend.hpp"

@@ -208,7 +208,7 @@ TEST_F(PlanManagerTest, InterstitialAndClickSound) {
     EXPECT_EQ(host->interstitialCount(), 1);
     pm->ClikButtonSound();  // no audio in the scene: nothing, and no harm
 
-    int n = AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
+    int n = AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR "/assets/sounds"), "Sounds/");
     ASSERT_GT(n, 0);
     TarnTools::TarnAudioModule* module = nullptr;
     Wyrmpath::Content::SpawnWired("Audio", [&](GameObject& go) {

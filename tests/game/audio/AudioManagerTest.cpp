@@ -17,7 +17,7 @@ const char* const kClipNames[] = {"Button", "OnOff", "Dao", "Door", "Chui", "Get
 class AudioManagerTest : public EngineFixture {
 protected:
     AudioManagerTest() {
-        int n = AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
+        int n = AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR "/assets/sounds"), "Sounds/");
         EXPECT_EQ(n, 10);
         Content::SpawnWired("Audio", [&](GameObject& go) {
             module_ = go.AddComponent<TarnAudioModule>();

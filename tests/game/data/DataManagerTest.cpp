@@ -250,7 +250,9 @@ TEST_F(DataManagerTest, FieldsOutOfRangeAreMendedWithOneLineAndCountersSaturate)
         EXPECT_EQ(s.TotalPlayNum, c.totalPlays == INT32_MAX ? INT32_MAX : c.totalPlays + 1);
         EXPECT_GE(s.TodayPlayNum, 1);
         EXPECT_GE(s.TodayWinNum, 1);
-        if (c.lastWinDay) EXPECT_EQ(s.LastWinDay, Stamp("2026-12-23T10:00:00"));  // not today: the win sets it
+        if (c.lastWinDay) {
+            EXPECT_EQ(s.LastWinDay, Stamp("2026-12-23T10:00:00"));  // not today: the win sets it
+        }
         auto saved = PlayerDataEntity::FromJson(PlayerPrefs::GetString("Wyrmpath_PlayerData"));
         ASSERT_TRUE(saved);
         EXPECT_GE(saved->Level, 0);

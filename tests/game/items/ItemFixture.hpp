@@ -25,7 +25,7 @@ protected:
 
     void MakeWorld(int segments = 12) {
         using namespace Engine;
-        AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
+        AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR "/assets/sounds"), "Sounds/");
         Wyrmpath::Content::SpawnWired("Audio", [&](GameObject& go) {
             auto* module = go.AddComponent<TarnTools::TarnAudioModule>();
             am = go.AddComponent<Wyrmpath::AudioManager>();

@@ -13,7 +13,7 @@ class ReviveTest : public ItemFixture {
 protected:
     ReviveTest() {
         MakeWorld(12);
-        ctrl->ResurgenceMask = LoadGameConfigs(std::string(WYRM_SOURCE_DIR) + "/assets").playerCtrl->ResurgenceMask;
+        ctrl->ResurgenceMask = LoadGameConfigs(std::string(WYRM_SOURCE_DIR "/assets")).playerCtrl->ResurgenceMask;
         QuietGameManager(EnumGameState::Playing);
     }
     float HeadZ() const { return pc->transform()->position().z; }

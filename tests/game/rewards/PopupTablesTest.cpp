@@ -8,7 +8,7 @@
 namespace {
 
 TEST(PopupTablesTest, ShippedTablesLoad) {
-    PopupTables t = LoadPopupTables(std::string(WYRM_DEFAULT_ASSETS_DIR) + "/config/popups.json");
+    PopupTables t = LoadPopupTables(std::string(WYRM_DEFAULT_ASSETS_DIR "/config/popups.json"));
     EXPECT_GE(t.GoldArr.size(), 9u);
     EXPECT_GE(t._FlopGoldArr.size(), 3u);
     EXPECT_GT(t._AddReward, 0);

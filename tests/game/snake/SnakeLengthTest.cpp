@@ -1,5 +1,10 @@
+#include <vector>
+#include "content/EffectContent.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "game/flow/ResManager.hpp"
 #include "game/snake/SnakeBody.hpp"
-#include "SnakeFixture.hpp"
+#include "tests/game/snake/SnakeFixture.hpp"
+#include "toolkit/pool/GOPoolManager.hpp"
 
 using namespace Wyrmpath;
 using Engine::GameObject;
@@ -81,12 +86,29 @@ TEST_F(SnakeLengthTest, CutSnakeBodyKeepsThePiecesBeforeTheHit) {
 }
 
 TEST_F(SnakeLengthTest, FailingCutPlaysTheSmokeAtTheHead) {
+    struct PoolsCleared {
+        ~PoolsCleared() { TarnTools::GOPoolManager::Clear(); }
+    } poolsCleared;
+    TarnTools::GOPoolManager::Clear();
+    Content::RegisterEffectContent(rt());
+    Make("GOPoolManager")->AddComponent<TarnTools::GOPoolManager>();
+    Content::SpawnWired("ResManager", [](GameObject& go) {
+        go.AddComponent<ResManager>()->FogEfPfb = Engine::Resources::LoadTemplate(Content::kFogEffectPath);
+    });
+    ResManager::Instance()->InitGOPool();
     Shape(6, 0);
     Frames(1);
     GameManager::GameState = EnumGameState::Playing;
+    pc->transform()->SetPosition({1.5f, 0, 20});
     pc->CutNode(-3);  // the absolute value is cut
     EXPECT_EQ(GameManager::GameState, EnumGameState::Fail);
     EXPECT_EQ(pc->segmentCount(), 4);
+    std::vector<Engine::ParticleSystem*> smoke;
+    for (auto* ps : scene().FindObjectsOfType<Engine::ParticleSystem>())
+        if (ps->gameObject()->name() == ResManager::PoolName(EnumEffect::CutFog)) smoke.push_back(ps);
+    ASSERT_EQ(smoke.size(), 1u) << "one puff of smoke";
+    EXPECT_TRUE(smoke[0]->isPlaying());
+    EXPECT_EQ(smoke[0]->transform()->position(), Engine::Vector3(1.5f, 0, 20));
 }
 
 TEST_F(SnakeLengthTest, ResurgenceRestoresFiveSegmentsAndForgetsTheTower) {

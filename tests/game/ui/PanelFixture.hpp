@@ -26,7 +26,7 @@ protected:
         Wyrmpath::Content::RegisterContent(rt());
         MakeDataManager();
         if (withAudio) {
-            Engine::AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR) + "/assets/sounds", "Sounds/");
+            Engine::AudioClip::RegisterFolder(rt().resources(), std::string(WYRM_SOURCE_DIR "/assets/sounds"), "Sounds/");
             Wyrmpath::Content::SpawnWired("AudioManager", [&](Engine::GameObject& go) {
                 audio = go.AddComponent<TarnTools::TarnAudioModule>();
                 auto* am = go.AddComponent<Wyrmpath::AudioManager>();

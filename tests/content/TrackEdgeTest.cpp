@@ -23,7 +23,7 @@ float RightEdge(GameObject& go) {
 }  // namespace
 
 TEST_F(TrackEdgeTest, AHeadAtTheSideLimitStaysOverTheDeck) {
-    const GameConfigs cfg = LoadGameConfigs(std::string(WYRM_SOURCE_DIR) + "/assets");
+    const GameConfigs cfg = LoadGameConfigs(std::string(WYRM_SOURCE_DIR "/assets"));
     Content::RegisterLevelContent(rt());
     Content::RegisterSkinContent(rt());
     for (const char* piece : {"Ground_Start", "Ground_Straight_10", "Ground_Straight_50"}) {

@@ -2,7 +2,7 @@
 // throws the cut part off; a death bursts the snake and hides it until it lives again; a broken
 // tower's pieces fly ahead of the snake and go.
 #include <cmath>
-#include "SnakeFixture.hpp"
+#include "tests/game/snake/SnakeFixture.hpp"
 #include "content/ImpactContent.hpp"
 #include "content/ItemContent.hpp"
 #include "content/LevelContent.hpp"
