@@ -411,6 +411,9 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     }
     GameObject* endPoint = GameObject::Create("Down_EndPoint", dt);
     endPoint->transform()->SetLocalPosition({0, 0, 10.f});
+    // The top of the run-out's far end: the deck stops here and the shaft opens.
+    GameObject* deckEdge = GameObject::Create("DeckEdge", dt);
+    deckEdge->transform()->SetLocalPosition({0, 0, 12.f});
     GameObject* showStart = GameObject::Create("Down_ShowStartPoint", dt);
     showStart->transform()->SetLocalPosition({0, 0, 13.f});
     GameObject* shaft = GameObject::Create("Shaft", dt);

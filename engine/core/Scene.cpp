@@ -275,6 +275,19 @@ void Scene::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
 }
 
 void Scene::RunFixedUpdate() { RunList(fixedList_, &Component::FixedUpdate); }
+
+void Scene::SnapshotPoses(bool beforeStep) {
+    if (interpolated_.empty()) return;
+    if (beforeStep) std::erase_if(interpolated_, [](const Ref<Transform>& t) { return !t || !t->interpolated(); });
+    for (auto& r : interpolated_) {
+        Transform* t = r.get();
+        if (!t) continue;
+        if (beforeStep)
+            t->SnapshotBeforeStep();
+        else if (t->interpolated())
+            t->SnapshotAfterStep();
+    }
+}
 void Scene::RunUpdate() { RunList(updateList_, &Component::Update); }
 void Scene::RunLateUpdate() { RunList(lateList_, &Component::LateUpdate); }
 

@@ -48,6 +48,8 @@ public:
 
     // Frame phases, called by the runtime.
     void RunFixedUpdate();
+    // The interpolated transforms' poses, before (true) and after every fixed step.
+    void SnapshotPoses(bool beforeStep);
     void RunStarts();
     void RunUpdate();
     void RunLateUpdate();
@@ -85,6 +87,7 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int hold_ = 0;
+    std::vector<Ref<Transform>> interpolated_;
     uint64_t structureVersion_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace Engine {
@@ -256,6 +257,125 @@ std::string Transform::Path() const {
     std::string path = gameObject()->name();
     for (Transform* p = parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
     return path;
+}
+
+}  // namespace Engine
+
+// ---- drawn placement ----
+
+namespace Engine {
+
+namespace {
+// Transforms with a draw pose in any runtime: none, and the drawn matrix is the plain one at once.
+int g_drawPoses = 0;
+// Further than this within one step is a jump, not a motion: drawn where it lands.
+constexpr float kMaxGlide = 3.f;
+
+bool NearPosition(const Vector3& a, const Vector3& b) {
+    const Vector3 d = glm::abs(a - b);
+    return d.x < 1e-4f && d.y < 1e-4f && d.z < 1e-4f;
+}
+bool NearRotation(const Quaternion& a, const Quaternion& b) { return std::fabs(glm::dot(a, b)) > 1.f - 1e-6f; }
+}  // namespace
+
+Transform::~Transform() {
+    if (drawPose_) --g_drawPoses;
+}
+
+void Transform::SetInterpolated(bool on) {
+    if (on == interpolated()) return;
+    if (on) {
+        drawPose_ = std::make_unique<DrawPose>();
+        ++g_drawPoses;
+        if (GameObject* g = gameObject())
+            if (Scene* s = g->scene()) s->interpolated_.emplace_back(this);
+    } else {
+        drawPose_.reset();
+        --g_drawPoses;
+    }
+}
+
+void Transform::SnapshotBeforeStep() {
+    DrawPose& d = *drawPose_;
+    d.prevPosition = localPosition_;
+    d.prevRotation = localRotation_;
+    d.hasPrev = true;
+}
+
+void Transform::SnapshotAfterStep() {
+    DrawPose& d = *drawPose_;
+    d.curPosition = localPosition_;
+    d.curRotation = localRotation_;
+    d.hasCur = d.hasPrev;
+}
+
+bool Transform::DrawnLocal(Vector3& position, Quaternion& rotation) const {
+    const DrawPose& d = *drawPose_;
+    if (!d.hasCur) return false;
+    // Moved since the last step, or not moved in it.
+    if (!NearPosition(localPosition_, d.curPosition) || !NearRotation(localRotation_, d.curRotation)) return false;
+    if (d.prevPosition == d.curPosition && d.prevRotation == d.curRotation) return false;
+    if (Distance(d.prevPosition, d.curPosition) > kMaxGlide) return false;
+    const float a = Mathf::Clamp01(gameObject()->scene()->runtime().time().fixedAlpha);
+    position = glm::mix(d.prevPosition, d.curPosition, a);
+    rotation = Slerp(d.prevRotation, d.curRotation, a);
+    return true;
+}
+
+const Transform::DrawPose* Transform::NearestDrawPose() const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->drawPose_) return &t->Correction();
+    return nullptr;
+}
+
+const Transform::DrawPose& Transform::Correction() const {
+    DrawPose& d = *drawPose_;
+    const Matrix4x4& world = localToWorldMatrix();  // settles the version first
+    const TimeState& time = gameObject()->scene()->runtime().time();
+    if (d.frame == time.frameCount && d.step == time.fixedStepCount && d.version == version_) return d;
+    d.frame = time.frameCount;
+    d.step = time.fixedStepCount;
+    d.version = version_;
+    Transform* p = parent();
+    const DrawPose* above = p ? p->NearestDrawPose() : nullptr;
+    Vector3 localPos;
+    Quaternion localRot;
+    if (!DrawnLocal(localPos, localRot)) {
+        d.identity = !above || above->identity;
+        d.correction = d.identity ? Matrix4x4(1.f) : above->correction;
+        d.rotationCorrection = d.identity ? Quat::identity : above->rotationCorrection;
+        return d;
+    }
+    Matrix4x4 drawn = TRS(localPos, localRot, localScale_);
+    Quaternion drawnRot = localRot;
+    if (p) {
+        drawn = p->localToWorldMatrix() * drawn;
+        drawnRot = p->rotation() * drawnRot;
+        if (above && !above->identity) {
+            drawn = above->correction * drawn;
+            drawnRot = above->rotationCorrection * drawnRot;
+        }
+    }
+    d.identity = false;
+    d.correction = drawn * glm::inverse(world);
+    d.rotationCorrection = glm::normalize(drawnRot * glm::inverse(rotation()));
+    return d;
+}
+
+Matrix4x4 Transform::drawnMatrix() const {
+    if (g_drawPoses == 0) return localToWorldMatrix();
+    const DrawPose* d = NearestDrawPose();
+    if (!d || d->identity) return localToWorldMatrix();
+    return d->correction * localToWorldMatrix();
+}
+
+Vector3 Transform::drawnPosition() const { return Vector3(drawnMatrix()[3]); }
+
+Quaternion Transform::drawnRotation() const {
+    if (g_drawPoses == 0) return rotation();
+    const DrawPose* d = NearestDrawPose();
+    if (!d || d->identity) return rotation();
+    return glm::normalize(d->rotationCorrection * rotation());
 }
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 #include "engine/core/Component.hpp"
 #include "engine/math/Math.hpp"
@@ -12,6 +13,7 @@ enum class Space { Self, World };
 class Transform : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
@@ -74,6 +76,18 @@ public:
     // Increases whenever the world placement may have changed.
     uint64_t worldVersion() const { return version_; }
 
+    // An interpolated transform is drawn between its poses after the last two fixed steps, so
+    // what moves in fixed steps glides at any frame rate; the rules keep reading the plain
+    // values. Moved between fixed steps (a teleport, a tween, Update code), it is drawn where it
+    // is until the next step. Everything below it is drawn carried along with it. The drawn
+    // values are for the picture and what follows it: the renderer, cameras, UI over world points.
+    void SetInterpolated(bool interpolated);
+    bool interpolated() const { return drawPose_ != nullptr; }
+    // localToWorldMatrix() as drawn this frame.
+    Matrix4x4 drawnMatrix() const;
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
+
 protected:
     virtual void OnTransformChanged() {}
     // After the object moved to another parent.
@@ -81,8 +95,27 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Scene;
     void MarkDirty();
     void Refresh() const;
+    // The drawn placement relative to the plain one: drawn = correction * world.
+    struct DrawPose {
+        Vector3 prevPosition{0.f}, curPosition{0.f};
+        Quaternion prevRotation{1, 0, 0, 0}, curRotation{1, 0, 0, 0};
+        bool hasPrev = false, hasCur = false;
+        int64_t frame = -1, step = -1;
+        uint64_t version = 0;
+        bool identity = true;
+        Matrix4x4 correction{1.f};
+        Quaternion rotationCorrection{1, 0, 0, 0};
+    };
+    // Fixed-step snapshots, taken by the scene around every fixed step.
+    void SnapshotBeforeStep();
+    void SnapshotAfterStep();
+    bool DrawnLocal(Vector3& position, Quaternion& rotation) const;
+    const DrawPose* NearestDrawPose() const;  // of this transform or the nearest above it
+    const DrawPose& Correction() const;
+    std::unique_ptr<DrawPose> drawPose_;
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.f};

@@ -153,7 +153,8 @@ FrameData RenderSystem::BuildFrame() {
         MeshRenderer* r;
         MeshFilter* filter;
         int layer;
-        Bounds world;
+        Bounds world;  // as drawn
+        Matrix4x4 model;  // as drawn: interpolated transforms glide between fixed steps
         bool hasVertices;
         bool drawnKnown = false;
         std::shared_ptr<Mesh> drawn;
@@ -170,7 +171,11 @@ FrameData RenderSystem::BuildFrame() {
         if (!filter) return;
         filter->Prepare();
         if (!filter->mesh) return;
-        candidates.push_back({r, filter, layer, r->worldBounds(), !filter->mesh->vertices.empty()});
+        const Matrix4x4 model = r->transform()->drawnMatrix();
+        Bounds world = r->worldBounds();
+        const Matrix4x4& plain = r->transform()->localToWorldMatrix();
+        if (model != plain) world.center += Vector3(model[3]) - Vector3(plain[3]);
+        candidates.push_back({r, filter, layer, world, model, !filter->mesh->vertices.empty()});
     });
     candidates_ = candidates.size();
     auto drawnMesh = [&](Candidate& c) -> const std::shared_ptr<Mesh>& {
@@ -218,7 +223,7 @@ FrameData RenderSystem::BuildFrame() {
             if (!c.hasVertices || !InMask(mask, c.layer) || !frustum.Intersects(c.world)) continue;
             const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
             float depth = glm::dot(c.world.center - pass.position, forward);
-            const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
+            const Matrix4x4& model = c.model;
             eachSubmesh(c, *mesh, [&](int s, const Material* m) {
                 (m->transparent ? pass.transparent : pass.opaque).push_back(DrawItem{mesh, s, m, model, depth, c.bend});
             });
@@ -230,8 +235,8 @@ FrameData RenderSystem::BuildFrame() {
             if (ps->particleCount() == 0 || !InMask(mask, ps->gameObject()->layer())) return;
             ParticleDraw d;
             d.system = ps;
-            if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->localToWorldMatrix();
-            d.depth = glm::dot(ps->transform()->position() - pass.position, forward);
+            if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->drawnMatrix();
+            d.depth = glm::dot(ps->transform()->drawnPosition() - pass.position, forward);
             pass.particles.push_back(d);
         });
         SortByDepth(pass.particles, std::greater<float>());
@@ -244,7 +249,7 @@ FrameData RenderSystem::BuildFrame() {
                 // A bent mesh casts its bent shape, bent the same way as it is drawn.
                 const std::shared_ptr<Mesh>& mesh = drawnMesh(c);
                 if (!mesh || mesh->vertices.empty()) continue;
-                const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
+                const Matrix4x4& model = c.model;
                 eachSubmesh(c, *mesh, [&](int s, const Material* m) {
                     if (!m->transparent) pass.shadowCasters.push_back({mesh, s, m, model, 0.f, c.bend});
                 });
@@ -254,7 +259,7 @@ FrameData RenderSystem::BuildFrame() {
 
         RenderRegistry<BlobShadow>::ForEach(rt, [&](BlobShadow* s) {
             if (!InMask(mask, s->gameObject()->layer())) return;
-            Vector3 p = s->transform()->position();
+            Vector3 p = s->transform()->drawnPosition();
             float h = std::max(0.f, p.y - s->groundHeight);
             float fade = std::max(1e-3f, s->fadeHeight);
             if (h >= fade) return;
