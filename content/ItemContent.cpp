@@ -378,9 +378,11 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
 
 void BuildPad(GameObject& root, const ItemLooks& l, int label) {
     AddShape(root.transform(), "Plate", l.rounded, l.pad, {0, 0, 0}, {4.6f, 0.25f, 0.8f});
-    // Off the middle, where the diving snake passes; the finish camera stands off to the other side.
+    // Off the middle, where the diving snake passes, on the side the finish camera goes down;
+    // turned to whichever view looks at it.
     TextMesh3D* text = AddLabel(root.transform(), {1.25f, 0.45f, -0.45f}, 0.7f);
     text->text = std::to_string(label);
+    text->faceCamera = true;
 }
 
 void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
@@ -420,10 +422,20 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     Transform* st = shaft->transform();
     st->SetLocalPosition({0, 0, 14.f});
     const float depth = 64.f;
-    for (float side : {-1.f, 1.f})
-        AddShape(st, "Wall", l.box, l.shaft, {side * 2.7f, -depth * 0.5f, 0.3f}, {0.4f, depth, 4.6f});
-    AddShape(st, "Back", l.box, l.shaft, {0, -depth * 0.5f, 2.6f}, {5.8f, depth, 0.4f});
-    AddShape(st, "Lip", l.rounded, l.finish, {0, 0.05f, 2.6f}, {6.2f, 0.3f, 0.6f});
+    // In the shaft's frame: its walls' outer faces (the back wall 0.4 thick, the sides reaching
+    // to the land beside the track), its front open under the deck and walled beyond it.
+    const float front = kShaftFrontZ - 14.f, back = kShaftBackZ - 14.f, inner = back - 0.4f;
+    auto wall = [&](float x0, float x1, float z0, float z1) {
+        AddShape(st, "Wall", l.box, l.shaft, {(x0 + x1) * 0.5f, -depth * 0.5f, (z0 + z1) * 0.5f}, {x1 - x0, depth, z1 - z0});
+    };
+    wall(kShaftLeftX, -2.5f, front, inner);
+    wall(kShaftRightX - 0.6f, kShaftRightX, front, inner);
+    wall(kTrackHalfWidth, kShaftRightX - 0.6f, front, front + 0.4f);
+    AddShape(st, "Back", l.box, l.shaft, {(kShaftLeftX + kShaftRightX) * 0.5f, -depth * 0.5f, inner + 0.2f},
+             {kShaftRightX - kShaftLeftX, depth, 0.4f});
+    // A rim across the end of the road only: the view going down beside the snake passes
+    // close to the back wall further out.
+    AddShape(st, "Lip", l.rounded, l.finish, {0.f, 0.05f, inner + 0.2f}, {kTrackHalfWidth * 2.f + 0.4f, 0.3f, 0.6f});
     GameObject* column = GameObject::Create("FinishNumList", st);
     column->transform()->SetLocalPosition({0, 0, 2.f});
     auto* list = column->AddComponent<FinishNumList>();

@@ -78,6 +78,7 @@ void VirtualCamera::UpdateState(float dt) {
             rot = fresh_ ? want : Slerp(rot, want, DampFraction(dt, lookAtDamping));
         }
     }
+    if (auto* ext = GetComponent<CameraExtension>(); ext && ext->enabled()) ext->PostPipeline(*this, pos, rot, dt);
     t->SetPositionAndRotation(pos, rot);
     fresh_ = false;
 }
@@ -135,7 +136,11 @@ void CameraBrain::UpdateBrain(float dt, double now) {
         poseRotation_ = rot;
         hasPose_ = true;
     }
-    self->SetPositionAndRotation(pose_ + sys.ImpulseAt(now) * impulseGain, poseRotation_);
+    const Vector3 shake = sys.ImpulseAt(now) * impulseGain;
+    if (impulseTurns > 0.f)
+        self->SetPositionAndRotation(pose_, poseRotation_ * Euler(-shake.y * impulseTurns, shake.x * impulseTurns, 0.f));
+    else
+        self->SetPositionAndRotation(pose_ + shake, poseRotation_);
 }
 
 // ---- impulse ----

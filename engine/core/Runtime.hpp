@@ -26,9 +26,6 @@ struct TimeState {
     double accumulator = 0.0;
     int64_t frameCount = 0;
     int64_t fixedStepCount = 0;
-    // How far the frame is past its last fixed step, in steps (0..1): interpolated transforms
-    // are drawn that far from their pose before that step to their pose after it.
-    float fixedAlpha = 1.f;
     bool inFixedStep = false;
     int targetFrameRate = -1;
 };

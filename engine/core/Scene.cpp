@@ -276,17 +276,11 @@ void Scene::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
 
 void Scene::RunFixedUpdate() { RunList(fixedList_, &Component::FixedUpdate); }
 
-void Scene::SnapshotPoses(bool beforeStep) {
+void Scene::SamplePoses(double time, bool beforeStep) {
     if (interpolated_.empty()) return;
     if (beforeStep) std::erase_if(interpolated_, [](const Ref<Transform>& t) { return !t || !t->interpolated(); });
-    for (auto& r : interpolated_) {
-        Transform* t = r.get();
-        if (!t) continue;
-        if (beforeStep)
-            t->SnapshotBeforeStep();
-        else if (t->interpolated())
-            t->SnapshotAfterStep();
-    }
+    for (auto& r : interpolated_)
+        if (Transform* t = r.get(); t && t->interpolated()) t->SampleStep(time, beforeStep);
 }
 void Scene::RunUpdate() { RunList(updateList_, &Component::Update); }
 void Scene::RunLateUpdate() { RunList(lateList_, &Component::LateUpdate); }

@@ -48,8 +48,8 @@ public:
 
     // Frame phases, called by the runtime.
     void RunFixedUpdate();
-    // The interpolated transforms' poses, before (true) and after every fixed step.
-    void SnapshotPoses(bool beforeStep);
+    // Samples the interpolated transforms' poses at a fixed step's start and at its end.
+    void SamplePoses(double time, bool beforeStep);
     void RunStarts();
     void RunUpdate();
     void RunLateUpdate();

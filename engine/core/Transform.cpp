@@ -295,31 +295,69 @@ void Transform::SetInterpolated(bool on) {
     }
 }
 
-void Transform::SnapshotBeforeStep() {
-    DrawPose& d = *drawPose_;
-    d.prevPosition = localPosition_;
-    d.prevRotation = localRotation_;
-    d.hasPrev = true;
+void Transform::DrawPose::Record(double time, const Vector3& p, const Quaternion& r) {
+    if (count > 0 && samples[newest].time >= time) {
+        samples[newest] = {samples[newest].time, p, r};  // moved again at the same moment
+        return;
+    }
+    newest = (newest + 1) % kSamples;
+    samples[newest] = {time, p, r};
+    count = std::min(count + 1, kSamples);
 }
 
-void Transform::SnapshotAfterStep() {
+double Transform::LastFrameTime() const {
+    const TimeState& t = gameObject()->scene()->runtime().time();
+    return t.time - double(t.deltaTime);
+}
+
+void Transform::SampleStep(double time, bool beforeStep) {
     DrawPose& d = *drawPose_;
-    d.curPosition = localPosition_;
-    d.curRotation = localRotation_;
-    d.hasCur = d.hasPrev;
+    const bool same = d.count > 0 && d.At(0).position == localPosition_ && d.At(0).rotation == localRotation_;
+    if (!beforeStep) {
+        if (!same) d.Record(time, localPosition_, localRotation_);  // moved in the step
+        return;
+    }
+    if (!same) {
+        // Moved between steps and not drawn since.
+        d.Record(time, localPosition_, localRotation_);
+    } else if (d.At(0).time < time && d.At(0).time < LastFrameTime() - 1e-9) {
+        // Still where it was, and not drawn moving in the last frame: it rested until now, so a
+        // move from here starts from here and now.
+        const bool resting = d.count > 1 && d.At(1).position == localPosition_ && d.At(1).rotation == localRotation_;
+        if (resting)
+            d.samples[d.newest].time = time;
+        else
+            d.Record(time, localPosition_, localRotation_);
+    }
 }
 
 bool Transform::DrawnLocal(Vector3& position, Quaternion& rotation) const {
-    const DrawPose& d = *drawPose_;
-    if (!d.hasCur) return false;
-    // Moved since the last step, or not moved in it.
-    if (!NearPosition(localPosition_, d.curPosition) || !NearRotation(localRotation_, d.curRotation)) return false;
-    if (d.prevPosition == d.curPosition && d.prevRotation == d.curRotation) return false;
-    if (Distance(d.prevPosition, d.curPosition) > kMaxGlide) return false;
-    const float a = Mathf::Clamp01(gameObject()->scene()->runtime().time().fixedAlpha);
-    position = glm::mix(d.prevPosition, d.curPosition, a);
-    rotation = Slerp(d.prevRotation, d.curRotation, a);
-    return true;
+    DrawPose& d = *drawPose_;
+    const TimeState& time = gameObject()->scene()->runtime().time();
+    // Moved since the last sample (between steps): a sample now.
+    if (d.count == 0 || !NearPosition(localPosition_, d.At(0).position) || !NearRotation(localRotation_, d.At(0).rotation))
+        d.Record(time.time, localPosition_, localRotation_);
+    const double at = time.time - double(time.fixedDeltaTime);
+    int i = 0;
+    while (i + 1 < d.count && d.At(i).time > at) ++i;
+    const DrawPose::Sample& older = d.At(i);
+    if (i == 0 || older.time > at) {
+        // Past the newest sample, or before the oldest kept.
+        position = older.position;
+        rotation = older.rotation;
+    } else {
+        const DrawPose::Sample& newer = d.At(i - 1);
+        if (Distance(older.position, newer.position) > kMaxGlide) {
+            position = newer.position;
+            rotation = newer.rotation;
+        } else {
+            const double span = newer.time - older.time;
+            const float k = span > 1e-9 ? float(std::clamp((at - older.time) / span, 0.0, 1.0)) : 1.f;
+            position = glm::mix(older.position, newer.position, k);
+            rotation = Slerp(older.rotation, newer.rotation, k);
+        }
+    }
+    return !(NearPosition(position, localPosition_) && NearRotation(rotation, localRotation_));
 }
 
 const Transform::DrawPose* Transform::NearestDrawPose() const {

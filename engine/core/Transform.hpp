@@ -76,11 +76,12 @@ public:
     // Increases whenever the world placement may have changed.
     uint64_t worldVersion() const { return version_; }
 
-    // An interpolated transform is drawn between its poses after the last two fixed steps, so
-    // what moves in fixed steps glides at any frame rate; the rules keep reading the plain
-    // values. Moved between fixed steps (a teleport, a tween, Update code), it is drawn where it
-    // is until the next step. Everything below it is drawn carried along with it. The drawn
-    // values are for the picture and what follows it: the renderer, cameras, UI over world points.
+    // An interpolated transform is drawn one fixed step in the past, between the poses it had
+    // then: what moves in fixed steps glides at any frame rate, and what moves from frame to
+    // frame (a tween, Update code) is drawn the same step behind, so a hand-over between the two
+    // shows no hitch. A jump of more than a few units is drawn at once. Everything below it is
+    // drawn carried along with it. The rules keep reading the plain values; the drawn ones are
+    // for the picture and what follows it: the renderer, cameras, UI over world points.
     void SetInterpolated(bool interpolated);
     bool interpolated() const { return drawPose_ != nullptr; }
     // localToWorldMatrix() as drawn this frame.
@@ -98,20 +99,28 @@ private:
     friend class Scene;
     void MarkDirty();
     void Refresh() const;
-    // The drawn placement relative to the plain one: drawn = correction * world.
+    // The local poses of the recent past, and the drawn placement relative to the plain one:
+    // drawn = correction * world.
     struct DrawPose {
-        Vector3 prevPosition{0.f}, curPosition{0.f};
-        Quaternion prevRotation{1, 0, 0, 0}, curRotation{1, 0, 0, 0};
-        bool hasPrev = false, hasCur = false;
+        struct Sample {
+            double time;
+            Vector3 position;
+            Quaternion rotation;
+        };
+        static constexpr int kSamples = 8;
+        Sample samples[kSamples];
+        int count = 0, newest = -1;  // a ring
         int64_t frame = -1, step = -1;
         uint64_t version = 0;
         bool identity = true;
         Matrix4x4 correction{1.f};
         Quaternion rotationCorrection{1, 0, 0, 0};
+        const Sample& At(int back) const { return samples[(newest - back + kSamples) % kSamples]; }
+        void Record(double time, const Vector3& p, const Quaternion& r);
     };
-    // Fixed-step snapshots, taken by the scene around every fixed step.
-    void SnapshotBeforeStep();
-    void SnapshotAfterStep();
+    // The local pose at a fixed step's start or end (time), taken by the scene.
+    void SampleStep(double time, bool beforeStep);
+    double LastFrameTime() const;
     bool DrawnLocal(Vector3& position, Quaternion& rotation) const;
     const DrawPose* NearestDrawPose() const;  // of this transform or the nearest above it
     const DrawPose& Correction() const;

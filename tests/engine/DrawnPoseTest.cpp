@@ -1,5 +1,5 @@
-// Interpolated transforms are drawn between their poses after the last two fixed steps: they
-// glide at any frame rate while the rules read the plain, stepped values.
+// Interpolated transforms are drawn one fixed step in the past, between the poses they had then:
+// they glide at any frame rate while the rules read the plain, stepped values.
 #include <cmath>
 #include <vector>
 #include "support/EngineFixture.hpp"
@@ -16,6 +16,18 @@ public:
     void FixedUpdate() override { transform()->SetPosition(transform()->position() + Vector3(0, 0, perStep)); }
     void Update() override {
         if (perFrame != 0.f) transform()->SetPosition(transform()->position() + Vector3(0, 0, perFrame));
+    }
+};
+
+// Puts its object at z = 5 x the game time: in fixed steps, or from frame to frame.
+class Runner : public Component {
+public:
+    bool inSteps = true;
+    void FixedUpdate() override {
+        if (inSteps) transform()->SetPosition({0, 0, 5.f * float(Time::time())});
+    }
+    void Update() override {
+        if (!inSteps) transform()->SetPosition({0, 0, 5.f * float(Time::time())});
     }
 };
 
@@ -71,16 +83,37 @@ TEST_F(DrawnPoseTest, WhatHangsBelowIsCarriedAndPlainTransformsAreDrawnWhereThey
     EXPECT_NE(t->drawnPosition(), t->position());
 }
 
-TEST_F(DrawnPoseTest, MovedBetweenStepsOrByAJumpItIsDrawnWhereItIs) {
+TEST_F(DrawnPoseTest, AHandOverBetweenStepAndFrameMotionShowsNoHitch) {
+    // The same run at 5 units a second, moved in fixed steps, then from frame to frame, then in
+    // steps again: drawn at one pace throughout.
+    for (float fps : {30.f, 60.f, 90.f}) {
+        SCOPED_TRACE(fps);
+        GameObject* go = Make("Runner");
+        auto* runner = go->AddComponent<Runner>();
+        Transform* t = go->transform();
+        t->SetInterpolated(true);
+        const float frame = 1.f / fps;
+        std::vector<float> z = DrawnZ(t, 30, frame);
+        runner->inSteps = false;
+        std::vector<float> more = DrawnZ(t, 30, frame);
+        z.insert(z.end(), more.begin(), more.end());
+        runner->inSteps = true;
+        more = DrawnZ(t, 30, frame);
+        z.insert(z.end(), more.begin(), more.end());
+        for (size_t i = 6; i < z.size(); ++i) EXPECT_NEAR(z[i] - z[i - 1], 5.f * frame, 1e-3f) << "frame " << i;
+        Destroy(go);
+        Frames(1);
+    }
+}
+
+TEST_F(DrawnPoseTest, AJumpAndARestAreDrawnWhereTheyAre) {
     struct Case {
         const char* name;
-        float perStep, perFrame;
+        float perStep;
     };
-    for (Case c : {Case{"moved in Update", 0.1f, 0.05f}, Case{"a jump of four units a step", 4.f, 0.f},
-                   Case{"standing still", 0.f, 0.f}}) {
+    for (Case c : {Case{"a jump of four units a step", 4.f}, Case{"standing still", 0.f}}) {
         SCOPED_TRACE(c.name);
         Transform* t = Moving(c.perStep, true);
-        t->GetComponent<Stepper>()->perFrame = c.perFrame;
         for (int i = 0; i < 9; ++i) {
             rt().Step(1.f / 60.f);
             if (i >= 2) EXPECT_EQ(t->drawnPosition(), t->position()) << "frame " << i;
