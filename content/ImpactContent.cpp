@@ -538,15 +538,16 @@ void BurstTowerFragments(SnakeFracture& fracture) {
         const float up = std::clamp(d.y / ext.y * 0.5f + 0.5f, 0.f, 1.f);  // 0 at the foot, 1 at the top
         float side = nx < 0.f ? -1.f : 1.f;
         if (std::fabs(nx) < 0.08f) side = (i % 2) ? -1.f : 1.f;
-        // Forward, past the snake's way and out over the sides: the chase camera sees them fly
-        // off ahead instead of into its face, and none comes to rest in the middle of the track.
-        // A fan forward: the upper pieces faster than the snake runs, pulling away from the chase
-        // camera, the foot tumbling a little way on along the deck.
-        body->SetVelocity({side * (0.8f + (1.5f + 3.f * std::fabs(nx)) * up + 0.8f * Hash01(21u, id)), 3.5f + 2.f * up + Hash01(22u, id),
-                           1.f + 10.f * up * up + 1.5f * Hash01(23u, id)});
+        // Out over the sides and up, and only a little forward: the upper pieces fly off the
+        // track altogether, the foot tumbles a little way round the tower's place, and the track
+        // ahead, where the next walls come into view, stays clear.
+        body->SetVelocity({side * (0.6f + (3.f + 3.f * std::fabs(nx)) * up + 1.2f * up * Hash01(21u, id)),
+                           3.f + 2.5f * up + Hash01(22u, id), 0.3f + 1.2f * Hash01(23u, id)});
         // Degrees per second.
         body->SetAngularVelocity({200.f + 250.f * Hash01(24u, id), 180.f * (Hash01(25u, id) - 0.5f),
                                   -side * (150.f + 200.f * Hash01(26u, id))});
+        // Moved by the physics steps: drawn between them.
+        piece->SetInterpolated(true);
         auto* sink = piece->gameObject()->AddComponent<FragmentSink>();
         sink->delay = 3.5f + Hash01(27u, id);
     }

@@ -15,6 +15,7 @@
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/CutItem.hpp"
+#include "content/HudContent.hpp"
 #include "game/items/FinishArea.hpp"
 #include "game/items/FinishNumList.hpp"
 #include "game/items/GameEndArea.hpp"
@@ -524,17 +525,53 @@ void WallLook::LateUpdate() {
         case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frame = Color::Hex(0xC83200); break;
         case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frame = Color::Hex(0xB0101C); break;
     }
+    const float dt = runtime().time().deltaTime;
     if (wall->_isTrigger && !acted_) {
         acted_ = true;
-        PlayActed(Color::Hex(0x1B1B3A));
+        actedAge_ = 0.f;
+        PlayActed();
+    } else if (actedAge_ >= 0.f) {
+        actedAge_ += dt;
     }
     c.a = 0.88f;
+    Color glow(c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 0.f);
+    if (actedAge_ >= 0.f) {
+        // A white-hot flash, then the pane bursts open from the middle.
+        const float f = std::max(0.f, 1.f - actedAge_ / kFlash);
+        glow = Color(glow.r + f, glow.g + f, glow.b + f, 0.f);
+        if (Transform* pane = transform()->Find("Pane")) {
+            if (paneScale_.x <= 0.f) paneScale_ = pane->localScale();
+            const float k = std::clamp((actedAge_ - 0.05f) / kBurst, 0.f, 1.f);
+            const float open = 1.f - (1.f - k) * (1.f - k);
+            pane->SetLocalScale({paneScale_.x * (1.f - open), paneScale_.y * (1.f + 0.15f * open), paneScale_.z});
+            pane->gameObject()->SetActive(k < 1.f);
+        }
+    }
     Pane->color = c;
-    Pane->emission = Color(c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 0.f);
+    Pane->emission = glow;
     if (Frame) Frame->color = frame;
+
+    // Sinking once the head has gone by.
+    LevelManager* lm = LevelManager::Instance();
+    if (sinkAge_ < 0.f && lm && lm->PlayerController &&
+        lm->PlayerController->transform()->position().z > transform()->position().z + 0.6f) {
+        sinkAge_ = 0.f;
+        for (int i = 0; i < transform()->childCount(); ++i) {
+            Transform* part = transform()->GetChild(i);
+            parts_.push_back({Ref<Transform>(part), part->localPosition()});
+        }
+    } else if (sinkAge_ >= 0.f && sinkAge_ < kSink + 0.1f) {
+        sinkAge_ += dt;
+    }
+    if (sinkAge_ >= 0.f) {
+        const float k = std::clamp(sinkAge_ / kSink, 0.f, 1.f);
+        const float down = k * k * 3.6f;  // eases in, to below the deck
+        for (auto& [part, at] : parts_)
+            if (Transform* t = part.get()) t->SetLocalPosition(at - Vector3(0.f, down, 0.f));
+    }
 }
 
-void WallLook::PlayActed(const Color& colour) {
+void WallLook::PlayActed() {
     auto pulse = [](Transform* t, float strength) {
         if (!t) return;
         auto* p = t->gameObject()->GetComponent<SquashPulse>();
@@ -545,19 +582,13 @@ void WallLook::PlayActed(const Color& colour) {
     if (LevelManager* lm = LevelManager::Instance(); lm && lm->PlayerController)
         if (auto* skin = lm->PlayerController->GetComponent<SkinController>()) pulse(skin->HeadModelTrans.get(), 0.3f);
     auto* wall = GetComponent<NumWallItem>();
+    const Vector3 centre = transform()->position() + Vector3(0.f, 1.5f, 0.f);
+    PlayFlash(centre, 1.1f);
     if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
-    GameObject* go = GameObject::Create("WallPop");
-    go->transform()->SetPosition(transform()->position() + Vector3(0.f, 3.4f, -0.3f));
-    auto* label = go->AddComponent<TextMesh3D>();
-    label->text = wall->NumTextPro->text;
-    label->characterSize = 1.3f;
-    label->color = Color::White();
-    label->outlineColor = colour;
-    label->outlineWidth = 0.12f;
-    label->faceCamera = true;
-    auto* pop = go->AddComponent<FloatingPop>();
-    pop->duration = 0.75f;
-    pop->rise = 1.8f;
+    // The number leaves the wall for the length read-out, which answers when it lands.
+    const bool gain = wall->DoorNumType == EnumDoorNumType::Add || wall->DoorNumType == EnumDoorNumType::Mult;
+    FlyToLength(wall->NumTextPro->text, wall->NumTextPro->transform()->position(), gain ? Color::Hex(0x18B85A) : Color::Hex(0xE8412A));
+    wall->NumTextPro->gameObject()->SetActive(false);
 }
 
 void RegisterItemContent(Runtime& rt) {
