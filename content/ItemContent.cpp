@@ -479,6 +479,13 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
+    // The golden core the broken shell leaves standing: the snake comes to rest against it, the
+    // crown on top (the finish show raises it).
+    auto core = PaletteMaterial("TowerCore", Color::Hex(0xFFC83A));
+    core->emission = Color(0.18f, 0.12f, 0.02f, 0.f);
+    GameObject* coreGo = AddShape(tt, "Core", l.cylinder, core, {0, h * 0.5f, 0}, {3.9f, h, 3.9f});
+    if (auto* r = coreGo->GetComponent<MeshRenderer>()) r->castShadows = true;
+    coreGo->SetActive(false);
     // Up the front just outside it (as on a track tower, always moving forward a little), over
     // the edge and up onto the crown.
     const std::vector<Vector3> path = {{0, 0.f, -3.6f},           {0, 0.06f, f - 0.45f},     {0, 0.7f, f - 0.22f},

@@ -13,6 +13,7 @@
 #include "content/ImpactContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/PanelContent.hpp"
+#include "content/PopupFlowContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
@@ -252,6 +253,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         if (popups.day7)
             if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);
     });
+    BuildSkinReveal(ui->transform());
     BuildAppNetwork(ui->transform());
     BuildPlanTestCanvas(isDebug);
 }

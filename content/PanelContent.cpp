@@ -168,7 +168,7 @@ void BuildTopPanel(GameObject& root) {
     Image* pill = UiBuilder::CreateImage("CoinPill", t, Rounded(48.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
     pill->raycastTarget = false;
     Place(pill, {0.f, 1.f}, {36.f, -44.f}, {360.f, 110.f});
-    Image* coin = Icon(pill->transform(), "CoinIcon", Kind::Coin, 92.f, Ui::Gold);
+    Image* coin = CoinIcon(pill->transform(), "CoinIcon", 92.f);
     Place(coin, {0.f, 0.5f}, {10.f, 0.f}, {92.f, 92.f});
     Text* money = UiBuilder::CreateText("MoneyText", pill->transform(), "0", 58.f, Ui::White, TextAnchor::MiddleLeft);
     money->rectTransform()->Stretch(118.f, 0.f, 20.f, 0.f);
@@ -457,7 +457,7 @@ GameObject* BuildCoinNoHint(Transform* canvas) {
         back->type = Image::Type::Sliced;
         back->color = Color(0.17f, 0.14f, 0.31f, 0.92f);
         back->raycastTarget = false;
-        Image* coin = Icon(go.transform(), "CoinIcon", Kind::Coin, 90.f, Ui::Gold);
+        Image* coin = CoinIcon(go.transform(), "CoinIcon", 90.f);
         Place(coin, {0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
         Text* text = Label(go.transform(), "Text", "Not enough coins", "金币不足", 56.f, Ui::White);
         text->rectTransform()->Stretch(150.f, 10.f, 40.f, 10.f);
