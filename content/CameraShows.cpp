@@ -13,7 +13,7 @@ namespace {
 // How far out past the track the dive view goes down (the shaft reaches further).
 constexpr float kDiveSide = kShaftRightX - 2.1f;
 // Where the end show's view has come round to, from the head, when the drop begins.
-const Vector3 kEdgeViewEnd(6.f, 4.8f, -3.f);
+const Vector3 kEdgeViewEnd(6.f, 4.5f, 0.5f), kEdgeAimEnd(0.4f, -0.6f, 1.6f);
 
 float Smooth01(float t) {
     t = std::clamp(t, 0.f, 1.f);
@@ -141,7 +141,8 @@ void EdgeView::Goal(VirtualCamera& camera, float age, Vector3& position, Vector3
     const Vector3 offset = glm::mix(camera.followOffset, kEdgeViewEnd, k);
     const Vector3 drift(0.2f * std::sin(0.8f * age), 0.1f * std::sin(1.1f * age + 1.f), 0.f);
     position = h + offset + drift;
-    aim = h + camera.lookAtOffset;
+    // Past the head towards the shaft's mouth from behind; at the head from its side.
+    aim = h + glm::mix(camera.lookAtOffset, kEdgeAimEnd, k);
 }
 
 // ---- the drop ----
@@ -172,7 +173,7 @@ float DiveView::FieldOfView(const Vector3& position) {
 // goes down only once it is over the shaft.
 void DiveView::ConfineGoal(const Spring3& s, Vector3& goal) {
     Vector3 edge;
-    if (DeckEdge(edge) && s.value.z < edge.z + 1.5f) goal.y = std::max(goal.y, edge.y + 3.5f);
+    if (DeckEdge(edge) && s.value.z < edge.z + 0.8f) goal.y = std::max(goal.y, edge.y + 3.5f);
 }
 
 void DiveView::Confine(Spring3& s) {
@@ -193,7 +194,7 @@ void TowerView::Goal(VirtualCamera& camera, float age, Vector3& position, Vector
     if (!tower) return;
     Vector3 mid = tower->drawnPosition();
     if (Transform* snake = camera.group.get()) mid = glm::mix(mid, snake->drawnPosition(), Mathf::Clamp01(camera.groupWeight));
-    const float push = 1.f - std::min(0.3f, 0.06f * age);
+    const float push = 1.f - std::min(0.15f, 0.04f * age);
     const Vector3 drift(0.25f * std::sin(0.6f * age), 0.15f * std::sin(0.85f * age + 0.7f), 0.f);
     position = mid + camera.followOffset * push + drift;
     aim = mid + camera.lookAtOffset;

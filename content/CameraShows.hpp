@@ -93,7 +93,7 @@ protected:
 class DiveView final : public ShowRig {
 public:
     DiveView() {
-        smooth = {0.5f, 0.35f, 0.5f};
+        smooth = {0.45f, 0.35f, 0.35f};
         // The aim keeps up with a fast dive (the head sinks at up to four times its running
         // speed), and the lens's upward tilt is undone: the narrowing view stays centred on it.
         aimSmooth = {0.4f, -1.f, 0.4f};

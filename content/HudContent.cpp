@@ -156,7 +156,8 @@ void FlyToLength(const std::string& text, const Vector3& from, const Color& colo
 }
 
 void FlyingLabel::Update() {
-    age_ += runtime().time().deltaTime;
+    // On the read-outs' clock: it lands when the read-out answers, paused or not.
+    age_ += runtime().time().unscaledDeltaTime;
     auto* rt = ComponentCast<RectTransform>(transform());
     auto* text = GetComponent<Text>();
     if (!rt || !text) return;

@@ -497,9 +497,14 @@ void PadHighlight::Light(GameObject* pad, int paid) {
             }
             r->SetMaterial(glow_);
         }
-    // Under the resting head, in the open shaft beside it, towards the finish camera: the amount
-    // the win pays (the pad's own number stays on the pad).
-    Pop(pad->transform()->position() + Vector3(2.2f, -1.2f, -0.8f), paid, Vector3(0.f));
+    // Just under the resting head, a little towards the finish camera's side: the amount the win
+    // pays (the pad's own number stays on the pad).
+    Vector3 at = pad->transform()->position();
+    if (LevelManager* lm = LevelManager::Instance(); lm && lm->PlayerController) {
+        const Vector3 head = lm->PlayerController->transform()->position();
+        at = Vector3(head.x + 1.1f, head.y - 1.7f, head.z + 0.6f);
+    }
+    Pop(at, paid, Vector3(0.f));
 }
 
 void PadHighlight::Pop(const Vector3& at, int paid, const Vector3&) {
@@ -507,7 +512,7 @@ void PadHighlight::Pop(const Vector3& at, int paid, const Vector3&) {
     go->transform()->SetPosition(at);
     auto* label = go->AddComponent<TextMesh3D>();
     label->text = "+" + std::to_string(paid);
-    label->characterSize = 1.7f;
+    label->characterSize = 1.1f;
     label->color = Color::Hex(0xFFD23A);
     label->outlineColor = Color::Hex(0x3A1E00);
     label->outlineWidth = 0.14f;

@@ -30,6 +30,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "engine/render/TextMesh3D.hpp"
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -154,6 +155,12 @@ void BuildCameraRig(GameObject& go) {
 }  // namespace
 
 void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool isDebug) {
+    // Labels that face the camera (the pads' numbers, the amounts a win pays) turn to the view.
+    TextMesh3D::SetCameraRotationSource([]() -> std::optional<Quaternion> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        return cam->transform()->rotation();
+    });
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
