@@ -37,7 +37,9 @@ Usage: wyrmpath [options]
   --dump FILE           write the state dump as JSON at the end
   --trace FILE          write one JSON line per frame: frame, time, state, camera mode,
                         head (world), screen (the head in viewport 0..1 from the bottom
-                        left, null behind the camera), length, segments, camera (world)
+                        left, null behind the camera), length, segments, camera (world),
+                        drawn (the head as drawn) and drawnScreen, deckEdge ([top, z] at a
+                        shaft), hud (its share of the far field), stick (its drawn rectangles)
   --audio-out FILE      record everything the run plays into FILE, a 44,100 Hz stereo WAV
                         in step with game time (any frame time), with a cue marker named
                         after the clip at every sound's start

@@ -370,6 +370,8 @@ void BuildRoulette(GameObject& root) {
     wheel->raycastTarget = false;
     Place(wheel, {0.5f, 0.5f}, {0.f, -40.f}, {size, size});
     roulette->_PanBg = wheel->transform();
+    // Turned in the physics steps: drawn between them.
+    wheel->transform()->SetInterpolated(true);
     // Children 0 to 7: the won marks; then the prize labels, which the plan's table fills.
     const float pi = 3.14159265f;
     for (int i = 0; i < 8; ++i) {

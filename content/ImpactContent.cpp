@@ -14,6 +14,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/FinishArea.hpp"
+#include "game/items/TowerItem.hpp"
 #include "game/snake/PlayerController.hpp"
 #include "game/snake/SkinController.hpp"
 #include "game/snake/SnakeBodyTiling.hpp"
@@ -405,34 +406,87 @@ void CutShow::SetSnakeShown(bool shown) {
 
 void PadHighlight::LateUpdate() {
     const auto state = GameManager::GameState;
-    if (state == EnumGameState::InitLevel) {
-        if (shown_) Restore();
-        shown_ = false;
-        return;
-    }
-    if (shown_ || state != EnumGameState::Win) return;
     auto* fa = GetComponent<FinishArea>();
     LevelManager* lm = LevelManager::Instance();
-    if (!fa || fa->FinishType != FinishType::Down || !fa->DownGO || !lm || !lm->PlayerController) return;
+    if (state == EnumGameState::InitLevel) {
+        if (shown_ || !running_.empty() || core_) Restore();
+        shown_ = false;
+        showAge_ = 0.f;
+        return;
+    }
+    if (!fa || !lm || !lm->PlayerController) return;
+    PlayerController* pc = lm->PlayerController.get();
+    const float dt = runtime().time().deltaTime;
+    Transform* column = fa->DownGO ? fa->DownGO->transform()->Find("Shaft/FinishNumList") : nullptr;
+    if (fa->FinishType == FinishType::Down && column && !shown_ &&
+        (state == EnumGameState::MoveToFinishPoint || state == EnumGameState::EndShow)) {
+        showAge_ += dt;
+        RunLights(column, showAge_);
+    }
+    if (coreAge_ >= 0.f && core_) {
+        coreAge_ += dt;
+        const float k = std::clamp(coreAge_ / kRise, 0.f, 1.f);
+        const float e = 1.f - (1.f - k) * (1.f - k);
+        if (Transform* c = core_->transform()) {
+            const Vector3 s = c->localScale();
+            const float h = fa->TowerItem ? fa->TowerItem->transform()->Find("Crown")->localPosition().y - 0.3f : s.y;
+            c->SetLocalScale({s.x, std::max(0.01f, h * e), s.z});
+            c->SetLocalPosition({0.f, h * e * 0.5f, 0.f});
+        }
+    }
+    if (shown_ || state != EnumGameState::Win) return;
     shown_ = true;
-    Transform* column = fa->DownGO->transform()->Find("Shaft/FinishNumList");
-    if (!column) return;
-    const float headY = lm->PlayerController->transform()->position().y;
+    const int paid = pc->GetLength();
+    const Vector3 head = pc->transform()->position();
+    if (fa->FinishType == FinishType::Tower && fa->TowerItem) {
+        if (Transform* core = fa->TowerItem->transform()->Find("Core")) {
+            core_ = core->gameObject();
+            core_->SetActive(true);
+            coreAge_ = 0.f;
+        }
+        Pop(head + Vector3(0.f, 1.9f, 0.f), paid, Vector3(0.f));
+        return;
+    }
+    if (fa->FinishType != FinishType::Down || !column) return;
+    for (auto& [r, m] : running_)
+        if (MeshRenderer* mr = r.get()) mr->SetMaterial(m);
+    running_.clear();
     GameObject* best = nullptr;
     float bestGap = 1e9f;
     for (int i = 0; i < column->childCount(); ++i) {
         Transform* pad = column->GetChild(i);
         if (!pad->gameObject()->activeInHierarchy()) continue;
-        const float gap = std::fabs(pad->position().y - headY);
+        const float gap = std::fabs(pad->position().y - head.y);
         if (gap < bestGap) {
             bestGap = gap;
             best = pad->gameObject();
         }
     }
-    if (best) Light(best);
+    if (best) Light(best, paid);
 }
 
-void PadHighlight::Light(GameObject* pad) {
+void PadHighlight::RunLights(Transform* column, float t) {
+    const int n = column->childCount();
+    // Down the shaft from its mouth, a pad every hundredth of a second, in waves.
+    for (int i = 0; i < n; ++i) {
+        Transform* plate = column->GetChild(i)->Find("Plate");
+        auto* r = plate ? plate->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+        if (!r || !r->material()) continue;
+        auto it = std::find_if(running_.begin(), running_.end(), [r](const auto& e) { return e.first.get() == r; });
+        if (it == running_.end()) {
+            running_.push_back({Ref<MeshRenderer>(r), r->material()});
+            r->SetMaterial(std::make_shared<Material>(*r->material()));
+            it = running_.end() - 1;
+        }
+        const float phase = t * 7.f - float(i) * 0.55f;
+        const float wave = std::pow(std::max(0.f, std::sin(phase)), 6.f);
+        const Color base = it->second->emission;
+        auto m = std::const_pointer_cast<Material>(r->material());
+        m->emission = Color(base.r + 0.55f * wave, base.g + 0.42f * wave, base.b + 0.1f * wave, 0.f);
+    }
+}
+
+void PadHighlight::Light(GameObject* pad, int paid) {
     lit_ = pad;
     if (Transform* plate = pad->transform()->Find("Plate"))
         if (auto* r = plate->gameObject()->GetComponent<MeshRenderer>()) {
@@ -443,15 +497,22 @@ void PadHighlight::Light(GameObject* pad) {
             }
             r->SetMaterial(glow_);
         }
-    std::string text;
-    if (auto* label = pad->GetComponentInChildren<TextMesh3D>(true)) text = label->text;
-    if (text.empty()) return;
-    // Under the resting head, in the empty shaft below it, a little towards the finish camera.
+    // Just under the resting head, a little towards the finish camera's side: the amount the win
+    // pays (the pad's own number stays on the pad).
+    Vector3 at = pad->transform()->position();
+    if (LevelManager* lm = LevelManager::Instance(); lm && lm->PlayerController) {
+        const Vector3 head = lm->PlayerController->transform()->position();
+        at = Vector3(head.x + 1.1f, head.y - 1.7f, head.z + 0.6f);
+    }
+    Pop(at, paid, Vector3(0.f));
+}
+
+void PadHighlight::Pop(const Vector3& at, int paid, const Vector3&) {
     GameObject* go = GameObject::Create("PadScore");
-    go->transform()->SetPosition(pad->transform()->position() + Vector3(0.f, -1.6f, -1.2f));
+    go->transform()->SetPosition(at);
     auto* label = go->AddComponent<TextMesh3D>();
-    label->text = text;
-    label->characterSize = 1.9f;
+    label->text = "+" + std::to_string(paid);
+    label->characterSize = 1.1f;
     label->color = Color::Hex(0xFFD23A);
     label->outlineColor = Color::Hex(0x3A1E00);
     label->outlineWidth = 0.14f;
@@ -463,10 +524,16 @@ void PadHighlight::Light(GameObject* pad) {
 }
 
 void PadHighlight::Restore() {
+    for (auto& [r, m] : running_)
+        if (MeshRenderer* mr = r.get()) mr->SetMaterial(m);
+    running_.clear();
     if (GameObject* pad = lit_.get())
         if (Transform* plate = pad->transform()->Find("Plate"))
             if (auto* r = plate->gameObject()->GetComponent<MeshRenderer>(); r && original_) r->SetMaterial(original_);
     if (label_) Destroy(label_.get());
+    if (GameObject* core = core_.get()) core->SetActive(false);
+    core_.reset();
+    coreAge_ = -1.f;
     lit_.reset();
     label_.reset();
     original_.reset();
@@ -538,15 +605,16 @@ void BurstTowerFragments(SnakeFracture& fracture) {
         const float up = std::clamp(d.y / ext.y * 0.5f + 0.5f, 0.f, 1.f);  // 0 at the foot, 1 at the top
         float side = nx < 0.f ? -1.f : 1.f;
         if (std::fabs(nx) < 0.08f) side = (i % 2) ? -1.f : 1.f;
-        // Forward, past the snake's way and out over the sides: the chase camera sees them fly
-        // off ahead instead of into its face, and none comes to rest in the middle of the track.
-        // A fan forward: the upper pieces faster than the snake runs, pulling away from the chase
-        // camera, the foot tumbling a little way on along the deck.
-        body->SetVelocity({side * (0.8f + (1.5f + 3.f * std::fabs(nx)) * up + 0.8f * Hash01(21u, id)), 3.5f + 2.f * up + Hash01(22u, id),
-                           1.f + 10.f * up * up + 1.5f * Hash01(23u, id)});
+        // Out over the sides and up, and only a little forward: the upper pieces fly off the
+        // track altogether, the foot tumbles a little way round the tower's place, and the track
+        // ahead, where the next walls come into view, stays clear.
+        body->SetVelocity({side * (0.6f + (3.f + 3.f * std::fabs(nx)) * up + 1.2f * up * Hash01(21u, id)),
+                           3.f + 2.5f * up + Hash01(22u, id), 0.3f + 1.2f * Hash01(23u, id)});
         // Degrees per second.
         body->SetAngularVelocity({200.f + 250.f * Hash01(24u, id), 180.f * (Hash01(25u, id) - 0.5f),
                                   -side * (150.f + 200.f * Hash01(26u, id))});
+        // Moved by the physics steps: drawn between them.
+        piece->SetInterpolated(true);
         auto* sink = piece->gameObject()->AddComponent<FragmentSink>();
         sink->delay = 3.5f + Hash01(27u, id);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // The game's impact moments: a tower's pieces flung ahead, the cut tail scattering with a flash,
 // the pop and pulse of a wall, the reached pad lit at the end of the dive, and the win confetti.
 // All of it is presentation: no rule reads it, and it draws nothing from the level's random source.
@@ -118,20 +119,29 @@ private:
     int bursts_ = 0;
 };
 
-// On the finish area: when a dive onto the pads wins, the pad the head came to rest at lights up
-// and its number pops out large beside the snake; the next level puts the pad back.
+// The finish area's show. At a shaft: the pads' lights run down the shaft while the snake
+// waits at the edge and dives, and the pad it comes to rest at lights up gold with the amount the
+// win pays rising from it. At a finish tower: as the tower's shell bursts, a golden core rises
+// under the crown, so the snake comes to rest against it, and the amount pops over its head.
 class PadHighlight : public Engine::Component {
 public:
     void LateUpdate() override;
     // The pad lit now (null when none).
     Engine::GameObject* litPad() const { return lit_.get(); }
+    // Seconds of the core's rise.
+    static constexpr float kRise = 0.35f;
 
 private:
-    void Light(Engine::GameObject* pad);
+    void Light(Engine::GameObject* pad, int paid);
+    void Pop(const Engine::Vector3& at, int paid, const Engine::Vector3& towards);
+    void RunLights(Engine::Transform* column, float t);
     void Restore();
-    Engine::Ref<Engine::GameObject> lit_, label_;
+    Engine::Ref<Engine::GameObject> lit_, label_, core_;
     std::shared_ptr<Engine::Material> original_, glow_;
+    // Each pad's plate with its own material while the lights run, and the one it had.
+    std::vector<std::pair<Engine::Ref<Engine::MeshRenderer>, std::shared_ptr<Engine::Material>>> running_;
     bool shown_ = false;
+    float showAge_ = 0.f, coreAge_ = -1.f;
 };
 
 // The win confetti: paper pieces in depth in front of the finish camera, falling, swaying and

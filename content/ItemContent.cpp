@@ -16,6 +16,7 @@
 #include "game/flow/LevelEnums.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/CutItem.hpp"
+#include "content/HudContent.hpp"
 #include "game/items/FinishArea.hpp"
 #include "game/items/FinishNumList.hpp"
 #include "game/items/GameEndArea.hpp"
@@ -390,9 +391,11 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
 
 void BuildPad(GameObject& root, const ItemLooks& l, int label) {
     AddShape(root.transform(), "Plate", l.rounded, l.pad, {0, 0, 0}, {4.6f, 0.25f, 0.8f});
-    // Off the middle, where the diving snake passes; the finish camera stands off to the other side.
+    // Off the middle, where the diving snake passes, on the side the finish camera goes down;
+    // turned to whichever view looks at it.
     TextMesh3D* text = AddLabel(root.transform(), {1.25f, 0.45f, -0.45f}, 0.7f);
     text->text = std::to_string(label);
+    text->faceCamera = true;
 }
 
 void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
@@ -423,16 +426,29 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     }
     GameObject* endPoint = GameObject::Create("Down_EndPoint", dt);
     endPoint->transform()->SetLocalPosition({0, 0, 10.f});
+    // The top of the run-out's far end: the deck stops here and the shaft opens.
+    GameObject* deckEdge = GameObject::Create("DeckEdge", dt);
+    deckEdge->transform()->SetLocalPosition({0, 0, 12.f});
     GameObject* showStart = GameObject::Create("Down_ShowStartPoint", dt);
     showStart->transform()->SetLocalPosition({0, 0, 13.f});
     GameObject* shaft = GameObject::Create("Shaft", dt);
     Transform* st = shaft->transform();
     st->SetLocalPosition({0, 0, 14.f});
     const float depth = 64.f;
-    for (float side : {-1.f, 1.f})
-        AddShape(st, "Wall", l.box, l.shaft, {side * 2.7f, -depth * 0.5f, 0.3f}, {0.4f, depth, 4.6f});
-    AddShape(st, "Back", l.box, l.shaft, {0, -depth * 0.5f, 2.6f}, {5.8f, depth, 0.4f});
-    AddShape(st, "Lip", l.rounded, l.finish, {0, 0.05f, 2.6f}, {6.2f, 0.3f, 0.6f});
+    // In the shaft's frame: its walls' outer faces (the back wall 0.4 thick, the sides reaching
+    // to the land beside the track), its front open under the deck and walled beyond it.
+    const float front = kShaftFrontZ - 14.f, back = kShaftBackZ - 14.f, inner = back - 0.4f;
+    auto wall = [&](float x0, float x1, float z0, float z1) {
+        AddShape(st, "Wall", l.box, l.shaft, {(x0 + x1) * 0.5f, -depth * 0.5f, (z0 + z1) * 0.5f}, {x1 - x0, depth, z1 - z0});
+    };
+    wall(kShaftLeftX, -2.5f, front, inner);
+    wall(kShaftRightX - 0.6f, kShaftRightX, front, inner);
+    wall(kTrackHalfWidth, kShaftRightX - 0.6f, front, front + 0.4f);
+    AddShape(st, "Back", l.box, l.shaft, {(kShaftLeftX + kShaftRightX) * 0.5f, -depth * 0.5f, inner + 0.2f},
+             {kShaftRightX - kShaftLeftX, depth, 0.4f});
+    // A rim across the end of the road only: the view going down beside the snake passes
+    // close to the back wall further out.
+    AddShape(st, "Lip", l.rounded, l.finish, {0.f, 0.05f, inner + 0.2f}, {kTrackHalfWidth * 2.f + 0.4f, 0.3f, 0.6f});
     GameObject* column = GameObject::Create("FinishNumList", st);
     column->transform()->SetLocalPosition({0, 0, 2.f});
     auto* list = column->AddComponent<FinishNumList>();
@@ -475,6 +491,13 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
         tower->ChildModels.push_back(model);
     }
     AddShape(tt, "Crown", l.sphere, l.finish, {0, h + 0.3f, 0}, {2.f, 0.8f, 2.f});
+    // The golden core the broken shell leaves standing: the snake comes to rest against it, the
+    // crown on top (the finish show raises it).
+    auto core = PaletteMaterial("TowerCore", Color::Hex(0xFFC83A));
+    core->emission = Color(0.18f, 0.12f, 0.02f, 0.f);
+    GameObject* coreGo = AddShape(tt, "Core", l.cylinder, core, {0, h * 0.5f, 0}, {3.9f, h, 3.9f});
+    if (auto* r = coreGo->GetComponent<MeshRenderer>()) r->castShadows = true;
+    coreGo->SetActive(false);
     // Up the front just outside it (as on a track tower, always moving forward a little), over
     // the edge and up onto the crown.
     const std::vector<Vector3> path = {{0, 0.f, -3.6f},           {0, 0.06f, f - 0.45f},     {0, 0.7f, f - 0.22f},
@@ -521,17 +544,53 @@ void WallLook::LateUpdate() {
         case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frame = Color::Hex(0xC83200); break;
         case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frame = Color::Hex(0xB0101C); break;
     }
+    const float dt = runtime().time().deltaTime;
     if (wall->_isTrigger && !acted_) {
         acted_ = true;
-        PlayActed(Color::Hex(0x1B1B3A));
+        actedAge_ = 0.f;
+        PlayActed();
+    } else if (actedAge_ >= 0.f) {
+        actedAge_ += dt;
     }
     c.a = 0.88f;
+    Color glow(c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 0.f);
+    if (actedAge_ >= 0.f) {
+        // A white-hot flash, then the pane bursts open from the middle.
+        const float f = std::max(0.f, 1.f - actedAge_ / kFlash);
+        glow = Color(glow.r + f, glow.g + f, glow.b + f, 0.f);
+        if (Transform* pane = transform()->Find("Pane")) {
+            if (paneScale_.x <= 0.f) paneScale_ = pane->localScale();
+            const float k = std::clamp((actedAge_ - 0.05f) / kBurst, 0.f, 1.f);
+            const float open = 1.f - (1.f - k) * (1.f - k);
+            pane->SetLocalScale({paneScale_.x * (1.f - open), paneScale_.y * (1.f + 0.15f * open), paneScale_.z});
+            pane->gameObject()->SetActive(k < 1.f);
+        }
+    }
     Pane->color = c;
-    Pane->emission = Color(c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 0.f);
+    Pane->emission = glow;
     if (Frame) Frame->color = frame;
+
+    // Sinking once the head has gone by.
+    LevelManager* lm = LevelManager::Instance();
+    if (sinkAge_ < 0.f && lm && lm->PlayerController &&
+        lm->PlayerController->transform()->position().z > transform()->position().z + 0.6f) {
+        sinkAge_ = 0.f;
+        for (int i = 0; i < transform()->childCount(); ++i) {
+            Transform* part = transform()->GetChild(i);
+            parts_.push_back({Ref<Transform>(part), part->localPosition()});
+        }
+    } else if (sinkAge_ >= 0.f && sinkAge_ < kSink + 0.1f) {
+        sinkAge_ += dt;
+    }
+    if (sinkAge_ >= 0.f) {
+        const float k = std::clamp(sinkAge_ / kSink, 0.f, 1.f);
+        const float down = k * k * 3.6f;  // eases in, to below the deck
+        for (auto& [part, at] : parts_)
+            if (Transform* t = part.get()) t->SetLocalPosition(at - Vector3(0.f, down, 0.f));
+    }
 }
 
-void WallLook::PlayActed(const Color& colour) {
+void WallLook::PlayActed() {
     auto pulse = [](Transform* t, float strength) {
         if (!t) return;
         auto* p = t->gameObject()->GetComponent<SquashPulse>();
@@ -542,19 +601,13 @@ void WallLook::PlayActed(const Color& colour) {
     if (LevelManager* lm = LevelManager::Instance(); lm && lm->PlayerController)
         if (auto* skin = lm->PlayerController->GetComponent<SkinController>()) pulse(skin->HeadModelTrans.get(), 0.3f);
     auto* wall = GetComponent<NumWallItem>();
+    const Vector3 centre = transform()->position() + Vector3(0.f, 1.5f, 0.f);
+    PlayFlash(centre, 1.1f);
     if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
-    GameObject* go = GameObject::Create("WallPop");
-    go->transform()->SetPosition(transform()->position() + Vector3(0.f, 3.4f, -0.3f));
-    auto* label = go->AddComponent<TextMesh3D>();
-    label->text = wall->NumTextPro->text;
-    label->characterSize = 1.3f;
-    label->color = Color::White();
-    label->outlineColor = colour;
-    label->outlineWidth = 0.12f;
-    label->faceCamera = true;
-    auto* pop = go->AddComponent<FloatingPop>();
-    pop->duration = 0.75f;
-    pop->rise = 1.8f;
+    // The number leaves the wall for the length read-out, which answers when it lands.
+    const bool gain = wall->DoorNumType == EnumDoorNumType::Add || wall->DoorNumType == EnumDoorNumType::Mult;
+    FlyToLength(wall->NumTextPro->text, wall->NumTextPro->transform()->position(), gain ? Color::Hex(0x18B85A) : Color::Hex(0xE8412A));
+    wall->NumTextPro->gameObject()->SetActive(false);
 }
 
 void RegisterItemContent(Runtime& rt) {

@@ -252,10 +252,23 @@ void DressLevel(Transform& levelRoot, const LevelCfgData& level, int levelIndex)
     Transform* st = scenery->transform();
     const ThemeMaterials& m = SharedThemeMaterials();
     const float endZ = level.FinishPos.z + 40.f, startZ = -30.f;
-    // The land on both sides, a little below the deck so the track's edge shows.
-    for (float side : {-1.f, 1.f})
-        AddShape(st, "Land", m.box, m.ground, {side * 24.f, -0.85f, (startZ + endZ) * 0.5f}, {40.f, 1.f, endZ - startZ})
+    // The land on both sides, a little below the deck so the track's edge shows; beside a shaft
+    // that reaches out past the track, around its mouth.
+    auto land = [&](float x0, float x1, float z0, float z1) {
+        AddShape(st, "Land", m.box, m.ground, {(x0 + x1) * 0.5f, -0.85f, (z0 + z1) * 0.5f}, {x1 - x0, 1.f, z1 - z0})
             ->GetComponent<MeshRenderer>()->castShadows = false;
+    };
+    const float outer = kTrackHalfWidth + 40.f;
+    land(-outer, -kTrackHalfWidth, startZ, endZ);
+    const LevelManager* lm = LevelManager::Instance();
+    if (lm && lm->FinishArea && lm->FinishArea->FinishType == FinishType::Down) {
+        const float z0 = level.FinishPos.z + kShaftFrontZ, z1 = level.FinishPos.z + kShaftBackZ;
+        land(kTrackHalfWidth, outer, startZ, z0);
+        land(kShaftRightX, outer, z0, z1);
+        land(kTrackHalfWidth, outer, z1, endZ);
+    } else {
+        land(kTrackHalfWidth, outer, startZ, endZ);
+    }
     for (const PropPlacement& p : RoadsideProps(levelIndex, level.FinishPos.z - 2.f)) BuildProp(st, m, p);
 
     // A level whose best length is deeper than the finish holds (a design fault, logged at the

@@ -17,6 +17,10 @@ inline constexpr float kHeadHalfWidth = 0.5f;
 inline constexpr float kTrackHalfWidth = 3.5f + kHeadHalfWidth;
 inline constexpr float kPadInterval = 1.5f;      // between two pads of the shaft
 inline constexpr int kAuthoredPads = 40;         // the finish's pads before a level asks for more
+// The shaft of a drop finish in the finish area's frame: it opens where the run-out's deck ends
+// and reaches out past the track on the side of the pads' numbers, where the finish camera goes
+// down beside the diving snake. Outer faces.
+inline constexpr float kShaftFrontZ = 12.f, kShaftBackZ = 16.8f, kShaftLeftX = -4.f, kShaftRightX = 10.1f;
 
 // The materials a world recolours: shared by every piece that draws with them, so a new theme
 // repaints the track, the finish and the scenery at once.

@@ -1,5 +1,6 @@
 #include "content/MainScene.hpp"
 #include "content/BackKey.hpp"
+#include "content/CameraShows.hpp"
 #include "content/DailyRewardContent.hpp"
 #include "content/RewardContent.hpp"
 #include "game/ads/RewardTables.hpp"
@@ -13,6 +14,7 @@
 #include "content/ImpactContent.hpp"
 #include "content/LevelContent.hpp"
 #include "content/PanelContent.hpp"
+#include "content/PopupFlowContent.hpp"
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeContent.hpp"
@@ -29,6 +31,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "engine/render/TextMesh3D.hpp"
 #include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelManager.hpp"
@@ -72,8 +75,6 @@ GameObject* SpawnWired(const std::string& name, const std::function<void(GameObj
 
 namespace {
 
-constexpr float kLensTilt = 14.f;  // degrees above the aim
-
 // A virtual camera object: the brain on the main camera takes its view from whichever is shown.
 // Until it has a target it waits where it would frame the start line from.
 GameObject* AddRigCamera(Transform* parent, const std::string& name, const Vector3& offset, float damping) {
@@ -99,27 +100,31 @@ void BuildCameraRig(GameObject& go) {
     // Play: high behind, the snake in the lower third and two or three rows of walls ahead. A
     // tower climb lifts the snake by up to six units in a second and a half: the view rises
     // slowly and turns softly, so the track holds still while the snake goes over the top.
-    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 9.f, -10.f}, 0.25f);
+    // (The play view's spring trails the head by a quarter second's run along the track.)
+    cm->MainCineCamera = AddRigCamera(t, "MainCineCamera", {0.f, 9.f, -8.75f}, 0.25f);
     RigOf(cm->MainCineCamera)->verticalDamping = 0.9f;
     RigOf(cm->MainCineCamera)->lookAtDamping = 0.3f;
+    cm->MainCineCamera->AddComponent<PlayView>();
     // End show: high behind and a little to the right, aimed past the head at the shaft's mouth,
     // so the snake at the edge and the first pad with its number are both in the picture.
     cm->EndShowCamera = AddRigCamera(t, "EndShowCamera", {1.5f, 6.5f, -9.f}, 0.5f);
     RigOf(cm->EndShowCamera)->lookAtOffset = {0.6f, -1.5f, 3.f};
     RigOf(cm->EndShowCamera)->blendAboutAim = true;
-    // Finish: in front of the shaft's open face, on the side of the pads' numbers, so the snake
-    // dropping down the middle never covers them. On the same side as the end show: the hand-over
-    // swings about the head instead of crossing over the body lying on the run-out.
+    cm->EndShowCamera->AddComponent<EdgeView>();
+    // Finish: over the deck's edge and down the shaft's mouth above the diving head, on the side
+    // of the pads' numbers (the dive view places it).
     cm->FinishCamera = AddRigCamera(t, "FinishCamera", {3.5f, 3.f, -11.f}, 0.3f);
     RigOf(cm->FinishCamera)->lookAtOffset = {0.4f, -1.f, 0.f};
     RigOf(cm->FinishCamera)->blendAboutAim = true;
+    cm->FinishCamera->AddComponent<DiveView>();
     // Finish tower: back, high (over the finish gate) and to the side, framing the tower and the
     // snake together (the snake is wired in as the second target once it exists).
-    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {3.f, 8.5f, -17.f}, 0.6f);
+    cm->EndShowTowerCamera = AddRigCamera(t, "EndShowTowerCamera", {3.2f, 7.5f, -12.5f}, 0.6f);
     RigOf(cm->EndShowTowerCamera)->groupWeight = 0.5f;
     RigOf(cm->EndShowTowerCamera)->lookAtOffset = {0.f, 0.5f, 0.f};
     RigOf(cm->EndShowTowerCamera)->lookAtDamping = 0.4f;
     RigOf(cm->EndShowTowerCamera)->blendAboutAim = true;
+    cm->EndShowTowerCamera->AddComponent<TowerView>();
     GameObject* confetti = GameObject::Create("WinColored", t);
     std::vector<std::shared_ptr<Material>> paper;
     for (uint32_t hex : {0xFFE03Au, 0xFF4D6Du, 0x3EC6FFu, 0x35E0A1u, 0xB070FFu, 0xFF9A3Cu}) {
@@ -136,18 +141,27 @@ void BuildCameraRig(GameObject& go) {
     // so the target sits in the lower part of a portrait screen with the way ahead above it.
     GameObject* camera = GameObject::Create("Main Camera", t);
     auto* brain = camera->AddComponent<CameraBrain>();
+    // The views hand over among themselves without a jump; a shake turns the view.
     brain->defaultBlend = 0.8f;
+    brain->blendStyle = CameraBlendStyle::Cut;
+    brain->impulseTurns = 3.5f;
     GameObject* lens = GameObject::Create("Lens", camera->transform());
     lens->SetTag("MainCamera");
     lens->transform()->SetLocalEulerAngles({-kLensTilt, 0.f, 0.f});
     auto* cam = lens->AddComponent<Camera>();
     cam->backgroundColor = Color::Hex(0xDDF3FF);
-    cam->fieldOfView = 55.f;
+    cam->fieldOfView = kLensFieldOfView;
 }
 
 }  // namespace
 
 void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool isDebug) {
+    // Labels that face the camera (the pads' numbers, the amounts a win pays) turn to the view.
+    TextMesh3D::SetCameraRotationSource([]() -> std::optional<Quaternion> {
+        Camera* cam = Camera::main();
+        if (!cam) return std::nullopt;
+        return cam->transform()->rotation();
+    });
     SpawnWired("DataManager", [&](GameObject& go) {
         auto* dm = go.AddComponent<DataManager>();
         dm->GameDataCfg = configs.game;
@@ -247,6 +261,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         if (popups.day7)
             if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);
     });
+    BuildSkinReveal(ui->transform());
     BuildAppNetwork(ui->transform());
     BuildBackKey(ui->transform());
     BuildPlanTestCanvas(isDebug);

@@ -1,5 +1,6 @@
 #include "content/UiKit.hpp"
 #include "content/PanelContent.hpp"
+#include "content/HudContent.hpp"
 #include <string>
 #include "content/MainScene.hpp"
 #include "content/ShopUiContent.hpp"
@@ -167,7 +168,7 @@ void BuildTopPanel(GameObject& root) {
     Image* pill = UiBuilder::CreateImage("CoinPill", t, Rounded(48.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
     pill->raycastTarget = false;
     Place(pill, {0.f, 1.f}, {36.f, -44.f}, {360.f, 110.f});
-    Image* coin = Icon(pill->transform(), "CoinIcon", Kind::Coin, 92.f, Ui::Gold);
+    Image* coin = CoinIcon(pill->transform(), "CoinIcon", 92.f);
     Place(coin, {0.f, 0.5f}, {10.f, 0.f}, {92.f, 92.f});
     Text* money = UiBuilder::CreateText("MoneyText", pill->transform(), "0", 58.f, Ui::White, TextAnchor::MiddleLeft);
     money->rectTransform()->Stretch(118.f, 0.f, 20.f, 0.f);
@@ -192,6 +193,7 @@ void BuildGamePanel(GameObject& root) {
     // First child, so everything else on the panel sits above the steering area.
     FloatingJoystick* stick = FloatingJoystick::Create(t, "Joystick", 300.f);
     panel->Joystick = stick;
+    DressStick(*stick);
 
     // The in-play group: level progress and the length read-out, shown only while playing (the
     // main panel's ladder tells the level before that).
@@ -199,39 +201,27 @@ void BuildGamePanel(GameObject& root) {
     playingRect->Stretch();
     GameObject* playing = playingRect->gameObject();
     t = playingRect;
-    RectTransform* bar = UiBuilder::CreateRect("LevelBar", t);
-    bar->Place({0.5f, 1.f}, {0.f, -210.f}, {820.f, 130.f});
-    Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::PrimaryEdge, Ui::Primary));
-    badge->raycastTarget = false;
-    Place(badge, {0.f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
-    Text* level = UiBuilder::CreateText("LevelText", badge->transform(), "1", 62.f, Ui::White);
-    level->rectTransform()->Stretch();
-    Outline(level, Ui::PrimaryEdge, 3.f);
-    panel->LevelText = level;
-    Image* track = UiBuilder::CreateImage("ProgressTrack", bar, Rounded(20.f), Color(0.17f, 0.14f, 0.31f, 0.45f));
-    track->raycastTarget = false;
-    Place(track, {0.5f, 0.5f}, {40.f, 0.f}, {560.f, 48.f});
-    Image* fill = FillBar(track->transform(), "LevelProgresImg", Ui::Primary);
-    panel->LevelProgresImg = fill;
-    Image* goal = UiBuilder::CreateImage("GoalBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::GreenEdge, Ui::Green));
-    goal->raycastTarget = false;
-    Place(goal, {1.f, 0.5f}, {0.f, 0.f}, {110.f, 110.f});
-    Image* star = Icon(goal->transform(), "Icon", Kind::Star, 66.f, Ui::White);
-    Place(star, {0.5f, 0.5f}, {0.f, 0.f}, {66.f, 66.f});
-
-    // Under the level badge at the left edge: the track ahead and the towers' prices meet in the
-    // middle of the view, which the pill must not hide.
-    Image* lenPill = UiBuilder::CreateImage("LengthPill", t, Rounded(50.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
-    lenPill->raycastTarget = false;
-    Place(lenPill, {0.f, 1.f}, {40.f, -370.f}, {270.f, 100.f});
-    Text* len = UiBuilder::CreateText("NumText", lenPill->transform(), "0 m", 64.f, Ui::White);
-    len->rectTransform()->Stretch(14.f, 0.f, 14.f, 0.f);
-    len->resizeTextForBestFit = true;
-    len->resizeTextMinSize = 30.f;
-    len->resizeTextMaxSize = 64.f;
-    Outline(len, Color(0.17f, 0.14f, 0.31f, 0.6f), 3.f);
-    panel->NumText = len;
+    // The panel's own read-outs, which the game sets; the look below draws them.
+    HudPieces rule = BuildHudPieces(t);
+    for (Graphic* g : playing->GetComponentsInChildren<Graphic>(true)) g->color.a = 0.f;
+    for (Text* x : playing->GetComponentsInChildren<Text>(true)) x->effect = Text::Effect::None;
+    panel->LevelText = rule.levelText;
+    panel->LevelProgresImg = rule.progress;
+    panel->NumText = rule.lengthText;
     panel->GamePlayingGO = playing;
+
+    RectTransform* look = UiBuilder::CreateRect("PlayHud", root.transform());
+    look->Stretch();
+    RectTransform* strip = UiBuilder::CreateRect("Strip", look);
+    strip->Stretch();
+    strip->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.f;
+    auto* hud = look->gameObject()->AddComponent<PlayHud>();
+    hud->Playing = playing;
+    hud->LevelSource = rule.levelText;
+    hud->ProgressSource = rule.progress;
+    hud->Strip = strip;
+    hud->Shown = BuildHudPieces(strip);
+    strip->gameObject()->SetActive(false);
 }
 
 void BuildSettingPanel(GameObject& root) {
@@ -469,7 +459,7 @@ GameObject* BuildCoinNoHint(Transform* canvas) {
         back->type = Image::Type::Sliced;
         back->color = Color(0.17f, 0.14f, 0.31f, 0.92f);
         back->raycastTarget = false;
-        Image* coin = Icon(go.transform(), "CoinIcon", Kind::Coin, 90.f, Ui::Gold);
+        Image* coin = CoinIcon(go.transform(), "CoinIcon", 90.f);
         Place(coin, {0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
         Text* text = Label(go.transform(), "Text", "Not enough coins", "金币不足", 56.f, Ui::White);
         text->rectTransform()->Stretch(150.f, 10.f, 40.f, 10.f);

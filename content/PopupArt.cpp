@@ -229,11 +229,19 @@ std::shared_ptr<Sprite> Burst() {
 
 std::shared_ptr<Sprite> Coin(int s) {
     return Cached("Coin" + std::to_string(s), [s] {
-        const V2 c(s * 0.5f);
+        // The one coin of the game: a gold face over its darker edge (its thickness, below), a
+        // shade on the lower right, a raised ring and star, a glint on the upper left.
+        const float r = s * 0.46f;
+        const V2 c(s * 0.5f, s * 0.53f);
+        const V2 down(0.f, -s * 0.06f);
+        const Color shade(Ui::GoldEdge.r, Ui::GoldEdge.g, Ui::GoldEdge.b, 0.55f);
         return Paint("Coin", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 1); }, Ui::GoldEdge},
-                      {[=](V2 p) { return Disc(p, c + V2(0, 2), s * 0.5f - 5); }, Ui::Gold},
-                      {[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), s * 0.28f)) - 2.5f; }, Ui::GoldEdge}});
+                     {{[=](V2 p) { return Disc(p, c + down, r); }, Color::Hex(0xC77A00)},
+                      {[=](V2 p) { return Disc(p, c, r); }, Ui::Gold},
+                      {[=](V2 p) { return std::max(Disc(p, c, r), -Disc(p, c + V2(-s * 0.07f, s * 0.07f), r)); }, shade},
+                      {[=](V2 p) { return std::fabs(Disc(p, c, r * 0.66f)) - s * 0.03f; }, Ui::GoldEdge},
+                      {[=](V2 p) { return Star(p, c, r * 0.38f, 0.45f); }, Ui::GoldEdge},
+                      {[=](V2 p) { return Disc(p, c + V2(-r * 0.42f, r * 0.44f), r * 0.15f); }, Color(1.f, 1.f, 0.92f, 0.75f)}});
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Automation.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PlanManager.hpp"
+#include "game/flow/CameraManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/rewards/CaptureScreens.hpp"
 #include "game/rewards/Flop.hpp"
@@ -223,11 +224,14 @@ void BuildBoxes(GameObject& root) {
 // ---- the online gift: an icon on screen and a collect dialog
 
 // Shows the gift's icon only over the level itself (the main panel before a run, the HUD during
-// it); any other panel or popup on the canvas is a card the icon must not sit on, and the end
-// show's view is filled with the pads' numbers and the finish. The accrual runs on regardless.
+// it); any other panel or popup on the canvas is a card the icon must not sit on, and from the
+// finish line on the view is the end show's. It fades in and out rather than popping; the accrual
+// runs on regardless.
 class OnlineIconOnHud : public Component {
 public:
     Ref<GameObject> Icon, Dialog;
+    float alpha = 1.f;
+    static constexpr float kFade = 0.2f;  // seconds
     void LateUpdate() override {
         GameObject* icon = Icon.get();
         Transform* canvas = transform()->parent();
@@ -235,8 +239,12 @@ public:
         static const std::set<std::string> kHud = {"GamePanel", "MainPanel", "TopPanel", "CoinAnimation"};
         static const std::map<std::string, std::string> kCards = {{"AppNetwork", "_Popup"}, {"DebugPanel", "PanelGO"}};
         const EnumGameState state = GameManager::GameState;
-        bool clear = !(Dialog && Dialog->activeSelf()) && state != EnumGameState::EndShow &&
-                     state != EnumGameState::EndShow_Tower;
+        const auto* cm = CameraManager::Instance();
+        const bool finishing = state == EnumGameState::MoveToFinishPoint || state == EnumGameState::EndShow ||
+                               state == EnumGameState::EndShow_Tower || state == EnumGameState::Win ||
+                               (cm && cm->curMode() == EnumCameraMode::EndShowTower);
+        bool clear = !(Dialog && Dialog->activeSelf()) && !finishing;
+        bool card = false;
         for (auto& ch : canvas->gameObject()->children()) {
             if (ch.get() == gameObject() || !ch->activeSelf() || kHud.count(ch->name())) continue;
             // The network watcher and a debug run's panel stay active; only their cards count.
@@ -244,9 +252,17 @@ public:
                 Transform* popup = ch->transform()->Find(card->second);
                 if (!popup || !popup->gameObject()->activeSelf()) continue;
             }
-            clear = false;
+            card = true;
         }
-        if (icon->activeSelf() != clear) icon->SetActive(clear);
+        // Under a card it goes at once: the card is drawn over where it was.
+        if (card) alpha = 0.f;
+        const float dt = runtime().time().unscaledDeltaTime;
+        alpha = clear && !card ? std::min(1.f, alpha + dt / kFade) : std::max(0.f, alpha - dt / kFade);
+        auto* group = icon->GetComponent<CanvasGroup>();
+        if (!group) group = icon->AddComponent<CanvasGroup>();
+        group->alpha = alpha;
+        const bool active = alpha > 0.f;
+        if (icon->activeSelf() != active) icon->SetActive(active);
     }
 };
 

@@ -1,4 +1,6 @@
 #include "content/UiKit.hpp"
+#include "content/PopupFlowContent.hpp"
+#include "content/PopupArt.hpp"
 #include "content/ShopUiContent.hpp"
 #include <algorithm>
 #include <string>
@@ -41,7 +43,7 @@ Image* Card(Transform* parent, Vector2 pos, Vector2 size, Color header, const st
 Text* CoinAmount(Transform* parent, const std::string& name, Vector2 pos, float size, Color color) {
     RectTransform* row = UiBuilder::CreateRect(name + "Row", parent);
     row->Place({0.5f, 0.5f}, pos, {600.f, size * 1.4f});
-    Image* coin = Icon(row, "CoinIcon", Kind::Coin, size * 1.1f, Ui::Gold);
+    Image* coin = CoinIcon(row, "CoinIcon", size * 1.1f);
     Place(coin, {0.5f, 0.5f}, {-size * 1.1f, 0.f}, {size * 1.1f, size * 1.1f});
     Text* t = UiBuilder::CreateText(name, row, "0", size, color, TextAnchor::MiddleLeft);
     Place(t, {0.5f, 0.5f}, {size * 1.2f, 0.f}, {size * 3.2f, size * 1.3f});
@@ -62,15 +64,19 @@ GameObject* Badge(Transform* tile, const std::string& name, Color color, Kind ki
 void BuildResultPanel(GameObject& root) {
     Rect(root)->Stretch();
     auto* panel = root.AddComponent<ResultPanel>();
+    auto* under = root.AddComponent<CardUnderPopup>();
     Transform* t = root.transform();
     Image* dim = UiBuilder::CreateImage("Dim", t, nullptr, Color(0.1f, 0.07f, 0.2f, 0.62f));
     dim->rectTransform()->Stretch();
+    under->Parts.emplace_back(dim->gameObject());
 
     // Win page.
     GameObject* win = UiBuilder::CreateRect("WinPanelGO", t)->gameObject();
     dynamic_cast<RectTransform*>(win->transform())->Stretch();
     panel->WinPanelGO = win;
     Image* wc = Card(win->transform(), {0.f, 80.f}, {900.f, 1180.f}, Ui::Green, "Level complete!", "闯关成功！");
+    under->Parts.emplace_back(wc->gameObject());
+    if (Transform* shadow = win->transform()->Find("Shadow")) under->Parts.emplace_back(shadow->gameObject());
     Transform* w = wc->transform();
     for (int i = 0; i < 3; ++i) {
         Image* star = Icon(w, "Star", Kind::Star, i == 1 ? 170.f : 130.f, Ui::Gold);
@@ -93,7 +99,7 @@ void BuildResultPanel(GameObject& root) {
     Outline(x3, Ui::GreenEdge, 3.f);
     RectTransform* adsRow = UiBuilder::CreateRect("AdsAmount", ads->transform());
     adsRow->Place({0.5f, 0.5f}, {70.f, -38.f}, {460.f, 70.f});
-    Image* coin = Icon(adsRow, "CoinIcon", Kind::Coin, 60.f, Ui::Gold);
+    Image* coin = CoinIcon(adsRow, "CoinIcon", 60.f);
     Place(coin, {0.5f, 0.5f}, {-70.f, 0.f}, {60.f, 60.f});
     Text* adsMoney = UiBuilder::CreateText("AdsMoneyText", adsRow, "0", 58.f, Ui::White, TextAnchor::MiddleLeft);
     Place(adsMoney, {0.5f, 0.5f}, {80.f, 0.f}, {220.f, 70.f});
@@ -117,6 +123,8 @@ void BuildResultPanel(GameObject& root) {
     dynamic_cast<RectTransform*>(fail->transform())->Stretch();
     panel->FailPanelGO = fail;
     Image* fc = Card(fail->transform(), {0.f, 60.f}, {900.f, 1000.f}, Ui::Red, "Cut short!", "挑战失败");
+    under->Parts.emplace_back(fc->gameObject());
+    if (Transform* shadow = fail->transform()->Find("Shadow")) under->Parts.emplace_back(shadow->gameObject());
     Transform* f = fc->transform();
     Image* heart = UiBuilder::CreateImage("ReviveBadge", f, SpriteFactory::Circle(256), Ui::Lilac);
     heart->raycastTarget = false;
@@ -257,7 +265,7 @@ void BuildSkinTile(GameObject& root) {
     Image* tag = UiBuilder::CreateImage("PriceTag", b->transform(), Rounded(26.f), Ui::Ink);
     tag->raycastTarget = false;
     Place(tag, {0.5f, 0.f}, {0.f, 12.f}, {150.f, 54.f});
-    Image* coin = Icon(tag->transform(), "CoinIcon", Kind::Coin, 38.f, Ui::Gold);
+    Image* coin = CoinIcon(tag->transform(), "CoinIcon", 38.f);
     Place(coin, {0.f, 0.5f}, {10.f, 0.f}, {38.f, 38.f});
     Text* price = UiBuilder::CreateText("PriceText", tag->transform(), "", 38.f, Ui::White, TextAnchor::MiddleCenter);
     price->raycastTarget = false;
@@ -336,7 +344,7 @@ void BuildShopPanel(GameObject& root) {
 
     Button* buy = ChunkyButton(t, "BtnEvent_BuySkinByMoney", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {-230.f, 175.f},
                                {440.f, 150.f}, Call(panel, &ShopPanel::BtnEvent_BuySkinByMoney));
-    Image* coin = Icon(buy->transform(), "CoinIcon", Kind::Coin, 84.f, Ui::Gold);
+    Image* coin = CoinIcon(buy->transform(), "CoinIcon", 84.f);
     Place(coin, {0.5f, 0.5f}, {-110.f, 5.f}, {84.f, 84.f});
     Text* price = UiBuilder::CreateText("PriceText", buy->transform(), "300", 72.f, Ui::White, TextAnchor::MiddleLeft);
     Place(price, {0.5f, 0.5f}, {60.f, 5.f}, {220.f, 90.f});
@@ -363,8 +371,8 @@ void BuildShopPanel(GameObject& root) {
 void BuildCoin(GameObject& root) {
     Rect(root)->SetSizeDelta({100.f, 100.f});
     Image* img = root.AddComponent<Image>();
-    img->sprite = SpriteFactory::Icon(Kind::Coin, 128);
-    img->color = Ui::Gold;
+    img->sprite = PopupArt::Coin(128);
+    img->color = Ui::White;
     img->raycastTarget = false;
 }
 

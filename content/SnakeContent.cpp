@@ -32,6 +32,8 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     head->SetTag("Player");
     head->SetLayer(static_cast<int>(EnumGameLayer::Player));
     Transform* ht = head->transform();
+    // Moved in fixed steps: drawn between them.
+    ht->SetInterpolated(true);
     // The skin puts its head and tail models under these holders.
     GameObject* headModels = GameObject::Create("HeadModelTrans", ht);
     GameObject* follow = GameObject::Create("FollowPoint", ht);
@@ -40,6 +42,7 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     anchor->AddComponent<UprightAnchor>();
     GameObject* camTarget = GameObject::Create("CameraTarget", anchor->transform());
     GameObject* trail = GameObject::Create("TrailTrans", ht);
+    trail->transform()->SetInterpolated(true);
     GameObject* tailModels = GameObject::Create("TarilModelTrans", trail->transform());
     // Driven by move-to every step: no gravity, no tumbling.
     auto* rb = head->AddComponent<Rigidbody>();
@@ -60,7 +63,12 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     auto* spline = body->AddComponent<Spline>();
     auto* smoother = body->AddComponent<SplineSmoother>();
     GameObject* nodes = GameObject::Create("Nodes", body->transform());
+    // The body as drawn: the segments between their fixed steps. Same space as the spline.
+    GameObject* drawnBody = GameObject::Create("DrawnBody", body->transform());
+    auto* drawnSpline = drawnBody->AddComponent<Spline>();
+    auto* drawnSmoother = drawnBody->AddComponent<SplineSmoother>();
     auto* tiling = body->AddComponent<SnakeBodyTiling>();
+    tiling->DrawSpline = drawnSpline;
     tiling->Mesh = l.bodyMesh;
     tiling->HullMesh = l.bodyHull;
     tiling->Material = l.bodyMaterial;
@@ -77,6 +85,8 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     pc->CameraMaxPos = {0, 2.5f, -4.f};
     pc->Spline = spline;
     pc->Smoother = smoother;
+    pc->DrawSpline = drawnSpline;
+    pc->DrawSmoother = drawnSmoother;
     pc->GeneratedTrans = nodes->transform();
     pc->FollowPoint = follow->transform();
     pc->SegmentCount = kSegmentCount;

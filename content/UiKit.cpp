@@ -1,4 +1,5 @@
 #include "content/UiKit.hpp"
+#include "content/PopupArt.hpp"
 #include "game/ui/LanguageText.hpp"
 
 namespace Wyrmpath::Content::UiKit {
@@ -74,6 +75,14 @@ Image* ChunkyFace(Button* b) {
 
 Image* Icon(Transform* parent, const std::string& name, SpriteFactory::IconKind kind, float size, Color color) {
     Image* i = UiBuilder::CreateImage(name, parent, SpriteFactory::Icon(kind, 128), color);
+    i->raycastTarget = false;
+    i->preserveAspect = true;
+    i->rectTransform()->SetSizeDelta({size, size});
+    return i;
+}
+
+Image* CoinIcon(Transform* parent, const std::string& name, float size) {
+    Image* i = UiBuilder::CreateImage(name, parent, PopupArt::Coin(128), Color::White());
     i->raycastTarget = false;
     i->preserveAspect = true;
     i->rectTransform()->SetSizeDelta({size, size});

@@ -57,6 +57,8 @@ void Outline(Engine::Text* t, Engine::Color c, float width = 3.f);
 Engine::Image* FillBar(Engine::Transform* track, const std::string& name, Engine::Color color);
 Engine::Image* Icon(Engine::Transform* parent, const std::string& name, Engine::SpriteFactory::IconKind kind, float size,
                     Engine::Color color);
+// The game's one coin (the shaded one of the popups), `size` canvas units across.
+Engine::Image* CoinIcon(Engine::Transform* parent, const std::string& name, float size);
 
 // The click sound and a handler on a button.
 template <class Fn>

@@ -28,7 +28,7 @@ void VirtualCamera::OnDisable() { CameraSystem::Get(runtime()).Unregister(this);
 namespace {
 Vector3 TowardGroup(const VirtualCamera& c, const Vector3& p) {
     Transform* g = c.groupWeight > 0.f ? c.group.get() : nullptr;
-    return g ? glm::mix(p, g->position(), Mathf::Clamp01(c.groupWeight)) : p;
+    return g ? glm::mix(p, g->drawnPosition(), Mathf::Clamp01(c.groupWeight)) : p;
 }
 
 // Turns `a` toward `b` by the fraction e of the angle between them, the length going linearly.
@@ -52,7 +52,7 @@ Vector3 SwingOffset(const Vector3& a, const Vector3& b, float e) {
 bool VirtualCamera::AimPoint(Vector3& out) const {
     Transform* l = lookAt.get();
     if (!l) return false;
-    out = TowardGroup(*this, l->position() + lookAtOffset);
+    out = TowardGroup(*this, l->drawnPosition() + lookAtOffset);
     return true;
 }
 
@@ -62,7 +62,7 @@ void VirtualCamera::UpdateState(float dt) {
     Quaternion rot = t->rotation();
     auto toGroup = [&](const Vector3& p) { return TowardGroup(*this, p); };
     if (Transform* f = follow.get()) {
-        Vector3 want = toGroup(f->position()) + (offsetInTargetSpace ? f->rotation() * followOffset : followOffset);
+        Vector3 want = toGroup(f->drawnPosition()) + (offsetInTargetSpace ? f->drawnRotation() * followOffset : followOffset);
         if (fresh_) {
             pos = want;
         } else {
@@ -72,12 +72,13 @@ void VirtualCamera::UpdateState(float dt) {
         }
     }
     if (Transform* l = lookAt.get()) {
-        Vector3 dir = toGroup(l->position() + lookAtOffset) - pos;
+        Vector3 dir = toGroup(l->drawnPosition() + lookAtOffset) - pos;
         if (glm::length(dir) > 1e-6f) {
             Quaternion want = LookRotation(dir, Vec3::up);
             rot = fresh_ ? want : Slerp(rot, want, DampFraction(dt, lookAtDamping));
         }
     }
+    if (auto* ext = GetComponent<CameraExtension>(); ext && ext->enabled()) ext->PostPipeline(*this, pos, rot, dt);
     t->SetPositionAndRotation(pos, rot);
     fresh_ = false;
 }
@@ -135,7 +136,11 @@ void CameraBrain::UpdateBrain(float dt, double now) {
         poseRotation_ = rot;
         hasPose_ = true;
     }
-    self->SetPositionAndRotation(pose_ + sys.ImpulseAt(now) * impulseGain, poseRotation_);
+    const Vector3 shake = sys.ImpulseAt(now) * impulseGain;
+    if (impulseTurns > 0.f)
+        self->SetPositionAndRotation(pose_, poseRotation_ * Euler(-shake.y * impulseTurns, shake.x * impulseTurns, 0.f));
+    else
+        self->SetPositionAndRotation(pose_ + shake, poseRotation_);
 }
 
 // ---- impulse ----

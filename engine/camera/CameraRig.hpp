@@ -13,6 +13,15 @@
 namespace Engine {
 
 class Transform;
+class VirtualCamera;
+
+// A component beside a virtual camera that shapes the pose the camera worked out for itself
+// this frame (follow, aim, damping) before the brain takes it: a designed path, a place it must
+// keep out of, motion of its own. Runs in the rig's pass, once per frame, on game time.
+class CameraExtension : public Component {
+public:
+    virtual void PostPipeline(VirtualCamera& camera, Vector3& position, Quaternion& rotation, float deltaTime) = 0;
+};
 
 class VirtualCamera : public Component {
 public:
@@ -41,6 +50,9 @@ public:
     // Places its object for this frame; run by the rig for every active virtual camera.
     void UpdateState(float deltaTime);
     uint64_t activationStamp() const { return stamp_; }
+    // True during the first UpdateState after it became active (its extensions may take the
+    // view over from where the picture is).
+    bool fresh() const { return fresh_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -58,6 +70,10 @@ public:
     float defaultBlend = 0.5f;  // seconds of a blend on a switch
     CameraBlendStyle blendStyle = CameraBlendStyle::EaseInOut;
     float impulseGain = 1.f;    // scale of the shake applied to the view
+    // Above 0, a shake turns the view instead of moving it: degrees per unit of the impulse's
+    // offset, its x turning the view sideways and its y up and down. The camera then never
+    // lurches along its way, and what it looks at stays where it is.
+    float impulseTurns = 0.f;
 
     VirtualCamera* activeCamera() const { return live_.get(); }
     bool isBlending() const { return blending_; }

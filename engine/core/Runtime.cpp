@@ -152,8 +152,11 @@ void Runtime::Step(float realDelta) {
             t.accumulator -= t.fixedDeltaTime;
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
+            scene_->SamplePoses(t.fixedTime - t.fixedDeltaTime, true);
             scene_->RunFixedUpdate();
             ForEachSystem(systems_, [](EngineSystem& s) { s.FixedStep(); });
+            scene_->SamplePoses(t.fixedTime, false);
+            ++t.fixedStepCount;
             t.inFixedStep = false;
         }
         if (t.accumulator < 0) t.accumulator = 0;

@@ -28,6 +28,7 @@ struct TimeState {
     double fixedTime = 0.0;
     double accumulator = 0.0;
     int64_t frameCount = 0;
+    int64_t fixedStepCount = 0;
     bool inFixedStep = false;
     int targetFrameRate = -1;
 };

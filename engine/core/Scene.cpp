@@ -274,6 +274,13 @@ void Scene::RunList(std::vector<Component*>& list, void (Component::*hook)()) {
 }
 
 void Scene::RunFixedUpdate() { RunList(fixedList_, &Component::FixedUpdate); }
+
+void Scene::SamplePoses(double time, bool beforeStep) {
+    if (interpolated_.empty()) return;
+    if (beforeStep) std::erase_if(interpolated_, [](const Ref<Transform>& t) { return !t || !t->interpolated(); });
+    for (auto& r : interpolated_)
+        if (Transform* t = r.get(); t && t->interpolated()) t->SampleStep(time, beforeStep);
+}
 void Scene::RunUpdate() { RunList(updateList_, &Component::Update); }
 void Scene::RunLateUpdate() { RunList(lateList_, &Component::LateUpdate); }
 

@@ -48,6 +48,8 @@ public:
 
     // Frame phases, called by the runtime.
     void RunFixedUpdate();
+    // Samples the interpolated transforms' poses at a fixed step's start and at its end.
+    void SamplePoses(double time, bool beforeStep);
     void RunStarts();
     void RunUpdate();
     void RunLateUpdate();
@@ -86,6 +88,7 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     int hold_ = 0;
+    std::vector<Ref<Transform>> interpolated_;
     uint64_t structureVersion_ = 1;
 };
 

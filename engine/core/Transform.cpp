@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace Engine {
@@ -256,6 +257,163 @@ std::string Transform::Path() const {
     std::string path = gameObject()->name();
     for (Transform* p = parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
     return path;
+}
+
+}  // namespace Engine
+
+// ---- drawn placement ----
+
+namespace Engine {
+
+namespace {
+// Transforms with a draw pose in any runtime: none, and the drawn matrix is the plain one at once.
+int g_drawPoses = 0;
+// Further than this within one step is a jump, not a motion: drawn where it lands.
+constexpr float kMaxGlide = 3.f;
+
+bool NearPosition(const Vector3& a, const Vector3& b) {
+    const Vector3 d = glm::abs(a - b);
+    return d.x < 1e-4f && d.y < 1e-4f && d.z < 1e-4f;
+}
+bool NearRotation(const Quaternion& a, const Quaternion& b) { return std::fabs(glm::dot(a, b)) > 1.f - 1e-6f; }
+}  // namespace
+
+Transform::~Transform() {
+    if (drawPose_) --g_drawPoses;
+}
+
+void Transform::SetInterpolated(bool on) {
+    if (on == interpolated()) return;
+    if (on) {
+        drawPose_ = std::make_unique<DrawPose>();
+        ++g_drawPoses;
+        if (GameObject* g = gameObject())
+            if (Scene* s = g->scene()) s->interpolated_.emplace_back(this);
+    } else {
+        drawPose_.reset();
+        --g_drawPoses;
+    }
+}
+
+void Transform::DrawPose::Record(double time, const Vector3& p, const Quaternion& r) {
+    if (count > 0 && samples[newest].time >= time) {
+        samples[newest] = {samples[newest].time, p, r};  // moved again at the same moment
+        return;
+    }
+    newest = (newest + 1) % kSamples;
+    samples[newest] = {time, p, r};
+    count = std::min(count + 1, kSamples);
+}
+
+double Transform::LastFrameTime() const {
+    const TimeState& t = gameObject()->scene()->runtime().time();
+    return t.time - double(t.deltaTime);
+}
+
+void Transform::SampleStep(double time, bool beforeStep) {
+    DrawPose& d = *drawPose_;
+    const bool same = d.count > 0 && d.At(0).position == localPosition_ && d.At(0).rotation == localRotation_;
+    if (!beforeStep) {
+        if (!same) d.Record(time, localPosition_, localRotation_);  // moved in the step
+        return;
+    }
+    if (!same) {
+        // Moved between steps and not drawn since.
+        d.Record(time, localPosition_, localRotation_);
+    } else if (d.At(0).time < time && d.At(0).time < LastFrameTime() - 1e-9) {
+        // Still where it was, and not drawn moving in the last frame: it rested until now, so a
+        // move from here starts from here and now.
+        const bool resting = d.count > 1 && d.At(1).position == localPosition_ && d.At(1).rotation == localRotation_;
+        if (resting)
+            d.samples[d.newest].time = time;
+        else
+            d.Record(time, localPosition_, localRotation_);
+    }
+}
+
+bool Transform::DrawnLocal(Vector3& position, Quaternion& rotation) const {
+    DrawPose& d = *drawPose_;
+    const TimeState& time = gameObject()->scene()->runtime().time();
+    // Moved since the last sample (between steps): a sample now.
+    if (d.count == 0 || !NearPosition(localPosition_, d.At(0).position) || !NearRotation(localRotation_, d.At(0).rotation))
+        d.Record(time.time, localPosition_, localRotation_);
+    const double at = time.time - double(time.fixedDeltaTime);
+    int i = 0;
+    while (i + 1 < d.count && d.At(i).time > at) ++i;
+    const DrawPose::Sample& older = d.At(i);
+    if (i == 0 || older.time > at) {
+        // Past the newest sample, or before the oldest kept.
+        position = older.position;
+        rotation = older.rotation;
+    } else {
+        const DrawPose::Sample& newer = d.At(i - 1);
+        if (Distance(older.position, newer.position) > kMaxGlide) {
+            position = newer.position;
+            rotation = newer.rotation;
+        } else {
+            const double span = newer.time - older.time;
+            const float k = span > 1e-9 ? float(std::clamp((at - older.time) / span, 0.0, 1.0)) : 1.f;
+            position = glm::mix(older.position, newer.position, k);
+            rotation = Slerp(older.rotation, newer.rotation, k);
+        }
+    }
+    return !(NearPosition(position, localPosition_) && NearRotation(rotation, localRotation_));
+}
+
+const Transform::DrawPose* Transform::NearestDrawPose() const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->drawPose_) return &t->Correction();
+    return nullptr;
+}
+
+const Transform::DrawPose& Transform::Correction() const {
+    DrawPose& d = *drawPose_;
+    const Matrix4x4& world = localToWorldMatrix();  // settles the version first
+    const TimeState& time = gameObject()->scene()->runtime().time();
+    if (d.frame == time.frameCount && d.step == time.fixedStepCount && d.version == version_) return d;
+    d.frame = time.frameCount;
+    d.step = time.fixedStepCount;
+    d.version = version_;
+    Transform* p = parent();
+    const DrawPose* above = p ? p->NearestDrawPose() : nullptr;
+    Vector3 localPos;
+    Quaternion localRot;
+    if (!DrawnLocal(localPos, localRot)) {
+        d.identity = !above || above->identity;
+        d.correction = d.identity ? Matrix4x4(1.f) : above->correction;
+        d.rotationCorrection = d.identity ? Quat::identity : above->rotationCorrection;
+        return d;
+    }
+    Matrix4x4 drawn = TRS(localPos, localRot, localScale_);
+    Quaternion drawnRot = localRot;
+    if (p) {
+        drawn = p->localToWorldMatrix() * drawn;
+        drawnRot = p->rotation() * drawnRot;
+        if (above && !above->identity) {
+            drawn = above->correction * drawn;
+            drawnRot = above->rotationCorrection * drawnRot;
+        }
+    }
+    d.identity = false;
+    d.correction = drawn * glm::inverse(world);
+    d.rotationCorrection = glm::normalize(drawnRot * glm::inverse(rotation()));
+    return d;
+}
+
+Matrix4x4 Transform::drawnMatrix() const {
+    if (g_drawPoses == 0) return localToWorldMatrix();
+    const DrawPose* d = NearestDrawPose();
+    if (!d || d->identity) return localToWorldMatrix();
+    return d->correction * localToWorldMatrix();
+}
+
+Vector3 Transform::drawnPosition() const { return Vector3(drawnMatrix()[3]); }
+
+Quaternion Transform::drawnRotation() const {
+    if (g_drawPoses == 0) return rotation();
+    const DrawPose* d = NearestDrawPose();
+    if (!d || d->identity) return rotation();
+    return glm::normalize(d->rotationCorrection * rotation());
 }
 
 }  // namespace Engine

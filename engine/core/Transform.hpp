@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 #include "engine/core/Component.hpp"
 #include "engine/math/Math.hpp"
@@ -12,6 +13,7 @@ enum class Space { Self, World };
 class Transform : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
@@ -74,6 +76,19 @@ public:
     // Increases whenever the world placement may have changed.
     uint64_t worldVersion() const { return version_; }
 
+    // An interpolated transform is drawn one fixed step in the past, between the poses it had
+    // then: what moves in fixed steps glides at any frame rate, and what moves from frame to
+    // frame (a tween, Update code) is drawn the same step behind, so a hand-over between the two
+    // shows no hitch. A jump of more than a few units is drawn at once. Everything below it is
+    // drawn carried along with it. The rules keep reading the plain values; the drawn ones are
+    // for the picture and what follows it: the renderer, cameras, UI over world points.
+    void SetInterpolated(bool interpolated);
+    bool interpolated() const { return drawPose_ != nullptr; }
+    // localToWorldMatrix() as drawn this frame.
+    Matrix4x4 drawnMatrix() const;
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
+
 protected:
     virtual void OnTransformChanged() {}
     // After the object moved to another parent.
@@ -81,8 +96,35 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Scene;
     void MarkDirty();
     void Refresh() const;
+    // The local poses of the recent past, and the drawn placement relative to the plain one:
+    // drawn = correction * world.
+    struct DrawPose {
+        struct Sample {
+            double time;
+            Vector3 position;
+            Quaternion rotation;
+        };
+        static constexpr int kSamples = 8;
+        Sample samples[kSamples];
+        int count = 0, newest = -1;  // a ring
+        int64_t frame = -1, step = -1;
+        uint64_t version = 0;
+        bool identity = true;
+        Matrix4x4 correction{1.f};
+        Quaternion rotationCorrection{1, 0, 0, 0};
+        const Sample& At(int back) const { return samples[(newest - back + kSamples) % kSamples]; }
+        void Record(double time, const Vector3& p, const Quaternion& r);
+    };
+    // The local pose at a fixed step's start or end (time), taken by the scene.
+    void SampleStep(double time, bool beforeStep);
+    double LastFrameTime() const;
+    bool DrawnLocal(Vector3& position, Quaternion& rotation) const;
+    const DrawPose* NearestDrawPose() const;  // of this transform or the nearest above it
+    const DrawPose& Correction() const;
+    std::unique_ptr<DrawPose> drawPose_;
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.f};

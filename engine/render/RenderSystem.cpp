@@ -146,7 +146,8 @@ struct RenderSystem::Candidate {
     MeshRenderer* r = nullptr;
     MeshFilter* filter = nullptr;
     int layer = 0;
-    Bounds world;
+    Bounds world;      // as drawn
+    Matrix4x4 model;   // as drawn: interpolated transforms glide between fixed steps
     bool hasVertices = false;
     bool drawnKnown = false;
     std::shared_ptr<Mesh> drawn;
@@ -252,6 +253,9 @@ std::vector<RenderSystem::Candidate>& RenderSystem::GatherCandidates(RenderLists
         c.filter = filter;
         c.layer = layer;
         c.world = r->preparedWorldBounds();
+        c.model = r->transform()->drawnMatrix();
+        const Matrix4x4& plain = r->transform()->localToWorldMatrix();
+        if (c.model != plain) c.world.center += Vector3(c.model[3]) - Vector3(plain[3]);
         c.hasVertices = !filter->mesh->vertices.empty();
     }
     return candidates_;
@@ -324,7 +328,7 @@ bool MergesWith(const Material& a, const Material& b) {
 
 DrawItem RenderSystem::ItemFor(Visible& v, CameraPass& pass) {
     Candidate& c = *v.c;
-    DrawItem d{DrawnMeshOf(c), v.submesh, v.material, c.r->transform()->localToWorldMatrix(), v.depth, c.bend};
+    DrawItem d{DrawnMeshOf(c), v.submesh, v.material, c.model, v.depth, c.bend};
     d.firstInstance = uint32_t(pass.instances.size());
     d.instanceCount = 1;
     d.curves = c.exact != nullptr;
@@ -385,7 +389,7 @@ void RenderSystem::AddOpaque(CameraPass& pass, std::vector<Visible>& items) {
         const uint32_t b = batchOf[i];
         const uint32_t slot = next[b]++;
         DrawItem& d = pass.opaque[b];
-        const Matrix4x4& model = c.r->transform()->localToWorldMatrix();
+        const Matrix4x4& model = c.model;
         if (!d.mesh) {
             d = DrawItem{DrawnMeshOf(c), v.submesh, v.material, model, v.depth, c.bend};
             d.firstInstance = slot;
@@ -422,7 +426,7 @@ void RenderSystem::AddTransparent(CameraPass& pass, std::vector<Visible>& items)
         DrawItem* last = pass.transparent.empty() ? nullptr : &pass.transparent.back();
         if (last && !last->merged && !last->bend && !v.c->bend && last->mesh == mesh && last->submesh == v.submesh &&
             last->material == v.material && last->curves == (v.c->exact != nullptr)) {
-            FillInstance(pass.instances.emplace_back(), v.c->r->transform()->localToWorldMatrix(), v.c->exact);
+            FillInstance(pass.instances.emplace_back(), v.c->model, v.c->exact);
             ++last->instanceCount;
             continue;
         }
@@ -439,20 +443,20 @@ void RenderSystem::AppendMerged(MergedTriangles& out, Visible& v, const std::sha
     const uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(r)) * 16u + uint64_t(v.submesh & 15);
     MergedPiece& piece = mergedPieces_[key];
     piece.usedFrame = frameNumber_;
-    const uint64_t world = r->transform()->worldVersion();
+    // Placed where it is drawn, which may move between fixed steps without a new world pose.
+    const Matrix4x4& model = v.c->model;
     if (piece.owner.get() != static_cast<Component*>(r) || piece.mesh.lock() != meshPtr || piece.meshVersion != mesh.version() ||
-        piece.worldVersion != world || piece.color != m.color || piece.edge != m.distanceEdge) {
+        piece.model != model || piece.color != m.color || piece.edge != m.distanceEdge) {
         piece.owner = r;
         piece.mesh = meshPtr;
         piece.meshVersion = mesh.version();
-        piece.worldVersion = world;
+        piece.model = model;
         piece.color = m.color;
         piece.edge = m.distanceEdge;
         piece.vertices.clear();
         piece.indices.clear();
         const size_t n = mesh.vertices.size();
         const bool hasUv = mesh.uv.size() == n, hasColor = mesh.colors.size() == n;
-        const Matrix4x4& model = r->transform()->localToWorldMatrix();
         std::vector<uint32_t> local(n, UINT32_MAX);
         const auto& tris = mesh.submeshes[size_t(v.submesh)];
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
@@ -514,8 +518,8 @@ void RenderSystem::AddParticles(CameraPass& pass, const Vector3& forward, uint32
         if (ps->particleCount() == 0 || !InMask(mask, ps->gameObject()->layer())) continue;
         ParticleDraw d;
         d.system = ps;
-        if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->localToWorldMatrix();
-        d.depth = glm::dot(ps->transform()->position() - pass.position, forward);
+        if (ps->simulationSpace == ParticleSpace::Local) d.toWorld = ps->transform()->drawnMatrix();
+        d.depth = glm::dot(ps->transform()->drawnPosition() - pass.position, forward);
         pass.particles.push_back(d);
     }
     SortByDepth(pass.particles, std::greater<float>());
@@ -550,7 +554,7 @@ void RenderSystem::AddShadowCasters(CameraPass& pass, const Vector3& forward, co
         DrawItem d = ItemFor(visible_[list[0]], pass);
         for (size_t k = 1; k < list.size(); ++k) {
             Candidate& c = *visible_[list[k]].c;
-            FillInstance(pass.instances.emplace_back(), c.r->transform()->localToWorldMatrix(), c.exact);
+            FillInstance(pass.instances.emplace_back(), c.model, c.exact);
         }
         d.instanceCount = uint32_t(list.size());
         pass.shadowCasters.push_back(std::move(d));
@@ -561,7 +565,7 @@ void RenderSystem::AddShadowCasters(CameraPass& pass, const Vector3& forward, co
 void RenderSystem::AddBlobShadows(CameraPass& pass, uint32_t mask, RenderLists& lists) {
     for (BlobShadow* s : lists.Of<BlobShadow>().entries()) {
         if (!InMask(mask, s->gameObject()->layer())) continue;
-        Vector3 p = s->transform()->position();
+        Vector3 p = s->transform()->drawnPosition();
         float h = std::max(0.f, p.y - s->groundHeight);
         float fade = std::max(1e-3f, s->fadeHeight);
         if (h >= fade) continue;

@@ -140,7 +140,8 @@ private:
     struct MergedPiece {
         Ref<Component> owner;
         std::weak_ptr<Mesh> mesh;
-        uint64_t meshVersion = 0, worldVersion = 0;
+        uint64_t meshVersion = 0;
+        Matrix4x4 model{0.f};
         Color color;
         float edge = 0.f;
         std::vector<MergedVertex> vertices;

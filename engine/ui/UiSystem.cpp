@@ -56,7 +56,7 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::ve
         }
     });
     if (auto* rt = ComponentCast<RectTransform>(g->transform())) {
-        Matrix4x4 m = st.extra * rt->localToWorldMatrix();
+        Matrix4x4 m = st.extra * rt->drawnMatrix();
         g->ForEachComponent<Graphic>([&](Graphic* gr) {
             if (!gr->enabled()) return;
             geo.Clear();

@@ -91,7 +91,7 @@ void CameraManager::UIFollowTransform(Transform* trans, RectTransform* uiRect, c
     if (!trans || !uiRect || !cam) return;
     // UI world positions are window pixels; the camera's own target may be sized differently
     // (a headless run has no window), so go through the viewport to the UI's window.
-    const Vector3 v = cam->WorldToViewportPoint(trans->position());
+    const Vector3 v = cam->WorldToViewportPoint(trans->drawnPosition());
     const auto& ui = UiSystem::Get(cam->runtime());
     const Vector4& r = cam->rect;
     const float x = (r.x + v.x * r.z) * float(ui.screenWidth());

@@ -178,6 +178,26 @@ void PlayerController::LateUpdate() {
         float t = Mathf::Clamp01(std::min(static_cast<float>(_wayPoints.size()) / 20.f, 1.f));
         CameraTarget->SetLocalPosition(CameraMaxPos * t);
     }
+    UpdateDrawnNodes();
+}
+
+void PlayerController::UpdateDrawnNodes() {
+    Engine::Spline* drawn = DrawSpline.get();
+    if (!drawn || !GeneratedTrans || _wayPoints.empty()) return;
+    const Matrix4x4 toLocal = GeneratedTrans->worldToLocalMatrix();
+    const int n = std::min(drawn->nodeCount(), static_cast<int>(_wayPoints.size()));
+    for (int i = 0; i < n; ++i) {
+        Transform* seg = Segment(static_cast<size_t>(i));
+        if (!seg) continue;
+        SplineNode& node = *drawn->nodes()[static_cast<size_t>(i)];
+        const Vector3 local = Vector3(toLocal * Vector4(seg->drawnPosition(), 1.f));
+        if (Distance(node.position(), local) > 0.001f) {
+            node.SetPositionQuiet(local);
+            node.SetUpQuiet(seg->drawnRotation() * Vec3::up);
+        }
+    }
+    if (DrawSmoother) DrawSmoother->SmoothAll();
+    for (int i = 0; i < n; ++i) drawn->nodes()[static_cast<size_t>(i)]->Flush();
 }
 
 void PlayerController::UpdateNodes() {
@@ -237,6 +257,8 @@ void PlayerController::AddNode(int num) {
         GameObject* go = GameObject::Create("ChildNode" + std::to_string(n), GeneratedTrans.get());
         Transform* t = go->transform();
         t->SetRotation(Quat::identity);
+        // Moved in fixed steps: drawn between them.
+        t->SetInterpolated(true);
         NodePoint np;
         np.Trans = t;
         if (n == 0) {

@@ -29,6 +29,9 @@ public:
     Engine::Vector3 CameraMaxPos{0.f};
     Engine::Ref<Engine::Spline> Spline;
     Engine::Ref<Engine::SplineSmoother> Smoother;
+    // The spline the body is drawn along (optional): the segments as drawn, between fixed steps.
+    Engine::Ref<Engine::Spline> DrawSpline;
+    Engine::Ref<Engine::SplineSmoother> DrawSmoother;
     Engine::Ref<Engine::Transform> GeneratedTrans;
     Engine::Ref<Engine::Transform> FollowPoint;
     int SegmentCount = 10;
@@ -57,6 +60,9 @@ public:
     void TrailItemMove2(int number, const Engine::Vector3& selfPos);
     void UpdateNodes();
     void UpdateSpline();
+    // The drawn spline takes the segments where they are drawn this frame (after LateUpdate's
+    // UpdateNodes, and after the tower sequences' own calls).
+    void UpdateDrawnNodes();
 
     // ---- length
     int GetLength() const { return static_cast<int>(_wayPoints.size()) + _snakeBodySurLength; }

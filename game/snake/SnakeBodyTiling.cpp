@@ -70,13 +70,14 @@ void SnakeBodyTiling::CreateMeshes() {
     if (!container) return;
     std::vector<GameObject*> used;
     Engine::Spline* s = spline.get();
+    SyncDrawSpline();
     if (s && CurveSpace) {
         const auto& curves = s->curves();
         used.reserve(curves.size());
         for (size_t i = 0; i < curves.size(); ++i) {
             const int index = static_cast<int>(i);
             GameObject* piece = FindOrCreate(PieceName(index));
-            SetPieceInterval(piece, curves[i]);
+            SetPieceInterval(piece, index);
             auto* collider = piece->GetComponent<MeshCollider>();
             collider->SetEnabled(GenerateCollider);
             collider->SetIsTrigger(index == 0);
@@ -85,7 +86,7 @@ void SnakeBodyTiling::CreateMeshes() {
         }
     } else if (s) {
         GameObject* piece = FindOrCreate(PieceName(1));
-        SetPieceInterval(piece, nullptr);
+        SetPieceInterval(piece, -1);
         piece->GetComponent<MeshCollider>()->SetEnabled(GenerateCollider);
         used.push_back(piece);
     }
@@ -143,17 +144,28 @@ GameObject* SnakeBodyTiling::FindOrCreate(const std::string& name) {
     return piece;
 }
 
-// A null curve: the whole spline.
-void SnakeBodyTiling::SetPieceInterval(GameObject* piece, const std::shared_ptr<CubicBezierCurve>& curve) {
-    std::vector<MeshBender*> benders{piece->GetComponent<MeshBender>()};
-    if (GameObject* hull = FindChild(*piece, kHullName))
-        if (auto* b = hull->GetComponent<MeshBender>()) benders.push_back(b);
-    for (MeshBender* b : benders) {
-        if (curve)
-            b->SetInterval(curve);
-        else
-            b->SetInterval(spline.get(), 0.f, 0.f);
+void SnakeBodyTiling::SetPieceInterval(GameObject* piece, int index) {
+    auto bind = [index](MeshBender* b, Engine::Spline* along) {
+        if (!b || !along) return;
+        if (index < 0)
+            b->SetInterval(along, 0.f, 0.f);
+        else if (static_cast<size_t>(index) < along->curves().size())
+            b->SetInterval(along->curves()[static_cast<size_t>(index)]);
+    };
+    Engine::Spline* drawn = DrawSpline ? DrawSpline.get() : spline.get();
+    bind(piece->GetComponent<MeshBender>(), drawn);
+    if (GameObject* hull = FindChild(*piece, kHullName)) bind(hull->GetComponent<MeshBender>(), spline.get());
+}
+
+void SnakeBodyTiling::SyncDrawSpline() {
+    Engine::Spline* drawn = DrawSpline.get();
+    Engine::Spline* s = spline.get();
+    if (!drawn || !s || drawn == s) return;
+    while (drawn->nodeCount() < s->nodeCount()) {
+        const SplineNode& from = *s->nodes()[static_cast<size_t>(drawn->nodeCount())];
+        drawn->AddNode(std::make_shared<SplineNode>(from.position(), from.direction()));
     }
+    while (drawn->nodeCount() > s->nodeCount() && drawn->nodeCount() > 2) drawn->RemoveNode(drawn->nodes().back());
 }
 
 void SnakeBodyTiling::ChangeSkin(std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material) {

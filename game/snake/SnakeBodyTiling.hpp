@@ -29,6 +29,10 @@ public:
     Engine::Vector3 scale{1.f};
     bool GenerateCollider = true;
     bool UpdateInPlayMode = false;
+    // The spline the body is drawn along, when it is not the one it touches along: a copy that
+    // follows the segments as they are drawn, between fixed steps (its owner places its nodes).
+    // The tiling keeps its node count in step; the colliders stay on `spline`.
+    Engine::Ref<Engine::Spline> DrawSpline;
     bool CurveSpace = false;
     Engine::FillingMode mode = Engine::FillingMode::StretchToInterval;
     // A few points bent with the same curve and placement as Mesh, for the collider: hulling the
@@ -56,7 +60,9 @@ public:
 
 private:
     Engine::GameObject* FindOrCreate(const std::string& name);
-    void SetPieceInterval(Engine::GameObject* piece, const std::shared_ptr<Engine::CubicBezierCurve>& curve);
+    // index < 0: the whole spline.
+    void SetPieceInterval(Engine::GameObject* piece, int index);
+    void SyncDrawSpline();
     void Unsubscribe();
     void SetSourceIfChanged(Engine::MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh,
                             Engine::SourceMesh& shared) const;

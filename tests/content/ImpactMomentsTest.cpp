@@ -156,7 +156,7 @@ namespace {
 class TowerBreakTest : public WyrmTest::SnakeFixture {};
 }  // namespace
 
-TEST_F(TowerBreakTest, PiecesFlyAheadOfTheSnakeAndOutThenGo) {
+TEST_F(TowerBreakTest, PiecesFlyOutOverTheSidesClearOfTheTrackAheadThenGo) {
     MakeSnake(12);
     RegisterLevelContent(rt());
     RegisterItemContent(rt());
@@ -168,16 +168,28 @@ TEST_F(TowerBreakTest, PiecesFlyAheadOfTheSnakeAndOutThenGo) {
     Engine::Transform* frags = item->fragmentRootGO->transform();
     ASSERT_GT(frags->childCount(), 10);
     const float speed = DataManager::PlayerCtrlData().SpeedV;
-    int faster = 0;
+    float top = frags->GetChild(0)->position().y, foot = top;
+    for (int i = 0; i < frags->childCount(); ++i) {
+        const float y = frags->GetChild(i)->position().y;
+        top = std::max(top, y);
+        foot = std::min(foot, y);
+    }
+    int outward = 0, upper = 0;
     for (int i = 0; i < frags->childCount(); ++i) {
         GameObject* piece = frags->GetChild(i)->gameObject();
         const Vector3 v = piece->GetComponent<Engine::Rigidbody>()->velocity();
         EXPECT_GT(v.z, 0.f) << "piece " << i << " flies towards the chase camera";
-        faster += v.z > speed;
+        // Slower along the track than the snake: none lands among the next walls ahead of it.
+        EXPECT_LT(v.z, 0.5f * speed) << "piece " << i << " flies on along the track ahead";
+        if (piece->transform()->position().y > (top + foot) * 0.5f) {
+            ++upper;
+            outward += std::fabs(v.x) > 2.f * v.z;
+        }
         // Packed together at the break, they meet nothing until clear of each other.
         EXPECT_FALSE(piece->GetComponent<Engine::Collider>()->enabled());
     }
-    EXPECT_GE(faster * 3, frags->childCount()) << "the upper pieces pull away ahead of the snake";
+    EXPECT_GT(upper, 0);
+    EXPECT_EQ(outward, upper) << "the upper pieces fly out over the sides";
     Seconds(1.0);  // past the top of every flight
     for (int i = 0; i < frags->childCount(); ++i) EXPECT_TRUE(frags->GetChild(i)->gameObject()->GetComponent<Engine::Collider>()->enabled());
     Seconds(4.0);

@@ -1,4 +1,5 @@
 #include "engine/camera/CameraRig.hpp"
+#include <vector>
 #include "support/EngineFixture.hpp"
 
 using namespace Engine;
@@ -153,6 +154,53 @@ TEST_F(CameraRigTest, ImpulseShakesTheViewAndDiesAway) {
     Frames(2);
     EXPECT_TRUE(Approximately(camera->position(), {0, 1, 0}, 1e-6f));
     EXPECT_EQ(CameraSystem::Get(rt()).impulseCount(), 0u);
+}
+
+// Lifts the pose its camera worked out by one unit, and notes the frames on which the camera
+// was fresh.
+class Lift : public CameraExtension {
+public:
+    std::vector<bool> fresh;
+    void PostPipeline(VirtualCamera& c, Vector3& position, Quaternion&, float) override {
+        fresh.push_back(c.fresh());
+        position.y += 1.f;
+    }
+};
+
+TEST_F(CameraRigTest, AnExtensionShapesThePoseAndHearsWhenItsCameraIsFresh) {
+    auto* target = Make("Target")->transform();
+    auto* v = Virtual("V", {0, 0, 0});
+    v->follow = target;
+    v->followOffset = {0, 2, -5};
+    auto* lift = v->gameObject()->AddComponent<Lift>();
+    brain->blendStyle = CameraBlendStyle::Cut;
+    Frames(3);
+    EXPECT_TRUE(Approximately(camera->position(), {0, 3, -5}, 1e-5f));
+    EXPECT_EQ(lift->fresh, (std::vector<bool>{true, false, false}));
+    v->gameObject()->SetActive(false);
+    v->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(lift->fresh.back());
+}
+
+TEST_F(CameraRigTest, AShakeThatTurnsLeavesThePositionAndSwingsTheView) {
+    Virtual("Still", {0, 1, 0});
+    auto* source = Make("Shaker")->AddComponent<ImpulseSource>();
+    source->duration = 0.5f;
+    brain->impulseTurns = 4.f;
+    Frames(1);
+    const Quaternion rest = camera->rotation();
+    source->GenerateImpulse({0.5f, 0.2f, 0});
+    float widest = 0.f;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        EXPECT_EQ(camera->position(), Vector3(0, 1, 0));
+        widest = std::max(widest, Angle(camera->rotation(), rest));
+    }
+    EXPECT_GT(widest, 1.f);
+    EXPECT_LE(widest, 4.f * glm::length(Vector3(0.5f, 0.2f, 0)) + 1e-3f);
+    Frames(2);
+    EXPECT_LT(Angle(camera->rotation(), rest), 1e-3f);
 }
 
 TEST_F(CameraRigTest, AtTimeScaleZeroTheBlendStandsStill) {
