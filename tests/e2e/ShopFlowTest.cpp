@@ -36,6 +36,20 @@ protected:
         return Json::parse(in);
     }
     std::string P(const std::string& name) { return (dir / name).string(); }
+    // When the bot wins the level, in seconds since the start (a run of its own, on a store of
+    // its own): the script's steps are timed from it, so a level laid out anew keeps the test.
+    double WinTime(int level) {
+        const std::string trace = P("win-time.jsonl");
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + P("win-time-data") + " --level " +
+                                std::to_string(level) + " --autoplay --until Win --trace " + trace + " >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return -1;
+        std::ifstream in(trace);
+        std::string line, last;
+        while (std::getline(in, line))
+            if (!line.empty()) last = line;
+        return last.empty() ? -1 : Json::parse(last)["time"].get<double>();
+    }
+    static std::string At(double t) { return std::to_string(t); }
     static bool Open(const Json& d, const std::string& panel) {
         for (auto& p : d["panels"])
             if (p == "Canvas/" + panel) return true;
@@ -52,14 +66,17 @@ protected:
 
 TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     std::string err;
-    // Level 20, won by the bot; the result page opens a second after the win. (A straight run
-    // of the next level meets a blade; the teaching levels have none in the way.)
+    // Level 22, won by the bot, whose tripled payout stays under the first tab's price; the result
+    // page opens a second after the win. (A straight run of the next level meets a blade; the
+    // teaching levels have none in the way.)
+    const double won = WinTime(22);
+    ASSERT_GT(won, 0);
     ASSERT_EQ(Run(R"([
-        {"at": 29.9, "dump": ")" + P("win.json") + R"("},
-        {"at": 30.1, "click": "BtnEvent_AdsNextLevel"},
-        {"at": 31.4, "dump": ")" + P("flight.json") + R"("},
-        {"at": 33.4, "dump": ")" + P("paid.json") + R"("}
-    ])", "--level 20 --autoplay --seconds 34", &err), 0) << err;
+        {"at": )" + At(won + 2.2) + R"(, "dump": ")" + P("win.json") + R"("},
+        {"at": )" + At(won + 2.4) + R"(, "click": "BtnEvent_AdsNextLevel"},
+        {"at": )" + At(won + 3.7) + R"(, "dump": ")" + P("flight.json") + R"("},
+        {"at": )" + At(won + 5.7) + R"(, "dump": ")" + P("paid.json") + R"("}
+    ])", "--level 22 --autoplay --seconds " + At(won + 6.3), &err), 0) << err;
 
     auto win = Dump("win.json");
     ASSERT_EQ(win["gameState"], "Win");
@@ -79,7 +96,7 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
 
     auto paid = Dump("paid.json");
     EXPECT_EQ(paid["player"]["Gold"], 3 * length);
-    EXPECT_EQ(paid["player"]["Level"], 20);
+    EXPECT_EQ(paid["player"]["Level"], 22);
     EXPECT_FALSE(Open(paid, "ResultPanel"));
     const int gold = 3 * length;
 
@@ -144,13 +161,13 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     ASSERT_TRUE(Open(fail, "ResultPanel"));
     EXPECT_TRUE(Shows(fail, "Canvas/ResultPanel/FailPanelGO/Card/BtnEvent_Resurgence"));
     EXPECT_FALSE(Shows(fail, "Canvas/ResultPanel/WinPanelGO/Card"));
-    EXPECT_EQ(fail["level"]["index"], 20);
+    EXPECT_EQ(fail["level"]["index"], 22);
 
     auto revived = Dump("revived.json");
     EXPECT_EQ(revived["gameState"], "Playing");
     EXPECT_FALSE(Open(revived, "ResultPanel"));
-    EXPECT_EQ(revived["level"]["index"], 20);
-    EXPECT_EQ(revived["player"]["Level"], 20);
+    EXPECT_EQ(revived["level"]["index"], 22);
+    EXPECT_EQ(revived["player"]["Level"], 22);
     EXPECT_GE(revived["snake"]["segments"].get<int>(), 5);
     EXPECT_GT(revived["snake"]["head"][2].get<double>(), fail["snake"]["head"][2].get<double>());
     EXPECT_EQ(revived["snake"]["skin"], skin);
