@@ -2,6 +2,7 @@
 #include <array>
 #include "content/MainScene.hpp"
 #include "content/UiKit.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Ui.hpp"
@@ -136,7 +137,7 @@ void BuildBackKey(Transform* canvas) {
         Rect(go)->Stretch();
         Transform* t = go.transform();
         Image* dim = UiBuilder::CreateImage("Backdrop", t, nullptr, Ui::Dim);
-        dim->rectTransform()->Stretch();
+        dim->gameObject()->AddComponent<FillsScreen>();
         Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::White);
         card->raycastTarget = false;
         Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 600.f});

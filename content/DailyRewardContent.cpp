@@ -9,6 +9,7 @@
 #include "content/MainScene.hpp"
 #include "content/PopupArt.hpp"
 #include "content/SkinContent.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
@@ -192,11 +193,12 @@ Button* CloseCross(Transform* parent, Vector2 pos) {
     return b;
 }
 
-GameObject* Popup(GameObject& root) {
+// The popup's dim, under everything the popup adds; it also catches taps meant for the panels below.
+Image* Popup(GameObject& root) {
     Rect(root)->Stretch();
-    Image* dim = root.AddComponent<Image>();
-    dim->color = Pal::DimAt(0.72f);  // also catches taps meant for the panels below
-    return &root;
+    Image* dim = UiBuilder::CreateImage("Dim", root.transform(), nullptr, Pal::DimAt(0.72f));
+    dim->gameObject()->AddComponent<FillsScreen>();
+    return dim;
 }
 
 Text* Header(Transform* parent, Vector2 pos, Vector2 size, const std::string& en, const std::string& zh, Color color) {
@@ -347,9 +349,8 @@ public:
 };
 
 void BuildRoulette(GameObject& root) {
-    Popup(root);
     // No card of its own: a deeper dim keeps the result card it opens over from showing round the wheel.
-    root.GetComponent<Image>()->color = Color(0.1f, 0.07f, 0.2f, 0.86f);
+    Popup(root)->color = Color(0.1f, 0.07f, 0.2f, 0.86f);
     auto* roulette = root.AddComponent<Roulette>();
     Transform* t = root.transform();
 

@@ -1,5 +1,6 @@
 #include "content/HostStandInContent.hpp"
 #include "content/UiKit.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/platform/NativeHost.hpp"
 #include "engine/platform/NativeHostSubstitute.hpp"
 #include "engine/ui/Ui.hpp"
@@ -80,7 +81,7 @@ struct HostStandInBuilder {
     static void Interstitial(HostStandIn& s, Transform* root) {
         GameObject* g = Layer(root, "Interstitial");
         Transform* t = g->transform();
-        Panel(t, "Dim", nullptr, Look::DimAt(0.78f), true)->rectTransform()->Stretch();
+        Panel(t, "Dim", nullptr, Look::DimAt(0.78f), true)->gameObject()->AddComponent<FillsScreen>();
         Image* shadow = Panel(t, "Shadow", SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
         Place(shadow, {0.5f, 0.5f}, {0.f, 16.f}, {920.f, 1260.f});
         Image* card = Panel(t, "Card", Rounded(56.f), Look::White, true);
@@ -109,7 +110,7 @@ struct HostStandInBuilder {
     static void Video(HostStandIn& s, Transform* root) {
         GameObject* g = Layer(root, "Video");
         Transform* t = g->transform();
-        Panel(t, "Backdrop", nullptr, Look::Night, true)->rectTransform()->Stretch();
+        Panel(t, "Backdrop", nullptr, Look::Night, true)->gameObject()->AddComponent<FillsScreen>();
 
         AdTag(t, {0.5f, 1.f}, {-300.f, -180.f});
         Label(t, "Title", "Rewarded video", "激励视频", 76.f, Look::White, TextAnchor::MiddleLeft)

@@ -6,6 +6,7 @@
 #include "content/ShopUiContent.hpp"
 #include "game/ui/ResultPanel.hpp"
 #include "game/ui/ShopPanel.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/AppNetwork.hpp"
 #include "game/ui/AboutCo.hpp"
@@ -230,7 +231,7 @@ void BuildSettingPanel(GameObject& root) {
     Transform* t = root.transform();
 
     Image* dim = UiBuilder::CreateImage("Dim", t, nullptr, Color(0.1f, 0.07f, 0.2f, 0.62f));
-    dim->rectTransform()->Stretch();
+    dim->gameObject()->AddComponent<FillsScreen>();
 
     Image* shadow = UiBuilder::CreateImage("Shadow", t, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
     shadow->raycastTarget = false;
@@ -477,7 +478,7 @@ GameObject* BuildAppNetwork(Transform* canvas) {
         GameObject* popup = Stretched(go.transform(), "_Popup");
         // The backdrop takes every tap: the game is frozen behind it.
         Image* dim = UiBuilder::CreateImage("Backdrop", popup->transform(), nullptr, Color(0.1f, 0.07f, 0.2f, 0.72f));
-        dim->rectTransform()->Stretch();
+        dim->gameObject()->AddComponent<FillsScreen>();
         Image* card = UiBuilder::CreateImage("Card", popup->transform(), Rounded(56.f), Ui::White);
         card->raycastTarget = false;
         Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 560.f});

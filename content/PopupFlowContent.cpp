@@ -7,6 +7,7 @@
 #include <string>
 #include "content/PopupArt.hpp"
 #include "content/UiKit.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "game/data/DataManager.hpp"
 #include "game/flow/EnumEvent.hpp"
 #include "game/ui/UIShowController.hpp"
@@ -125,7 +126,7 @@ SkinReveal* BuildSkinReveal(Transform* canvas) {
     overlay->Stretch();
     overlay->gameObject()->AddComponent<CanvasGroup>();
     Image* dim = UiBuilder::CreateImage("Dim", overlay, nullptr, Ui::DimAt(0.75f));
-    dim->rectTransform()->Stretch();
+    dim->gameObject()->AddComponent<FillsScreen>();
     auto* tap = dim->gameObject()->AddComponent<Button>();
     tap->targetGraphic = dim;
     RectTransform* card = UiBuilder::CreateRect("Card", overlay);

@@ -4,6 +4,7 @@
 #include "content/RewardContent.hpp"
 #include <string>
 #include "content/PopupArt.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/core/Automation.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PlanManager.hpp"
@@ -61,7 +62,7 @@ Button* ChunkyButton(Transform* parent, const std::string& name, Color face, Col
 // A dimmed backdrop that catches every tap behind the popup, and a titled card.
 RectTransform* Dialog(Transform* root, Vector2 size, float y, const std::string& en, const std::string& zh) {
     Image* dim = UiBuilder::CreateImage("Backdrop", root, nullptr, Ui::Dim);
-    RectOf(dim)->Stretch();
+    dim->gameObject()->AddComponent<FillsScreen>();
     Image* shadow = UiBuilder::CreateImage("Shadow", root, SpriteFactory::SoftShadow(200, 200, 56.f, 24.f),
                                            Color(0.f, 0.f, 0.f, 0.35f));
     shadow->raycastTarget = false;

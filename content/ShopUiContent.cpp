@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ui/LanguageText.hpp"
 #include "game/ui/ResultPanel.hpp"
@@ -67,7 +68,7 @@ void BuildResultPanel(GameObject& root) {
     auto* under = root.AddComponent<CardUnderPopup>();
     Transform* t = root.transform();
     Image* dim = UiBuilder::CreateImage("Dim", t, nullptr, Color(0.1f, 0.07f, 0.2f, 0.62f));
-    dim->rectTransform()->Stretch();
+    dim->gameObject()->AddComponent<FillsScreen>();
     under->Parts.emplace_back(dim->gameObject());
 
     // Win page.
@@ -285,7 +286,7 @@ void BuildShopPanel(GameObject& root) {
     panel->SkinShopUIItem = Resources::LoadTemplate(kSkinTilePath);
     Transform* t = root.transform();
     Image* bg = UiBuilder::CreateImage("Backdrop", t, nullptr, Color::Hex(0xF6F2FF));
-    bg->rectTransform()->Stretch();
+    bg->gameObject()->AddComponent<FillsScreen>();
 
     // The showcase of the selected skin, standing on a stage (its picture has a clear
     // background).

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FillsScreen.hpp"
 #include "engine/ui/FloatingJoystick.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Gui.hpp"

@@ -169,11 +169,14 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, Found&
     }
     // The screen less its insets: where the canvases lie.
     const Box screen{0, kTop, kW, kH - kTop - kBottom};
-    // Nothing but the 3D view under a notch or a gesture bar.
+    // Nothing but the 3D view under a notch or a gesture bar, and the dims that darken it with
+    // the rest of the screen.
+    const Box whole{0, 0, kW, kH};
     for (auto& [path, e] : ui.items()) {
         if (!e.contains("rect")) continue;
         const Box r = Box::Of(e["rect"]);
         if (r.w <= 0.f || r.h <= 0.f) continue;
+        if (r.Covers(whole)) continue;
         if (r.y < kTop - 0.5f) f.Add(shot, path + " " + Show(r) + " reaches under the top inset of " + std::to_string(int(kTop)) + " px");
         if (r.y + r.h > kH - kBottom + 0.5f) f.Add(shot, path + " " + Show(r) + " reaches under the bottom inset");
     }

@@ -151,3 +151,32 @@ TEST_F(RectLayoutTest, PassAfterQuietFramesPicksUpNewRectsNewParentsAndWindowSiz
 }
 
 }  // namespace
+
+// Canvases keep clear of a notch and a gesture bar; a dim that fills the screen darkens them too,
+// also after the insets change, while a plain stretched rect stays inside.
+TEST_F(RectLayoutTest, AScreenFillCoversTheInsetsTheCanvasKeepsClearOf) {
+    RectTransform* panel = UiBuilder::CreateRect("Panel", canvas(), {0, 0});
+    panel->Stretch();
+    Image* dim = UiBuilder::CreateImage("Dim", panel);
+    dim->gameObject()->AddComponent<FillsScreen>();
+    Image* plain = UiBuilder::CreateImage("Plain", panel);
+    plain->rectTransform()->Stretch();
+    auto corners = [](Image* img) {
+        Vector3 c[4];
+        img->rectTransform()->GetWorldCorners(c);
+        return std::pair<Vector3, Vector3>(c[0], c[2]);
+    };
+    for (auto [top, bottom] : {std::pair{45, 0}, std::pair{60, 24}}) {
+        ui().SetSafeArea(top, bottom);
+        rt().StepFrames(1);
+        ui().Layout();
+        auto [lo, hi] = corners(dim);
+        EXPECT_NEAR(lo.y, 0.f, 0.01f) << top;
+        EXPECT_NEAR(hi.y, 960.f, 0.01f) << top;
+        EXPECT_NEAR(lo.x, 0.f, 0.01f);
+        EXPECT_NEAR(hi.x, 540.f, 0.01f);
+        auto [plo, phi] = corners(plain);
+        EXPECT_NEAR(plo.y, float(bottom), 0.01f) << top;
+        EXPECT_NEAR(phi.y, 960.f - float(top), 0.01f) << top;
+    }
+}
