@@ -116,7 +116,9 @@ TEST_F(DrawnPoseTest, AJumpAndARestAreDrawnWhereTheyAre) {
         Transform* t = Moving(c.perStep, true);
         for (int i = 0; i < 9; ++i) {
             rt().Step(1.f / 60.f);
-            if (i >= 2) EXPECT_EQ(t->drawnPosition(), t->position()) << "frame " << i;
+            if (i >= 2) {
+                EXPECT_EQ(t->drawnPosition(), t->position()) << "frame " << i;
+            }
         }
         Destroy(t->gameObject());
         Frames(1);

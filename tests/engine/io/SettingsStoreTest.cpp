@@ -108,8 +108,11 @@ TEST_F(SettingsStoreTest, ValuesBeyondTheirKindAreHeldAtTheNearestEndWithALine) 
         {"fine", 12, nullptr},
     };
     for (const Case& c : cases) {
-        if (auto* i = std::get_if<int>(&c.value)) EXPECT_EQ(s.GetInt(c.key, -9), *i) << c.key;
-        else EXPECT_EQ(s.GetFloat(c.key, -9.f), std::get<float>(c.value)) << c.key;
+        if (auto* i = std::get_if<int>(&c.value)) {
+            EXPECT_EQ(s.GetInt(c.key, -9), *i) << c.key;
+        } else {
+            EXPECT_EQ(s.GetFloat(c.key, -9.f), std::get<float>(c.value)) << c.key;
+        }
         if (c.line) {
             EXPECT_TRUE(log_.Contains(c.line)) << c.key;
         }

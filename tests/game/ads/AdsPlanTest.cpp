@@ -114,7 +114,9 @@ TEST_F(AdsPlanTest, AwardsReachThePlayerRecord) {
         DataManager::PlayerData.SkinId = 2;
         c.award();
         EXPECT_EQ(Gold(), c.gold) << c.what;
-        if (c.skin) EXPECT_EQ(DataManager::PlayerData.SkinId, c.skin) << c.what;
+        if (c.skin) {
+            EXPECT_EQ(DataManager::PlayerData.SkinId, c.skin) << c.what;
+        }
         else EXPECT_EQ(DataManager::PlayerData.SkinList, std::vector<int>{2}) << c.what;
     }
 }
