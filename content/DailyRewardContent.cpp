@@ -74,9 +74,11 @@ struct StarShape {
     }
 };
 
-// Pictures are made once per process (a name stands for one picture) and painted when first drawn.
+// Pictures are made once per runtime (a name stands for one picture) and painted when first drawn.
+RuntimeLocal<std::map<std::string, std::shared_ptr<Sprite>>> paintedPictures;
+
 std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers, float border = 0.f) {
-    static std::map<std::string, std::shared_ptr<Sprite>> painted;
+    auto& painted = *paintedPictures;
     if (auto it = painted.find(name); it != painted.end()) return it->second;
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
     tex->SetPainter([layers = std::move(layers)](Texture& t) {

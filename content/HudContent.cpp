@@ -38,7 +38,7 @@ void StickLook::LateUpdate() {
     RectTransform* ring = Ring.get();
     RectTransform* knob = Knob.get();
     if (!stick || !ring || !knob) return;
-    const auto state = GameManager::GameState;
+    const EnumGameState state = GameManager::GameState;
     const bool inRun = state == EnumGameState::LoadedLevel || state == EnumGameState::Playing;
     const bool show = inRun && stick->isHeld() && stick->background && stick->background->gameObject()->activeSelf();
     const float dt = runtime().time().unscaledDeltaTime;

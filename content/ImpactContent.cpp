@@ -5,6 +5,7 @@
 #include "content/LevelContent.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeBodyContent.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -123,7 +124,8 @@ private:
     Ref<Transform> head_;
 };
 
-uint32_t g_burstSerial = 0;
+// Seeds each burst; counted per runtime, so a run's bursts do not depend on runs before it.
+RuntimeLocal<uint32_t> burstSerial;
 
 }  // namespace
 
@@ -251,7 +253,7 @@ void SquashPulse::Update() {
 // ---- flash ----
 
 void PlayFlash(const Vector3& at, float scale) {
-    const uint32_t serial = ++g_burstSerial;
+    const uint32_t serial = ++*burstSerial;
     GameObject* go = GameObject::Create("Flash");
     go->transform()->SetPosition(at);
     go->AddComponent<TimedLife>()->seconds = 1.f;
@@ -327,7 +329,7 @@ void CutShow::OnCut(int pieceId) {
 }
 
 void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, float flash) {
-    const uint32_t serial = ++g_burstSerial;
+    const uint32_t serial = ++*burstSerial;
     ++bursts_;
     if (flash > 0.f) PlayFlash(cutAt, flash);
     GameObject* go = GameObject::Create("CutDebris");
@@ -359,7 +361,7 @@ void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, 
 }
 
 void CutShow::LateUpdate() {
-    const int state = static_cast<int>(GameManager::GameState);
+    const int state = static_cast<int>(*GameManager::GameState);
     const int fail = static_cast<int>(EnumGameState::Fail);
     // Death, by a cut into the first segments, a hit on the head or a climb that ran out of
     // length: what is left of the body bursts into pieces and the snake is gone from view until
@@ -405,7 +407,7 @@ void CutShow::SetSnakeShown(bool shown) {
 // ---- PadHighlight ----
 
 void PadHighlight::LateUpdate() {
-    const auto state = GameManager::GameState;
+    const EnumGameState state = GameManager::GameState;
     auto* fa = GetComponent<FinishArea>();
     LevelManager* lm = LevelManager::Instance();
     if (state == EnumGameState::InitLevel) {

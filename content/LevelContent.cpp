@@ -6,6 +6,7 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -24,7 +25,8 @@ using namespace Engine;
 
 namespace {
 
-std::shared_ptr<ThemeMaterials> shared;
+// The track's materials, one set per runtime (a look changed in one runtime stays there).
+RuntimeLocal<std::shared_ptr<ThemeMaterials>> sharedLooks;
 
 std::shared_ptr<ThemeMaterials> MakeThemeMaterials() {
     auto m = std::make_shared<ThemeMaterials>();
@@ -192,15 +194,15 @@ public:
 }  // namespace
 
 ThemeMaterials& SharedThemeMaterials() {
-    if (!shared) shared = MakeThemeMaterials();
-    return *shared;
+    auto& looks = *sharedLooks;
+    if (!looks) looks = MakeThemeMaterials();
+    return *looks;
 }
 
 int PadsFor(long long length) { return static_cast<int>(std::max<long long>(0, length + 4) / 5) + 2; }
 
 void RegisterLevelContent(Runtime& rt) {
-    shared = MakeThemeMaterials();
-    auto looks = shared;
+    auto looks = sharedLooks.in(rt) = MakeThemeMaterials();
     auto& res = rt.resources();
     for (const GroundTemplate& ground : LevelTemplateTable().grounds) {
         res.RegisterTemplate(std::string(LevelManager::kGroundPath) + ground.name,

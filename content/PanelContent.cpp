@@ -37,7 +37,7 @@ public:
     void LateUpdate() override {
         MainPanel* panel = Panel.get();
         if (!panel) return;
-        const int level = DataManager::PlayerData.Level;
+        const int level = DataManager::PlayerData->Level;
         const int current = level % 5;
         for (size_t i = 0; i < panel->LevelNodeImages.size(); ++i) {
             Image* node = panel->LevelNodeImages[i].get();

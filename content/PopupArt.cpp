@@ -7,6 +7,7 @@
 #include <vector>
 #include "content/UiKit.hpp"
 #include "engine/core/Parallel.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 
 namespace Wyrmpath::Content::PopupArt {
 using namespace Engine;
@@ -84,9 +85,11 @@ std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector
     return Sprite::Whole(tex, name);
 }
 
+// Pictures belong to the runtime that asked for them.
+RuntimeLocal<std::map<std::string, std::shared_ptr<Sprite>>> cache;
+
 std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    auto& s = cache[key];
+    auto& s = (*cache)[key];
     if (!s) s = make();
     return s;
 }

@@ -76,7 +76,7 @@ void SkinReveal::OnDisable() {
 
 void SkinReveal::OnSkin() {
     // On the canvas itself.
-    if (CardUnderPopup::PopupOpen(*transform())) Show(DataManager::PlayerData.SkinId);
+    if (CardUnderPopup::PopupOpen(*transform())) Show(DataManager::PlayerData->SkinId);
 }
 
 void SkinReveal::Show(int32_t skinId) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include "engine/core/RuntimeLocal.hpp"
 
 namespace Engine {
 
@@ -118,17 +119,25 @@ float IconDistance(SpriteFactory::IconKind kind, V2 p) {
     return 1.f;
 }
 
-std::mutex g_mutex;
-std::map<std::string, std::shared_ptr<Sprite>> g_cache;
+// Each runtime keeps the sprites it made; with no runtime (a tool painting one picture) nothing
+// is kept.
+struct SpriteCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Sprite>> sprites;
+};
+RuntimeLocal<SpriteCache> spriteCache;
 
 std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt) return make();
+    SpriteCache& cache = spriteCache.in(*rt);
     {
-        std::lock_guard lock(g_mutex);
-        if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.sprites.find(key); it != cache.sprites.end()) return it->second;
     }
     auto s = make();
-    std::lock_guard lock(g_mutex);
-    return g_cache.emplace(key, s).first->second;
+    std::lock_guard lock(cache.mutex);
+    return cache.sprites.emplace(key, s).first->second;
 }
 
 std::string Key(const char* kind, std::initializer_list<float> v) {

@@ -110,7 +110,7 @@ void PlayerController::Move() {
     } else {
         _transform->SetPosition(target);
     }
-    const auto s = GameManager::GameState;
+    const EnumGameState s = GameManager::GameState;
     if (s == EnumGameState::InitLevel || s == EnumGameState::Playing || s == EnumGameState::MoveToFinishPoint)
         _transform->SetRotation(Quat::identity);
     TrailMove();

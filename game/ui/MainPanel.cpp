@@ -23,7 +23,7 @@ void MainPanel::OnShow() {
     UIPanel::OnShow();
     if (auto* ui = UIManager::Instance()) ui->OpenUI<TopPanel>();
 
-    const int level = DataManager::PlayerData.Level;
+    const int level = DataManager::PlayerData->Level;
     const int inGroup = level % 5;
     const int first = level - inGroup + 1;
     if (LevelProgressImg) LevelProgressImg->fillAmount = inGroup * 0.2f;

@@ -86,10 +86,6 @@ TEST_F(SnakeLengthTest, CutSnakeBodyKeepsThePiecesBeforeTheHit) {
 }
 
 TEST_F(SnakeLengthTest, FailingCutPlaysTheSmokeAtTheHead) {
-    struct PoolsCleared {
-        ~PoolsCleared() { TarnTools::GOPoolManager::Clear(); }
-    } poolsCleared;
-    TarnTools::GOPoolManager::Clear();
     Content::RegisterEffectContent(rt());
     Make("GOPoolManager")->AddComponent<TarnTools::GOPoolManager>();
     Content::SpawnWired("ResManager", [](GameObject& go) {
