@@ -57,18 +57,11 @@ float NearestFree(float want, const std::vector<Span>& blocked) {
 }
 }  // namespace
 
-long long AutoPlayer::LengthAfter(int op, int num, long long length) {
-    // Lengths are 32-bit in play: within that range no product below overflows, and a result
+long long AutoPlayer::LengthAfter(EnumDoorNumType op, int num, long long length) {
+    // Lengths are 32-bit in play: within that range the wall's arithmetic is exact, and a result
     // beyond it is as long as a snake gets.
     const long long l = std::clamp<long long>(length, INT32_MIN, INT32_MAX);
-    long long r = l;
-    switch (static_cast<EnumDoorNumType>(op)) {
-        case EnumDoorNumType::Add: r = l + num; break;
-        case EnumDoorNumType::Sub: r = l - num; break;
-        case EnumDoorNumType::Mult: r = l * num; break;
-        case EnumDoorNumType::Div: r = num == 0 ? 0 : l / num; break;
-    }
-    return std::clamp<long long>(r, INT32_MIN, INT32_MAX);
+    return std::clamp<long long>(DoorNumResult(op, num, l), INT32_MIN, INT32_MAX);
 }
 
 std::optional<std::pair<AutoPlayer::Strategy, uint32_t>> AutoPlayer::ParseStrategy(const std::string& text) {
@@ -208,7 +201,7 @@ void AutoPlayer::FixedUpdate() {
         NumWallItem* best = nullptr;
         long long bestLen = 0;
         for (NumWallItem* w : walls) {
-            const long long after = LengthAfter(static_cast<int>(w->DoorNumType), w->Num, length);
+            const long long after = LengthAfter(w->DoorNumType, w->Num, length);
             if (!best || after > bestLen) {
                 best = w;
                 bestLen = after;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Core.hpp"
+#include "game/items/EnumDoorNumType.hpp"
 
 namespace Wyrmpath {
 class LevelItem;
@@ -44,7 +45,7 @@ public:
     void FixedUpdate() override;
 
     // The length a wall operation leaves a snake of length `length` with.
-    static long long LengthAfter(int op, int num, long long length);
+    static long long LengthAfter(EnumDoorNumType op, int num, long long length);
 
     float targetX() const { return targetX_; }
 

@@ -605,7 +605,7 @@ void WallLook::PlayActed() {
     PlayFlash(centre, 1.1f);
     if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
     // The number leaves the wall for the length read-out, which answers when it lands.
-    const bool gain = wall->DoorNumType == EnumDoorNumType::Add || wall->DoorNumType == EnumDoorNumType::Mult;
+    const bool gain = DoorNumRaises(wall->DoorNumType);
     FlyToLength(wall->NumTextPro->text, wall->NumTextPro->transform()->position(), gain ? Color::Hex(0x18B85A) : Color::Hex(0xE8412A));
     wall->NumTextPro->gameObject()->SetActive(false);
 }

@@ -118,7 +118,7 @@ void BuildMainPanel(GameObject& root) {
     plus->wrap = false;
     Place(plus, {0.5f, 0.5f}, {-36.f, -5.f}, {54.f, 64.f});
     Outline(plus, Ui::GreenEdge, 3.f);
-    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 56.f, Ui::White, TextAnchor::MiddleLeft);
+    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), std::to_string(MainPanel::kAddNodeOffer), 56.f, Ui::White, TextAnchor::MiddleLeft);
     num->wrap = false;
     Place(num, {0.5f, 0.5f}, {46.f, -5.f}, {110.f, 64.f});
     Outline(num, Ui::GreenEdge, 3.f);

@@ -39,7 +39,7 @@ void PlayerController::Init() {
     }
     _wayPoints.clear();
     _firstSegment.reset();
-    AddNode(std::max(SegmentCount, kFloorSegments));
+    AddNode(StartSegments(SegmentCount));
     InitPlayerPosList();
 }
 
@@ -313,15 +313,8 @@ void PlayerController::CutNode(int num) {
 void PlayerController::ChangeLength(EnumDoorNumType doorNumType, int num, int randomId) {
     NumWallRandomId(randomId);
     const int64_t l = GetLength();
-    int64_t d = 0;
-    switch (doorNumType) {
-        case EnumDoorNumType::Add: d = num; break;
-        case EnumDoorNumType::Sub: d = -static_cast<int64_t>(num); break;
-        case EnumDoorNumType::Mult: d = (static_cast<int64_t>(num) - 1) * l; break;
-        case EnumDoorNumType::Div: d = (num == 0 ? 0 : l / num) - l; break;
-    }
     // Lengths are 32-bit; a product beyond that range is as much as the snake can take.
-    d = std::clamp<int64_t>(d, -static_cast<int64_t>(INT_MAX), INT_MAX);
+    const int64_t d = std::clamp<int64_t>(DoorNumResult(doorNumType, num, l) - l, -static_cast<int64_t>(INT_MAX), INT_MAX);
     if (d >= 1)
         AddNode(static_cast<int>(d));
     else

@@ -45,6 +45,9 @@ public:
     static constexpr int _MaxListNumebr = 1000;
     static constexpr int kHardSegmentLimit = 500;
     static constexpr int kFloorSegments = 4;
+    // The segments Init lays out for a snake authored with `segmentCount`: its length at the
+    // start of every level.
+    static constexpr int StartSegments(int segmentCount) { return segmentCount > kFloorSegments ? segmentCount : kFloorSegments; }
 
     // Runs when the component is created: caches the head's transform and body.
     void Awake() override;

@@ -205,7 +205,7 @@ std::vector<Piece> ReadPieces(const LevelCfgData& level) {
         }
         for (NumWallItem* wall : item->GetComponentsInChildren<NumWallItem>()) {
             Bounds b = RendererBounds(*wall->gameObject());
-            Piece::Wall w{b.min().x, b.max().x, b.min().z, b.max().z, std::string(DoorSign(wall->DoorNumType)) + std::to_string(wall->Num),
+            Piece::Wall w{b.min().x, b.max().x, b.min().z, b.max().z, std::string(DoorSign(wall->DoorNumType) ? DoorSign(wall->DoorNumType) : "?") + std::to_string(wall->Num),
                           wall->DoorNumType, false, 0, 0};
             if (auto* mover = wall->GetComponentInParent<MoveItem>()) {
                 // A sliding wall: its whole run, and the wall where it starts.
