@@ -202,6 +202,7 @@ void PlayerController::UpdateDrawnNodes() {
 
 void PlayerController::UpdateNodes() {
     if (_wayPoints.empty()) return;
+    // The segments first (the first one is held at the follow point), then the spline from them.
     if (_firstSegment && FollowPoint) _firstSegment->SetPositionAndRotation(FollowPoint->position(), _transform->rotation());
     Engine::Spline* spline = Spline.get();
     if (!spline) return;
@@ -224,14 +225,27 @@ void PlayerController::UpdateNodes() {
 
 void PlayerController::UpdateSpline() {
     std::erase_if(_wayPoints, [](const NodePoint& p) { return !p.Trans || p.Trans->gameObject()->destroying(); });
-    Engine::Spline* spline = Spline.get();
-    if (!spline) return;
+    // Both splines take their node count from the segments: the drawn one is not a copy of the
+    // other. New nodes take their places at the next UpdateNodes and UpdateDrawnNodes.
     const int count = static_cast<int>(_wayPoints.size());
-    while (spline->nodeCount() < count) spline->AddNode(std::make_shared<SplineNode>(Vec3::zero, Vec3::zero));
-    while (spline->nodeCount() > count && spline->nodeCount() > 2) spline->RemoveNode(spline->nodes().back());
+    for (Engine::Spline* spline : {Spline.get(), DrawSpline.get()}) {
+        if (!spline) continue;
+        while (spline->nodeCount() < count) spline->AddNode(std::make_shared<SplineNode>(Vec3::zero, Vec3::zero));
+        while (spline->nodeCount() > count && spline->nodeCount() > 2) spline->RemoveNode(spline->nodes().back());
+    }
 }
 
 void PlayerController::AddNode(int num) {
+    AddSegments(num);
+    UpdateSpline();
+}
+
+void PlayerController::CutNode(int num) {
+    CutSegments(num);
+    UpdateSpline();
+}
+
+void PlayerController::AddSegments(int num) {
     const int count0 = static_cast<int>(_wayPoints.size());
     if (count0 >= kHardSegmentLimit) return;
     Vector3 r{0.f};
@@ -247,10 +261,7 @@ void PlayerController::AddNode(int num) {
         _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX - count0, _snakeBodySurLength + extra));
         num = cap - count0;
     }
-    if (num < 1) {
-        UpdateSpline();
-        return;
-    }
+    if (num < 1) return;
     float z = r.z;
     for (int i = 0; i < num; ++i) {
         const int n = static_cast<int>(_wayPoints.size());
@@ -287,10 +298,9 @@ void PlayerController::AddNode(int num) {
         }
         _wayPoints.push_back(np);
     }
-    UpdateSpline();
 }
 
-void PlayerController::CutNode(int num) {
+void PlayerController::CutSegments(int num) {
     int64_t a = std::llabs(static_cast<int64_t>(num));
     if (_snakeBodySurLength > 0) {
         const int64_t take = std::min<int64_t>(_snakeBodySurLength, a);
@@ -307,7 +317,6 @@ void PlayerController::CutNode(int num) {
         if (Transform* t = Segment(static_cast<size_t>(index))) Destroy(t->gameObject());
         _wayPoints.erase(_wayPoints.begin() + index);
     }
-    UpdateSpline();
 }
 
 void PlayerController::ChangeLength(EnumDoorNumType doorNumType, int num, int randomId) {
@@ -315,10 +324,11 @@ void PlayerController::ChangeLength(EnumDoorNumType doorNumType, int num, int ra
     const int64_t l = GetLength();
     // Lengths are 32-bit; a product beyond that range is as much as the snake can take.
     const int64_t d = std::clamp<int64_t>(DoorNumResult(doorNumType, num, l) - l, -static_cast<int64_t>(INT_MAX), INT_MAX);
+    // One spline update for the whole change.
     if (d >= 1)
-        AddNode(static_cast<int>(d));
+        AddSegments(static_cast<int>(d));
     else
-        CutNode(static_cast<int>(d));
+        CutSegments(static_cast<int>(d));
     UpdateSpline();
 }
 

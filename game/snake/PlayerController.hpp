@@ -20,7 +20,12 @@ struct NodePoint {
 };
 
 // The player's snake. The object is the head; segments hang under GeneratedTrans and walk along
-// the head's recorded path; the spline copies them once per frame.
+// the head's recorded path; the spline copies them once per frame. The body's data is derived one
+// way, each step from the one before it and never back:
+//   head -> path history (TrailMove) -> segments (TrailItemMove2, AddNode, CutNode)
+//        -> spline and drawn spline: node counts (UpdateSpline), positions (UpdateNodes,
+//           UpdateDrawnNodes) -> the body's pieces (SnakeBodyTiling, MeshBender).
+// A change of length brings the splines in step once (one UpdateSpline).
 class PlayerController : public Engine::Component {
 public:
     // ---- authored on the object
@@ -114,6 +119,9 @@ public:
 
 private:
     Engine::Transform* Segment(size_t i) const { return _wayPoints[i].Trans.get(); }
+    // AddNode and CutNode without the spline update, which their callers make once.
+    void AddSegments(int num);
+    void CutSegments(int num);
     float StepTime() const;
 
     Engine::Ref<Engine::Transform> _transform;
