@@ -9,6 +9,7 @@
 #include "content/MainScene.hpp"
 #include "content/PopupArt.hpp"
 #include "content/SkinContent.hpp"
+#include "engine/render/DistancePainter.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
 #include "game/ads/Test.hpp"
@@ -29,13 +30,8 @@ using namespace UiKit;
 using Pal = UiKit::Ui;
 
 
-// ---- painted pictures: layers of signed-distance shapes composited front over back.
-struct Layer {
-    std::function<float(float, float)> sdf;  // pixels, y up; negative inside
-    Color color;
-};
-
-float Coverage(float d) { return std::fmin(std::fmax(0.5f - d, 0.f), 1.f); }
+// ---- painted pictures: layers of signed-distance shapes, each over the ones before it.
+using Layer = DistancePainter::Layer;
 float RoundBox(float x, float y, float hw, float hh, float r) {
     float qx = std::fabs(x) - hw + r, qy = std::fabs(y) - hh + r;
     float ox = std::fmax(qx, 0.f), oy = std::fmax(qy, 0.f);
@@ -80,28 +76,7 @@ RuntimeLocal<std::map<std::string, std::shared_ptr<Sprite>>> paintedPictures;
 std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers, float border = 0.f) {
     auto& painted = *paintedPictures;
     if (auto it = painted.find(name); it != painted.end()) return it->second;
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    tex->SetPainter([layers = std::move(layers)](Texture& t) {
-        const int w = t.width(), h = t.height();
-        PopupArt::PaintRowsInParallel(h, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const float fx = x + 0.5f, fy = h - (y + 0.5f);
-                    Color out(0, 0, 0, 0);
-                    for (const Layer& l : layers) {
-                        float a = l.color.a * Coverage(l.sdf(fx, fy));
-                        if (a <= 0.f) continue;
-                        float oa = a + out.a * (1.f - a);
-                        out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
-                        out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
-                        out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
-                        out.a = oa;
-                    }
-                    t.SetPixel(x, y, out);
-                }
-        });
-    });
-    auto s = Sprite::Whole(tex, name);
+    auto s = DistancePainter::Paint(name, w, h, std::move(layers));
     s->borderL = s->borderR = s->borderT = s->borderB = border;
     painted[name] = s;
     return s;

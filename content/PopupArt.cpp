@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 #include "content/UiKit.hpp"
-#include "engine/core/Parallel.hpp"
 #include "engine/core/RuntimeLocal.hpp"
+#include "engine/render/DistancePainter.hpp"
 
 namespace Wyrmpath::Content::PopupArt {
 using namespace Engine;
@@ -50,39 +50,12 @@ float Play(V2 p, V2 centre, float half) {
     return d;
 }
 
-void PaintRows(Texture& tex, const std::vector<Layer>& layers, int rowBegin, int rowEnd) {
-    const int w = tex.width(), h = tex.height();
-    uint8_t* px = tex.pixels().data();
-    for (int row = rowBegin; row < rowEnd; ++row) {
-        for (int x = 0; x < w; ++x) {
-            V2 p(x + 0.5f, h - row - 0.5f);
-            float r = 0, g = 0, b = 0, a = 0;  // premultiplied
-            for (const Layer& l : layers) {
-                float cov = std::clamp(0.5f - l.sdf(p), 0.f, 1.f) * l.color.a;
-                if (cov <= 0.f) continue;
-                r = l.color.r * cov + r * (1.f - cov);
-                g = l.color.g * cov + g * (1.f - cov);
-                b = l.color.b * cov + b * (1.f - cov);
-                a = cov + a * (1.f - cov);
-            }
-            uint8_t* o = &px[(static_cast<size_t>(row) * w + x) * 4];
-            const float inv = a > 0.f ? 1.f / a : 0.f;
-            o[0] = static_cast<uint8_t>(std::lround(std::clamp(r * inv, 0.f, 1.f) * 255.f));
-            o[1] = static_cast<uint8_t>(std::lround(std::clamp(g * inv, 0.f, 1.f) * 255.f));
-            o[2] = static_cast<uint8_t>(std::lround(std::clamp(b * inv, 0.f, 1.f) * 255.f));
-            o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
-        }
-    }
-}
-
-// The picture is painted when it is first drawn (or read), never in runs that draw nothing; the
-// rows are shared out over the cores, each thread writing rows of its own.
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers) {
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    tex->SetPainter([layers = std::move(layers)](Texture& t) {
-        PaintRowsInParallel(t.height(), [&](int begin, int end) { PaintRows(t, layers, begin, end); });
-    });
-    return Sprite::Whole(tex, name);
+// Painted by the engine's distance painter; the shapes here take points as vectors.
+std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers) {
+    std::vector<DistancePainter::Layer> painted;
+    painted.reserve(layers.size());
+    for (const Layer& l : layers) painted.push_back({[sdf = l.sdf](float x, float y) { return sdf(V2(x, y)); }, l.color});
+    return DistancePainter::Paint(name, w, h, std::move(painted));
 }
 
 // Pictures belong to the runtime that asked for them.
@@ -95,15 +68,6 @@ std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::
 }
 
 }  // namespace
-
-void PaintRowsInParallel(int rows, const std::function<void(int, int)>& paintRows) {
-    constexpr int kChunk = 16;
-    const int chunks = (std::max(rows, 0) + kChunk - 1) / kChunk;
-    Engine::ParallelFor(size_t(chunks), [&](size_t i) {
-        const int begin = int(i) * kChunk;
-        paintRows(begin, std::min(rows, begin + kChunk));
-    });
-}
 
 std::shared_ptr<Sprite> CardBack() {
     return Cached("CardBack", [] {
