@@ -137,8 +137,8 @@ void AutoPlayer::Watch(const Vector3& head, long long length) {
         LevelItem* item = h.item;
         DangerZone* zone = h.zone;
         const Vector3 p = item->transform()->position();
-        if (head.z < p.z + zone->MinZ - kHeadRadius || head.z > p.z + zone->MaxZ + kHeadRadius) continue;
-        const float lo = p.x + zone->MinX, hi = p.x + zone->MaxX;
+        if (head.z < p.z + zone->minZ - kHeadRadius || head.z > p.z + zone->maxZ + kHeadRadius) continue;
+        const float lo = p.x + zone->minX, hi = p.x + zone->maxX;
         const float gap = (head.x < lo ? lo - head.x : head.x > hi ? head.x - hi : -std::min(head.x - lo, hi - head.x)) - kHeadRadius;
         if (!closestHazard_ || gap < *closestHazard_) closestHazard_ = gap;
     }
@@ -179,7 +179,7 @@ void AutoPlayer::FixedUpdate() {
     if (hasItems_) {
         for (NumWallItem* w : walls_) {
             const float z = w->transform()->position().z;
-            if (w->_isTrigger || z < head.z - 0.3f || z > head.z + WallLookAhead) continue;
+            if (w->_isTrigger || z < head.z - 0.3f || z > head.z + wallLookAhead) continue;
             if (pc->NumWallRandomId() == w->_randomId) continue;
             groups[w->_randomId].push_back(w);
             if (z < groupZ) {
@@ -191,8 +191,8 @@ void AutoPlayer::FixedUpdate() {
             LevelItem* item = h.item;
             DangerZone* zone = h.zone;
             const Vector3 p = item->transform()->position();
-            if (p.z + zone->MaxZ < head.z - 0.6f || p.z + zone->MinZ > head.z + HazardLookAhead) continue;
-            hazards.push_back({p.z + zone->MinZ, {p.x + zone->MinX - kClearance, p.x + zone->MaxX + kClearance}});
+            if (p.z + zone->maxZ < head.z - 0.6f || p.z + zone->minZ > head.z + hazardLookAhead) continue;
+            hazards.push_back({p.z + zone->minZ, {p.x + zone->minX - kClearance, p.x + zone->maxX + kClearance}});
         }
     }
     float want = targetX_;

@@ -38,8 +38,8 @@ public:
     std::optional<long long> lowestMargin() const { return lowestMargin_; }
 
     // How far ahead walls and hazards are considered.
-    float WallLookAhead = 22.f;
-    float HazardLookAhead = 5.f;
+    float wallLookAhead = 22.f;
+    float hazardLookAhead = 5.f;
     // It looks and steers once per physics step, where the snake moves, so its hand is the
     // same at every frame rate.
     void FixedUpdate() override;

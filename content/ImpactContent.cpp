@@ -301,7 +301,7 @@ void PlayFlash(const Vector3& at, float scale) {
 // ---- CutShow ----
 
 void CutShow::Start() {
-    if (auto* pc = GetComponent<PlayerController>()) subscription_ = pc->OnBodyCut.Add([this](int id) { OnCut(id); });
+    if (auto* pc = GetComponent<PlayerController>()) subscription_ = pc->onBodyCut.Add([this](int id) { OnCut(id); });
 }
 
 std::shared_ptr<Material> CutShow::BodyMaterial() const {
@@ -350,13 +350,13 @@ void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, 
         const Vector3 v(side * (1.5f + 3.5f * Hash01(serial, id * 4 + 1)), 3.f + 3.5f * Hash01(serial, id * 4 + 2) + 2.f * near,
                         -1.f + 3.f * (Hash01(serial, id * 4 + 3) - 0.5f));
         const Vector3 spin(360.f * Hash01(serial, id + 101), 540.f * Hash01(serial, id + 202), 300.f);
-        debris->Add(PieceMesh, material, p, v, spin, kBodyRadius * (0.85f + 0.25f * Hash01(serial, id + 303)));
+        debris->Add(pieceMesh, material, p, v, spin, kBodyRadius * (0.85f + 0.25f * Hash01(serial, id + 303)));
     }
     // Chips at the cut itself, so even a hit on the head throws something.
     for (uint32_t c = 0; c < 12; ++c) {
         const float a = (float(c) / 12.f + Hash01(serial, c + 404) * 0.1f) * 2.f * Mathf::PI;
         const Vector3 v(std::cos(a) * 5.f, 4.5f + 2.5f * Hash01(serial, c + 505), std::sin(a) * 4.f);
-        debris->Add(PieceMesh, material, cutAt, v, Vector3(500.f, 200.f, 0.f), kBodyRadius * 0.45f);
+        debris->Add(pieceMesh, material, cutAt, v, Vector3(500.f, 200.f, 0.f), kBodyRadius * 0.45f);
     }
 }
 

@@ -30,12 +30,12 @@ RuntimeLocal<std::shared_ptr<ThemeMaterials>> sharedLooks;
 
 std::shared_ptr<ThemeMaterials> MakeThemeMaterials() {
     auto m = std::make_shared<ThemeMaterials>();
-    m->track = PaletteMaterial("Track", Palette::Track);
-    m->stripe = PaletteMaterial("TrackStripe", Palette::TrackStripe);
-    m->lane = PaletteMaterial("TrackLane", Palette::TrackLane);
-    m->edge = PaletteMaterial("Edge", Palette::Edge);
-    m->shaft = PaletteMaterial("Shaft", Palette::Shaft);
-    m->pad = PaletteMaterial("Pad", Palette::Pad);
+    m->track = PaletteMaterial("Track", Palette::kTrack);
+    m->stripe = PaletteMaterial("TrackStripe", Palette::kTrackStripe);
+    m->lane = PaletteMaterial("TrackLane", Palette::kTrackLane);
+    m->edge = PaletteMaterial("Edge", Palette::kEdge);
+    m->shaft = PaletteMaterial("Shaft", Palette::kShaft);
+    m->pad = PaletteMaterial("Pad", Palette::kPad);
     m->ground = PaletteMaterial("Land", Color::Hex(0x9BDB7A));
     m->ground->smoothness = 0.05f;
     m->propMain = PaletteMaterial("PropMain", Color::Hex(0x5CC95A));

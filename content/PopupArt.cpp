@@ -79,7 +79,7 @@ std::shared_ptr<Sprite> CardBack() {
                       {[=](V2 p) { return std::fabs(Box(p, c + V2(0, 4), V2(w * 0.5f - 26, h * 0.5f - 30), 24.f)) - 4.f; },
                        Color(1.f, 1.f, 1.f, 0.45f)},
                       {[=](V2 p) { return Disc(p, c + V2(0, 56), 80.f); }, Color::Hex(0x9F87FF)},
-                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::Gold}});
+                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::kGold}});
     });
 }
 
@@ -99,9 +99,9 @@ std::shared_ptr<Sprite> FreeBadge() {
         const int s = 150;
         const V2 c(s * 0.5f);
         return Paint("FreeBadge", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::White},
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::kWhite},
                       {[=](V2 p) { return Disc(p, c, s * 0.5f - 10); }, Color::Hex(0x27C964)},
-                      {[=](V2 p) { return Star(p, c - V2(0, 4), 44.f, 0.45f); }, Ui::White}});
+                      {[=](V2 p) { return Star(p, c - V2(0, 4), 44.f, 0.45f); }, Ui::kWhite}});
     });
 }
 
@@ -110,9 +110,9 @@ std::shared_ptr<Sprite> VideoBadge(int s) {
         const V2 c(s * 0.5f);
         const float k = s / 150.f;
         return Paint("VideoBadge", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::White},
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::kWhite},
                       {[=](V2 p) { return Disc(p, c, s * 0.5f - 10 * k); }, Color::Hex(0xFF8A1B)},
-                      {[=](V2 p) { return Box(p, c, V2(40 * k, 28 * k), 8 * k); }, Ui::White},
+                      {[=](V2 p) { return Box(p, c, V2(40 * k, 28 * k), 8 * k); }, Ui::kWhite},
                       {[=](V2 p) { return Play(p, c + V2(4 * k, 0), 36.f * k); }, Color::Hex(0xFF8A1B)}});
     });
 }
@@ -134,8 +134,8 @@ std::vector<Layer> ChestBody(int w, int h, float lidLift) {
     l.push_back({[=](V2 p) { return Box(p, V2(cx, lidY + 4), V2(lidHalfW - 10, lidH * 0.5f - 12), 14.f); },
                  Color::Hex(0xE98A4A)});
     // Gold bands.
-    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop), V2(w * 0.5f - 6, 9.f), 4.f); }, Ui::GoldEdge});
-    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop * 0.5f), V2(16.f, bodyTop * 0.5f - 4), 4.f); }, Ui::Gold});
+    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop), V2(w * 0.5f - 6, 9.f), 4.f); }, Ui::kGoldEdge});
+    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop * 0.5f), V2(16.f, bodyTop * 0.5f - 4), 4.f); }, Ui::kGold});
     return l;
 }
 }  // namespace
@@ -145,8 +145,8 @@ std::shared_ptr<Sprite> ChestClosed(int w) {
         const int h = static_cast<int>(w * 0.85f);
         auto l = ChestBody(w, h, 0.f);
         const V2 lock(w * 0.5f, h * 0.55f);
-        l.push_back({[=](V2 p) { return Box(p, lock, V2(26.f, 30.f), 10.f); }, Ui::GoldEdge});
-        l.push_back({[=](V2 p) { return Box(p, lock + V2(0, 2), V2(19.f, 22.f), 7.f); }, Ui::Gold});
+        l.push_back({[=](V2 p) { return Box(p, lock, V2(26.f, 30.f), 10.f); }, Ui::kGoldEdge});
+        l.push_back({[=](V2 p) { return Box(p, lock + V2(0, 2), V2(19.f, 22.f), 7.f); }, Ui::kGold});
         l.push_back({[=](V2 p) { return Disc(p, lock + V2(0, 4), 6.f); }, Color::Hex(0x7A3A10)});
         return Paint("ChestClosed", w, h, l);
     });
@@ -163,9 +163,9 @@ std::shared_ptr<Sprite> ChestOpen(int w) {
         for (auto& k : coins) {
             V2 c(w * k[0], rim + h * k[1]);
             float r = w * k[2] * 0.8f;
-            l.push_back({[=](V2 p) { return Disc(p, c, r); }, Ui::GoldEdge});
-            l.push_back({[=](V2 p) { return Disc(p, c + V2(0, 2), r - 4); }, Ui::Gold});
-            l.push_back({[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), r * 0.55f)) - 2.f; }, Ui::GoldEdge});
+            l.push_back({[=](V2 p) { return Disc(p, c, r); }, Ui::kGoldEdge});
+            l.push_back({[=](V2 p) { return Disc(p, c + V2(0, 2), r - 4); }, Ui::kGold});
+            l.push_back({[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), r * 0.55f)) - 2.f; }, Ui::kGoldEdge});
         }
         return Paint("ChestOpen", w, h, l);
     });
@@ -178,9 +178,9 @@ std::shared_ptr<Sprite> Gift() {
         return Paint("Gift", s, s,
                      {{[=](V2 p) { return Box(p, V2(cx, 50), V2(52, 42), 12.f); }, Color::Hex(0xE8384F)},
                       {[=](V2 p) { return Box(p, V2(cx, 98), V2(62, 16), 10.f); }, Color::Hex(0xFF5F6E)},
-                      {[=](V2 p) { return Box(p, V2(cx, 70), V2(12, 60), 4.f); }, Ui::Gold},
-                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx - 22, 124), 16.f)) - 6.f; }, Ui::Gold},
-                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx + 22, 124), 16.f)) - 6.f; }, Ui::Gold}});
+                      {[=](V2 p) { return Box(p, V2(cx, 70), V2(12, 60), 4.f); }, Ui::kGold},
+                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx - 22, 124), 16.f)) - 6.f; }, Ui::kGold},
+                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx + 22, 124), 16.f)) - 6.f; }, Ui::kGold}});
     });
 }
 
@@ -201,13 +201,13 @@ std::shared_ptr<Sprite> Coin(int s) {
         const float r = s * 0.46f;
         const V2 c(s * 0.5f, s * 0.53f);
         const V2 down(0.f, -s * 0.06f);
-        const Color shade(Ui::GoldEdge.r, Ui::GoldEdge.g, Ui::GoldEdge.b, 0.55f);
+        const Color shade(Ui::kGoldEdge.r, Ui::kGoldEdge.g, Ui::kGoldEdge.b, 0.55f);
         return Paint("Coin", s, s,
                      {{[=](V2 p) { return Disc(p, c + down, r); }, Color::Hex(0xC77A00)},
-                      {[=](V2 p) { return Disc(p, c, r); }, Ui::Gold},
+                      {[=](V2 p) { return Disc(p, c, r); }, Ui::kGold},
                       {[=](V2 p) { return std::max(Disc(p, c, r), -Disc(p, c + V2(-s * 0.07f, s * 0.07f), r)); }, shade},
-                      {[=](V2 p) { return std::fabs(Disc(p, c, r * 0.66f)) - s * 0.03f; }, Ui::GoldEdge},
-                      {[=](V2 p) { return Star(p, c, r * 0.38f, 0.45f); }, Ui::GoldEdge},
+                      {[=](V2 p) { return std::fabs(Disc(p, c, r * 0.66f)) - s * 0.03f; }, Ui::kGoldEdge},
+                      {[=](V2 p) { return Star(p, c, r * 0.38f, 0.45f); }, Ui::kGoldEdge},
                       {[=](V2 p) { return Disc(p, c + V2(-r * 0.42f, r * 0.44f), r * 0.15f); }, Color(1.f, 1.f, 0.92f, 0.75f)}});
     });
 }

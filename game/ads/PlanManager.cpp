@@ -25,7 +25,7 @@ void PlanManager::OnDestroy() {
 
 IEnumerator PlanManager::RequestOpenInfo() {
     WebRequestOptions options;
-    options.timeoutSeconds = RequestTimeout;
+    options.timeoutSeconds = requestTimeout;
     options.maxBodyBytes = kMaxPlanBody;
     WebRequest request(URL + PlanAPP_ID + "/OpenInfo.php", options);
     co_await request.Send();

@@ -64,7 +64,7 @@ public:
     // Base address of the plan request (scheme, the server's host, "/Byte/class/").
     std::string URL = "http://127.0.0.1:8080/Byte/class/";
     // Real seconds the plan request may take.
-    double RequestTimeout = 10.0;
+    double requestTimeout = 10.0;
 
     // ---- run state
     std::shared_ptr<Engine::Texture> screenShot;

@@ -182,7 +182,7 @@ void PlayerController::LateUpdate() {
 }
 
 void PlayerController::UpdateDrawnNodes() {
-    Engine::Spline* drawn = DrawSpline.get();
+    Engine::Spline* drawn = drawSpline.get();
     if (!drawn || !GeneratedTrans || _wayPoints.empty()) return;
     const Matrix4x4 toLocal = GeneratedTrans->worldToLocalMatrix();
     const int n = std::min(drawn->nodeCount(), static_cast<int>(_wayPoints.size()));
@@ -196,7 +196,7 @@ void PlayerController::UpdateDrawnNodes() {
             node.SetUpQuiet(seg->drawnRotation() * Vec3::up);
         }
     }
-    if (DrawSmoother) DrawSmoother->SmoothAll();
+    if (drawSmoother) drawSmoother->SmoothAll();
     for (int i = 0; i < n; ++i) drawn->nodes()[static_cast<size_t>(i)]->Flush();
 }
 
@@ -219,7 +219,7 @@ void PlayerController::UpdateNodes() {
     }
     // The smoother tells the curves of every node it moved or turned; what it did not reach
     // is told here.
-    if (Smoother) Smoother->SmoothAll();
+    if (smoother) smoother->SmoothAll();
     for (int i = 0; i < n; ++i) spline->nodes()[static_cast<size_t>(i)]->Flush();
 }
 
@@ -228,7 +228,7 @@ void PlayerController::UpdateSpline() {
     // Both splines take their node count from the segments: the drawn one is not a copy of the
     // other. New nodes take their places at the next UpdateNodes and UpdateDrawnNodes.
     const int count = static_cast<int>(_wayPoints.size());
-    for (Engine::Spline* spline : {Spline.get(), DrawSpline.get()}) {
+    for (Engine::Spline* spline : {Spline.get(), drawSpline.get()}) {
         if (!spline) continue;
         while (spline->nodeCount() < count) spline->AddNode(std::make_shared<SplineNode>(Vec3::zero, Vec3::zero));
         while (spline->nodeCount() > count && spline->nodeCount() > 2) spline->RemoveNode(spline->nodes().back());
@@ -333,7 +333,7 @@ void PlayerController::ChangeLength(EnumDoorNumType doorNumType, int num, int ra
 }
 
 void PlayerController::CutSnakeBody(const SnakeBody& snakeBody) {
-    OnBodyCut.Invoke(snakeBody.Id);
+    onBodyCut.Invoke(snakeBody.Id);
     // A piece beyond the tail (a stale piece) cuts nothing rather than a mirrored amount.
     CutNode(std::max(0, static_cast<int>(_wayPoints.size()) - snakeBody.Id));
 }

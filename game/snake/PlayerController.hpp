@@ -33,10 +33,10 @@ public:
     Engine::Ref<Engine::Transform> CameraTarget;
     Engine::Vector3 CameraMaxPos{0.f};
     Engine::Ref<Engine::Spline> Spline;
-    Engine::Ref<Engine::SplineSmoother> Smoother;
+    Engine::Ref<Engine::SplineSmoother> smoother;
     // The spline the body is drawn along (optional): the segments as drawn, between fixed steps.
-    Engine::Ref<Engine::Spline> DrawSpline;
-    Engine::Ref<Engine::SplineSmoother> DrawSmoother;
+    Engine::Ref<Engine::Spline> drawSpline;
+    Engine::Ref<Engine::SplineSmoother> drawSmoother;
     Engine::Ref<Engine::Transform> GeneratedTrans;
     Engine::Ref<Engine::Transform> FollowPoint;
     int SegmentCount = 10;
@@ -80,7 +80,7 @@ public:
     void CutSnakeBody(const SnakeBody& snakeBody);
     // Raised by CutSnakeBody with the hit piece's index, before the cut: the pieces from there to
     // the tail are still in place, so a listener can show them flying off.
-    Engine::Event<int> OnBodyCut;
+    Engine::Event<int> onBodyCut;
     void Resurgence();
 
     int NumWallRandomId() const { return numWallRandomId_; }

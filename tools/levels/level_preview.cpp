@@ -191,10 +191,10 @@ std::vector<Piece> ReadPieces(const LevelCfgData& level) {
         p.body = RendererBounds(*item);
         if (auto* zone = item->GetComponent<Content::DangerZone>()) {
             // The reach of the hazard (sweeps and swings included), at least a unit deep to show.
-            const float mid = p.at.z + (zone->MinZ + zone->MaxZ) * 0.5f, reach = std::max(0.5f, (zone->MaxZ - zone->MinZ) * 0.5f);
+            const float mid = p.at.z + (zone->minZ + zone->maxZ) * 0.5f, reach = std::max(0.5f, (zone->maxZ - zone->minZ) * 0.5f);
             p.kind = Piece::Hazard;
-            p.x0 = p.at.x + zone->MinX;
-            p.x1 = p.at.x + zone->MaxX;
+            p.x0 = p.at.x + zone->minX;
+            p.x1 = p.at.x + zone->maxX;
             p.z0 = mid - reach;
             p.z1 = mid + reach;
         } else if (auto* tower = item->GetComponentInChildren<TowerItem>()) {

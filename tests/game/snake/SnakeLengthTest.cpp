@@ -45,8 +45,8 @@ TEST_P(SnakeLengthTable, ChangeLengthFollowsTheTable) {
     EXPECT_EQ(pc->NumWallRandomId(), 7);
     EXPECT_EQ(pc->Spline->nodeCount(), c.wantSegments);
     // The drawn spline follows the segments too, at once, not a frame later from the other one.
-    ASSERT_TRUE(pc->DrawSpline);
-    EXPECT_EQ(pc->DrawSpline->nodeCount(), c.wantSegments);
+    ASSERT_TRUE(pc->drawSpline);
+    EXPECT_EQ(pc->drawSpline->nodeCount(), c.wantSegments);
     // Records and segment objects stay one to one, named after their index.
     for (int i = 0; i < pc->segmentCount(); ++i) EXPECT_EQ(pc->wayPoints()[i].Trans->gameObject()->name(), "ChildNode" + std::to_string(i));
 }
