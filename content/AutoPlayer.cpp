@@ -57,18 +57,11 @@ float NearestFree(float want, const std::vector<Span>& blocked) {
 }
 }  // namespace
 
-long long AutoPlayer::LengthAfter(int op, int num, long long length) {
-    // Lengths are 32-bit in play: within that range no product below overflows, and a result
+long long AutoPlayer::LengthAfter(EnumDoorNumType op, int num, long long length) {
+    // Lengths are 32-bit in play: within that range the wall's arithmetic is exact, and a result
     // beyond it is as long as a snake gets.
     const long long l = std::clamp<long long>(length, INT32_MIN, INT32_MAX);
-    long long r = l;
-    switch (static_cast<EnumDoorNumType>(op)) {
-        case EnumDoorNumType::Add: r = l + num; break;
-        case EnumDoorNumType::Sub: r = l - num; break;
-        case EnumDoorNumType::Mult: r = l * num; break;
-        case EnumDoorNumType::Div: r = num == 0 ? 0 : l / num; break;
-    }
-    return std::clamp<long long>(r, INT32_MIN, INT32_MAX);
+    return std::clamp<long long>(DoorNumResult(op, num, l), INT32_MIN, INT32_MAX);
 }
 
 std::optional<std::pair<AutoPlayer::Strategy, uint32_t>> AutoPlayer::ParseStrategy(const std::string& text) {
@@ -144,8 +137,8 @@ void AutoPlayer::Watch(const Vector3& head, long long length) {
         LevelItem* item = h.item;
         DangerZone* zone = h.zone;
         const Vector3 p = item->transform()->position();
-        if (head.z < p.z + zone->MinZ - kHeadRadius || head.z > p.z + zone->MaxZ + kHeadRadius) continue;
-        const float lo = p.x + zone->MinX, hi = p.x + zone->MaxX;
+        if (head.z < p.z + zone->minZ - kHeadRadius || head.z > p.z + zone->maxZ + kHeadRadius) continue;
+        const float lo = p.x + zone->minX, hi = p.x + zone->maxX;
         const float gap = (head.x < lo ? lo - head.x : head.x > hi ? head.x - hi : -std::min(head.x - lo, hi - head.x)) - kHeadRadius;
         if (!closestHazard_ || gap < *closestHazard_) closestHazard_ = gap;
     }
@@ -186,7 +179,7 @@ void AutoPlayer::FixedUpdate() {
     if (hasItems_) {
         for (NumWallItem* w : walls_) {
             const float z = w->transform()->position().z;
-            if (w->_isTrigger || z < head.z - 0.3f || z > head.z + WallLookAhead) continue;
+            if (w->_isTrigger || z < head.z - 0.3f || z > head.z + wallLookAhead) continue;
             if (pc->NumWallRandomId() == w->_randomId) continue;
             groups[w->_randomId].push_back(w);
             if (z < groupZ) {
@@ -198,8 +191,8 @@ void AutoPlayer::FixedUpdate() {
             LevelItem* item = h.item;
             DangerZone* zone = h.zone;
             const Vector3 p = item->transform()->position();
-            if (p.z + zone->MaxZ < head.z - 0.6f || p.z + zone->MinZ > head.z + HazardLookAhead) continue;
-            hazards.push_back({p.z + zone->MinZ, {p.x + zone->MinX - kClearance, p.x + zone->MaxX + kClearance}});
+            if (p.z + zone->maxZ < head.z - 0.6f || p.z + zone->minZ > head.z + hazardLookAhead) continue;
+            hazards.push_back({p.z + zone->minZ, {p.x + zone->minX - kClearance, p.x + zone->maxX + kClearance}});
         }
     }
     float want = targetX_;
@@ -208,7 +201,7 @@ void AutoPlayer::FixedUpdate() {
         NumWallItem* best = nullptr;
         long long bestLen = 0;
         for (NumWallItem* w : walls) {
-            const long long after = LengthAfter(static_cast<int>(w->DoorNumType), w->Num, length);
+            const long long after = LengthAfter(w->DoorNumType, w->Num, length);
             if (!best || after > bestLen) {
                 best = w;
                 bestLen = after;

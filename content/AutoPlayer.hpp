@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Core.hpp"
+#include "game/items/EnumDoorNumType.hpp"
 
 namespace Wyrmpath {
 class LevelItem;
@@ -37,14 +38,14 @@ public:
     std::optional<long long> lowestMargin() const { return lowestMargin_; }
 
     // How far ahead walls and hazards are considered.
-    float WallLookAhead = 22.f;
-    float HazardLookAhead = 5.f;
+    float wallLookAhead = 22.f;
+    float hazardLookAhead = 5.f;
     // It looks and steers once per physics step, where the snake moves, so its hand is the
     // same at every frame rate.
     void FixedUpdate() override;
 
     // The length a wall operation leaves a snake of length `length` with.
-    static long long LengthAfter(int op, int num, long long length);
+    static long long LengthAfter(EnumDoorNumType op, int num, long long length);
 
     float targetX() const { return targetX_; }
 

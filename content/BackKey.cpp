@@ -109,7 +109,7 @@ std::string BackKey::Press() {
     }
     if (!ui) return "nothing to do";
     if (MainPanel* main = ui->GetUI<MainPanel>(); main && main->IsOpened()) {
-        if (GameObject* q = QuitPanelGO.get()) q->SetActive(true);
+        if (GameObject* q = quitPanelGO.get()) q->SetActive(true);
         return "asked whether to quit";
     }
     if (GameManager::GameState == EnumGameState::Playing) {
@@ -120,12 +120,12 @@ std::string BackKey::Press() {
 }
 
 void BackKey::BtnEvent_Quit() {
-    if (GameObject* q = QuitPanelGO.get()) q->SetActive(false);
+    if (GameObject* q = quitPanelGO.get()) q->SetActive(false);
     if (PeloraAdsManager* host = PeloraAdsManager::Instance()) host->Quit();
 }
 
 void BackKey::BtnEvent_Close() {
-    if (GameObject* q = QuitPanelGO.get()) q->SetActive(false);
+    if (GameObject* q = quitPanelGO.get()) q->SetActive(false);
 }
 
 void BuildBackKey(Transform* canvas) {
@@ -136,29 +136,29 @@ void BuildBackKey(Transform* canvas) {
         go.transform()->SetParent(canvas, false);
         Rect(go)->Stretch();
         Transform* t = go.transform();
-        Image* dim = UiBuilder::CreateImage("Backdrop", t, nullptr, Ui::Dim);
+        Image* dim = UiBuilder::CreateImage("Backdrop", t, nullptr, Ui::kDim);
         dim->gameObject()->AddComponent<FillsScreen>();
-        Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::White);
+        Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::kWhite);
         card->raycastTarget = false;
         Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 600.f});
-        Text* title = Label(card->transform(), "Title", "Quit the game?", "退出游戏？", 72.f, Ui::Ink);
+        Text* title = Label(card->transform(), "Title", "Quit the game?", "退出游戏？", 72.f, Ui::kInk);
         Place(title, {0.5f, 1.f}, {0.f, -90.f}, {780.f, 110.f});
-        Text* hint = Label(card->transform(), "Hint", "Your progress is saved", "进度已自动保存", 46.f, Ui::InkSoft);
+        Text* hint = Label(card->transform(), "Hint", "Your progress is saved", "进度已自动保存", 46.f, Ui::kInkSoft);
         Place(hint, {0.5f, 1.f}, {0.f, -200.f}, {780.f, 80.f});
-        Button* quit = ChunkyButton(card->transform(), "BtnEvent_Quit", Ui::Blue, Ui::BlueEdge, {0.5f, 0.f},
+        Button* quit = ChunkyButton(card->transform(), "BtnEvent_Quit", Ui::kBlue, Ui::kBlueEdge, {0.5f, 0.f},
                                     {-195.f, 70.f}, {340.f, 150.f}, Call(back, &BackKey::BtnEvent_Quit));
-        Text* ql = Label(quit->transform(), "Label", "Quit", "退出", 58.f, Ui::White);
+        Text* ql = Label(quit->transform(), "Label", "Quit", "退出", 58.f, Ui::kWhite);
         ql->rectTransform()->Stretch(28.f, 10.f, 28.f, 0.f);
-        Outline(ql, Ui::BlueEdge, 3.f);
-        Button* stay = ChunkyButton(card->transform(), "BtnEvent_Close", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f},
+        Outline(ql, Ui::kBlueEdge, 3.f);
+        Button* stay = ChunkyButton(card->transform(), "BtnEvent_Close", Ui::kPrimary, Ui::kPrimaryEdge, {0.5f, 0.f},
                                     {195.f, 70.f}, {340.f, 150.f}, Call(back, &BackKey::BtnEvent_Close));
-        Text* sl = Label(stay->transform(), "Label", "Play on", "继续游戏", 58.f, Ui::White);
+        Text* sl = Label(stay->transform(), "Label", "Play on", "继续游戏", 58.f, Ui::kWhite);
         sl->rectTransform()->Stretch(28.f, 10.f, 28.f, 0.f);
-        Outline(sl, Ui::PrimaryEdge, 3.f);
+        Outline(sl, Ui::kPrimaryEdge, 3.f);
     });
     if (Transform* cover = canvas->Find("LoadingPanel")) panel->transform()->SetSiblingIndex(cover->GetSiblingIndex());
     panel->SetActive(false);
-    back->QuitPanelGO = panel;
+    back->quitPanelGO = panel;
 }
 
 }  // namespace Wyrmpath::Content

@@ -9,7 +9,7 @@ namespace Wyrmpath::Content {
 
 class BackKey final : public Engine::Component {
 public:
-    Engine::Ref<Engine::GameObject> QuitPanelGO;  // the question, under the canvas, hidden
+    Engine::Ref<Engine::GameObject> quitPanelGO;  // the question, under the canvas, hidden
 
     void Update() override;
     // One press of Back; what it did, for the log and the tests.

@@ -88,19 +88,19 @@ void ShowRig::PostPipeline(VirtualCamera& camera, Vector3& position, Quaternion&
         Goal(camera, age_, goal, aim);
         ConfineGoal(position_, goal);
         const Vector3 before = position_.value;
-        position_.Step(goal, smooth, dt, maxSpeed);
-        if (forwardOnly && position_.value.z < before.z) {
+        position_.Step(goal, smooth_, dt, maxSpeed_);
+        if (forwardOnly_ && position_.value.z < before.z) {
             position_.value.z = before.z;
             position_.velocity.z = std::max(0.f, position_.velocity.z);
         }
         Confine(position_);
-        aim_.Step(aim, aimSmooth, dt, aimMaxSpeed);
+        aim_.Step(aim, aimSmooth_, dt, aimMaxSpeed_);
         fov_.Step(Vector3(FieldOfView(position_.value)), Vector3(0.5f), dt, 0.f);
     }
     if (Camera* lens = Camera::main()) lens->fieldOfView = fov_.value.x;
     position = position_.value;
     const Vector3 look = aim_.value - position;
-    if (glm::length(look) > 1e-4f) rotation = LookRotation(look, Vec3::up) * Euler(pitch, 0.f, 0.f);
+    if (glm::length(look) > 1e-4f) rotation = LookRotation(look, Vec3::up) * Euler(pitch_, 0.f, 0.f);
     drawnFrame_ = runtime().time().frameCount;
 }
 

@@ -33,12 +33,12 @@ protected:
     // The goal of this frame: where the camera wants to be and the point it aims at.
     virtual void Goal(Engine::VirtualCamera& camera, float age, Engine::Vector3& position, Engine::Vector3& aim) = 0;
     // The spring of the view and of its aim; their top speed (units a second).
-    Engine::Vector3 smooth{0.6f}, aimSmooth{0.4f};
-    float maxSpeed = 8.f, aimMaxSpeed = 14.f;
+    Engine::Vector3 smooth_{0.6f}, aimSmooth_{0.4f};
+    float maxSpeed_ = 8.f, aimMaxSpeed_ = 14.f;
     // Degrees the view is turned down from looking straight at the aim point.
-    float pitch = 0.f;
+    float pitch_ = 0.f;
     // A show camera never backs away along the track.
-    bool forwardOnly = true;
+    bool forwardOnly_ = true;
     // Off: a view that becomes active starts where it wants to be (a new level).
     bool takeOver_ = true;
     // Keeps the view out of where it must not be: the goal before each step, given where the
@@ -65,10 +65,10 @@ public:
         takeOver_ = false;
         // Along the track a short lag (a quarter of a second's run), so a rush over a tower's
         // top is smoothed out; across and up springier.
-        smooth = {0.3f, 0.45f, 0.25f};
-        aimSmooth = {0.15f, 0.3f, 0.2f};
-        maxSpeed = 9.f;
-        aimMaxSpeed = 0.f;
+        smooth_ = {0.3f, 0.45f, 0.25f};
+        aimSmooth_ = {0.15f, 0.3f, 0.2f};
+        maxSpeed_ = 9.f;
+        aimMaxSpeed_ = 0.f;
     }
 protected:
     void Goal(Engine::VirtualCamera& camera, float age, Engine::Vector3& position, Engine::Vector3& aim) override;
@@ -93,12 +93,12 @@ protected:
 class DiveView final : public ShowRig {
 public:
     DiveView() {
-        smooth = {0.45f, 0.35f, 0.35f};
+        smooth_ = {0.45f, 0.35f, 0.35f};
         // The aim keeps up with a fast dive (the head sinks at up to four times its running
         // speed), and the lens's upward tilt is undone: the narrowing view stays centred on it.
-        aimSmooth = {0.4f, -1.f, 0.4f};
-        pitch = kLensTilt;
-        maxSpeed = 9.f;
+        aimSmooth_ = {0.4f, -1.f, 0.4f};
+        pitch_ = kLensTilt;
+        maxSpeed_ = 9.f;
     }
 protected:
     void Goal(Engine::VirtualCamera& camera, float age, Engine::Vector3& position, Engine::Vector3& aim) override;

@@ -9,6 +9,7 @@
 #include "content/MainScene.hpp"
 #include "content/PopupArt.hpp"
 #include "content/SkinContent.hpp"
+#include "engine/render/DistancePainter.hpp"
 #include "engine/ui/FillsScreen.hpp"
 #include "engine/ui/Ui.hpp"
 #include "game/ads/PeloraTest.hpp"
@@ -30,13 +31,8 @@ using namespace UiKit;
 using Pal = UiKit::Ui;
 
 
-// ---- painted pictures: layers of signed-distance shapes composited front over back.
-struct Layer {
-    std::function<float(float, float)> sdf;  // pixels, y up; negative inside
-    Color color;
-};
-
-float Coverage(float d) { return std::fmin(std::fmax(0.5f - d, 0.f), 1.f); }
+// ---- painted pictures: layers of signed-distance shapes, each over the ones before it.
+using Layer = DistancePainter::Layer;
 float RoundBox(float x, float y, float hw, float hh, float r) {
     float qx = std::fabs(x) - hw + r, qy = std::fabs(y) - hh + r;
     float ox = std::fmax(qx, 0.f), oy = std::fmax(qy, 0.f);
@@ -75,32 +71,13 @@ struct StarShape {
     }
 };
 
-// Pictures are made once per process (a name stands for one picture) and painted when first drawn.
+// Pictures are made once per runtime (a name stands for one picture) and painted when first drawn.
+RuntimeLocal<std::map<std::string, std::shared_ptr<Sprite>>> paintedPictures;
+
 std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers, float border = 0.f) {
-    static std::map<std::string, std::shared_ptr<Sprite>> painted;
+    auto& painted = *paintedPictures;
     if (auto it = painted.find(name); it != painted.end()) return it->second;
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    tex->SetPainter([layers = std::move(layers)](Texture& t) {
-        const int w = t.width(), h = t.height();
-        PopupArt::PaintRowsInParallel(h, [&](int begin, int end) {
-            for (int y = begin; y < end; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const float fx = x + 0.5f, fy = h - (y + 0.5f);
-                    Color out(0, 0, 0, 0);
-                    for (const Layer& l : layers) {
-                        float a = l.color.a * Coverage(l.sdf(fx, fy));
-                        if (a <= 0.f) continue;
-                        float oa = a + out.a * (1.f - a);
-                        out.r = (l.color.r * a + out.r * out.a * (1.f - a)) / oa;
-                        out.g = (l.color.g * a + out.g * out.a * (1.f - a)) / oa;
-                        out.b = (l.color.b * a + out.b * out.a * (1.f - a)) / oa;
-                        out.a = oa;
-                    }
-                    t.SetPixel(x, y, out);
-                }
-        });
-    });
-    auto s = Sprite::Whole(tex, name);
+    auto s = DistancePainter::Paint(name, w, h, std::move(layers));
     s->borderL = s->borderR = s->borderT = s->borderB = border;
     painted[name] = s;
     return s;
@@ -113,14 +90,14 @@ std::vector<Layer> Card(int w, int h, Color fill, Color edge) {
 }
 
 void AddCoin(std::vector<Layer>& l, float cx, float cy, float r) {
-    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy - 6.f, r); }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, r); }, Pal::Gold});
-    l.push_back({[=](float x, float y) { return std::fabs(Disc(x, y, cx, cy, r * 0.68f)) - 4.f; }, Pal::GoldEdge});
-    l.push_back({StarShape(cx, cy, r * 0.42f, r * 0.2f), Pal::GoldEdge});
+    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy - 6.f, r); }, Pal::kGoldEdge});
+    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, r); }, Pal::kGold});
+    l.push_back({[=](float x, float y) { return std::fabs(Disc(x, y, cx, cy, r * 0.68f)) - 4.f; }, Pal::kGoldEdge});
+    l.push_back({StarShape(cx, cy, r * 0.42f, r * 0.2f), Pal::kGoldEdge});
 }
 
 std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& name) {
-    auto l = Card(w, h, Pal::Lilac, Pal::Track);
+    auto l = Card(w, h, Pal::kLilac, Pal::kTrack);
     const float r = 52.f;
     if (coins == 1) AddCoin(l, w * 0.5f, h * 0.55f, r + 10.f);
     if (coins == 2) {
@@ -134,22 +111,22 @@ std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& nam
 }
 
 std::shared_ptr<Sprite> SkinCard(int w, int h) {
-    auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::Pink);  // painted as "Day7SkinCard"
+    auto l = Card(w, h, Color::Hex(0xFFE3F0), Pal::kPink);  // painted as "Day7SkinCard"
     float cx = w * 0.5f, cy = h * 0.55f;
     l.push_back({StarShape(cx, cy - 5.f, 78.f, 36.f), Color::Hex(0xD83C7A)});
-    l.push_back({StarShape(cx, cy, 78.f, 36.f), Pal::Pink});
+    l.push_back({StarShape(cx, cy, 78.f, 36.f), Pal::kPink});
     return Paint("Day7SkinCard", w, h, l);
 }
 
 std::shared_ptr<Sprite> OpenCard(int w, int h, const std::string& name) {
-    auto l = Card(w, h, Color::Hex(0xD9F7E4), Pal::Green);
+    auto l = Card(w, h, Color::Hex(0xD9F7E4), Pal::kGreen);
     float cx = w * 0.5f, cy = h * 0.55f;
-    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 62.f); }, Pal::Green});
+    l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 62.f); }, Pal::kGreen});
     l.push_back({[=](float x, float y) {
                      return std::fmin(Segment(x, y, cx - 30.f, cy + 2.f, cx - 8.f, cy - 22.f, 9.f),
                                       Segment(x, y, cx - 8.f, cy - 22.f, cx + 32.f, cy + 24.f, 9.f));
                  },
-                 Pal::White});
+                 Pal::kWhite});
     return Paint(name, w, h, l);
 }
 
@@ -171,14 +148,14 @@ Button* Chunky(Transform* parent, const std::string& name, Color face, Color edg
     top->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
     float textLeft = 0.f;
     if (withIcon) {
-        Image* badge = UiBuilder::CreateImage("VideoBadge", b->transform(), SpriteFactory::Circle(128), Pal::White);
+        Image* badge = UiBuilder::CreateImage("VideoBadge", b->transform(), SpriteFactory::Circle(128), Pal::kWhite);
         badge->raycastTarget = false;
         Place(badge, {0.f, 0.5f}, {22.f, 5.f}, {size.y - 56.f, size.y - 56.f});
         Image* play = Icon(badge->transform(), "PlayIcon", icon, (size.y - 56.f) * 0.55f, edge);
         Place(play, {0.5f, 0.5f}, {4.f, 0.f}, {(size.y - 56.f) * 0.55f, (size.y - 56.f) * 0.55f});
         textLeft = size.y - 30.f;
     }
-    Text* l = Label(b->transform(), "Label", en, zh, 58.f, Pal::White);
+    Text* l = Label(b->transform(), "Label", en, zh, 58.f, Pal::kWhite);
     l->rectTransform()->Stretch(textLeft + 10.f, 14.f, 10.f, 0.f);
     Outline(l, edge, 3.f);
     return b;
@@ -188,7 +165,7 @@ Button* CloseCross(Transform* parent, Vector2 pos) {
     Button* b = UiBuilder::CreateButton("_ButtonClose", parent, SpriteFactory::Circle(128), Pal::InkAt(0.55f));
     b->gameObject()->AddComponent<UIButton>();
     Place(b, {1.f, 1.f}, pos, {120.f, 120.f});
-    Image* x = Icon(b->transform(), "Icon", Kind::Close, 64.f, Pal::White);
+    Image* x = Icon(b->transform(), "Icon", Kind::Close, 64.f, Pal::kWhite);
     Place(x, {0.5f, 0.5f}, {0.f, 0.f}, {64.f, 64.f});
     return b;
 }
@@ -206,9 +183,9 @@ Text* Header(Transform* parent, Vector2 pos, Vector2 size, const std::string& en
     ribbon->raycastTarget = false;
     ribbon->type = Image::Type::Sliced;
     Place(ribbon, {0.5f, 1.f}, pos, size);
-    Text* title = Label(ribbon->transform(), "Title", en, zh, 80.f, Pal::White);
+    Text* title = Label(ribbon->transform(), "Title", en, zh, 80.f, Pal::kWhite);
     title->rectTransform()->Stretch(20.f, 10.f, 20.f, 0.f);
-    Outline(title, Pal::Ink, 4.f);
+    Outline(title, Pal::kInk, 4.f);
     return title;
 }
 
@@ -218,18 +195,18 @@ void BuildDay7(GameObject& root) {
     auto* day7 = root.AddComponent<Day7>();
     Transform* t = root.transform();
 
-    Image* card = UiBuilder::CreateImage("Card", t, SpriteFactory::RoundedRect(120, 120, 56.f), Pal::White);
+    Image* card = UiBuilder::CreateImage("Card", t, SpriteFactory::RoundedRect(120, 120, 56.f), Pal::kWhite);
     card->type = Image::Type::Sliced;
     Place(card, {0.5f, 0.5f}, {0.f, -20.f}, {980.f, 1500.f});
     Transform* c = card->transform();
-    Header(c, {0.f, 60.f}, {760.f, 170.f}, "Daily Rewards", "七日签到", Pal::Purple);
-    Text* sub = Label(c, "Subtitle", "Come back every day for bigger prizes", "每天回来，奖励更丰厚", 44.f, Pal::InkSoft);
+    Header(c, {0.f, 60.f}, {760.f, 170.f}, "Daily Rewards", "七日签到", Pal::kPurple);
+    Text* sub = Label(c, "Subtitle", "Come back every day for bigger prizes", "每天回来，奖励更丰厚", 44.f, Pal::kInkSoft);
     Place(sub, {0.5f, 1.f}, {0.f, -140.f}, {880.f, 70.f});
 
     day7->_OpenSprite = OpenCard(280, 320, "Day7Open");
     day7->_7OpenSprite = OpenCard(860, 300, "Day7OpenWide");
-    day7->_TodaySprite = Pill(220, 70, Pal::Primary);
-    day7->_DefaultSprite = Pill(220, 70, Pal::InkSoft);
+    day7->_TodaySprite = Pill(220, 70, Pal::kPrimary);
+    day7->_DefaultSprite = Pill(220, 70, Pal::kInkSoft);
     const std::shared_ptr<Sprite> coinSprites[] = {CoinCard(280, 320, 1, "Day7Coin1"), CoinCard(280, 320, 2, "Day7Coin2"),
                                                    SkinCard(280, 320), CoinCard(280, 320, 2, "Day7Coin2"),
                                                    CoinCard(280, 320, 3, "Day7Coin3"), CoinCard(280, 320, 3, "Day7Coin3"),
@@ -248,9 +225,9 @@ void BuildDay7(GameObject& root) {
         badge->raycastTarget = false;
         Place(badge, {0.5f, 1.f}, {0.f, 26.f}, {200.f, 66.f});
         Text* dl = Label(badge->transform(), "DayText", "Day " + std::to_string(day), "第" + std::to_string(day) + "天",
-                         42.f, Pal::White);
+                         42.f, Pal::kWhite);
         dl->rectTransform()->Stretch(6.f, 4.f, 6.f, 4.f);
-        Text* amount = UiBuilder::CreateText("Amount", s->transform(), "", 50.f, Pal::Ink);
+        Text* amount = UiBuilder::CreateText("Amount", s->transform(), "", 50.f, Pal::kInk);
         amount->raycastTarget = false;
         Place(amount, {0.5f, 0.f}, {0.f, 22.f}, {size.x - 20.f, 66.f});
         return s;
@@ -271,11 +248,11 @@ void BuildDay7(GameObject& root) {
     show->color = Color(1, 1, 1, 0.f);  // shown only when the showcase renders a picture
     day7->_RawImage = show;
 
-    day7->_ButtonGet = Chunky(c, "_ButtonGet", Pal::Primary, Pal::PrimaryEdge, {0.5f, 0.f}, {-220.f, 50.f},
+    day7->_ButtonGet = Chunky(c, "_ButtonGet", Pal::kPrimary, Pal::kPrimaryEdge, {0.5f, 0.f}, {-220.f, 50.f},
                               {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
-    day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {220.f, 50.f},
+    day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::kGreen, Pal::kGreenEdge, {0.5f, 0.f}, {220.f, 50.f},
                                  {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::Blue, Pal::BlueEdge, {0.5f, 0.f}, {0.f, 50.f},
+    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::kBlue, Pal::kBlueEdge, {0.5f, 0.f}, {0.f, 50.f},
                                 {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
 }
 
@@ -292,8 +269,8 @@ std::shared_ptr<Sprite> WheelSprite(int size) {
     const float R = size * 0.5f;
     std::vector<Layer> l;
     l.push_back({[=](float x, float y) { return Disc(x, y, R, R - 8.f, R - 4.f); }, Pal::DimAt(0.35f)});
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 4.f); }, Pal::GoldEdge});
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 16.f); }, Pal::Gold});
+    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 4.f); }, Pal::kGoldEdge});
+    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, R - 16.f); }, Pal::kGold});
     for (int k = 0; k < 8; ++k) {
         const float b0 = (SectorBearing(k) - 22.5f) * 3.14159265f / 180.f;
         l.push_back({[=](float x, float y) {
@@ -314,10 +291,10 @@ std::shared_ptr<Sprite> WheelSprite(int size) {
     for (int k = 0; k < 16; ++k) {
         float a = k * 3.14159265f / 8 + 3.14159265f / 16;
         float cx = R + std::sin(a) * (R - 30.f), cy = R + std::cos(a) * (R - 30.f);
-        l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 9.f); }, Pal::White});
+        l.push_back({[=](float x, float y) { return Disc(x, y, cx, cy, 9.f); }, Pal::kWhite});
     }
-    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, 96.f); }, Pal::White});
-    l.push_back({StarShape(R, R, 64.f, 28.f), Pal::Gold});
+    l.push_back({[=](float x, float y) { return Disc(x, y, R, R, 96.f); }, Pal::kWhite});
+    l.push_back({StarShape(R, R, 64.f, 28.f), Pal::kGold});
     return Paint("RouletteWheel", size, size, l);
 }
 
@@ -331,9 +308,9 @@ std::shared_ptr<Sprite> PointerSprite() {
         float d2 = std::fmax(Segment(x, y, cx, cy, cx, 14.f, 0.f) - (y - 14.f) * 0.42f - grow, -1e9f);
         return std::fmin(d1, d2);
     };
-    l.push_back({[=](float x, float y) { return tri(x, y, 6.f); }, Pal::Ink});
-    l.push_back({[=](float x, float y) { return tri(x, y, 0.f); }, Pal::Red});
-    l.push_back({[=](float x, float y) { return Disc(x, y, w * 0.5f, h - 55.f, 16.f); }, Pal::White});
+    l.push_back({[=](float x, float y) { return tri(x, y, 6.f); }, Pal::kInk});
+    l.push_back({[=](float x, float y) { return tri(x, y, 0.f); }, Pal::kRed});
+    l.push_back({[=](float x, float y) { return Disc(x, y, w * 0.5f, h - 55.f, 16.f); }, Pal::kWhite});
     return Paint("RoulettePointer", w, h, l);
 }
 
@@ -359,11 +336,11 @@ void BuildRoulette(GameObject& root) {
     // title, which the popups' placement lifts over the top bar (see RaiseOverTopBar).
     RectTransform* title = UiBuilder::CreateRect("Title", t);
     title->Stretch();
-    Image* plate = UiBuilder::CreateImage("SubtitlePlate", title, Rounded(40.f), Pal::PurpleEdge);
+    Image* plate = UiBuilder::CreateImage("SubtitlePlate", title, Rounded(40.f), Pal::kPurpleEdge);
     plate->raycastTarget = false;
     Place(plate, {0.5f, 1.f}, {0.f, -290.f}, {700.f, 170.f});
-    Header(title, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::Purple);
-    Text* sub = Label(title, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::White);
+    Header(title, {0.f, -170.f}, {760.f, 170.f}, "Lucky Spin", "幸运转盘", Pal::kPurple);
+    Text* sub = Label(title, "Subtitle", "Every prize once a day", "每天每个奖励都能抽一次", 44.f, Pal::kWhite);
     Place(sub, {0.5f, 1.f}, {0.f, -370.f}, {640.f, 70.f});
 
     const float size = 900.f;
@@ -382,7 +359,7 @@ void BuildRoulette(GameObject& root) {
         mark->raycastTarget = false;
         Place(mark, {0.5f, 0.5f}, {std::sin(b) * 270.f, std::cos(b) * 270.f}, {170.f, 170.f});
         mark->transform()->SetLocalEulerAngles({0.f, 0.f, -SectorBearing(i)});
-        Image* check = Icon(mark->transform(), "Check", Kind::Check, 64.f, Pal::White);
+        Image* check = Icon(mark->transform(), "Check", Kind::Check, 64.f, Pal::kWhite);
         Place(check, {0.5f, 0.f}, {0.f, 4.f}, {64.f, 64.f});
     }
     for (int i = 0; i < 8; ++i) {
@@ -390,25 +367,25 @@ void BuildRoulette(GameObject& root) {
         RectTransform* prize = UiBuilder::CreateRect("Prize" + std::to_string(i), wheel->transform());
         prize->Place({0.5f, 0.5f}, {std::sin(b) * 300.f, std::cos(b) * 300.f}, {200.f, 190.f});
         // The painted coin, whose dark rim keeps it apart from the yellow sectors.
-        Image* icon = UiBuilder::CreateImage("Icon", prize, PopupArt::Coin(), Pal::White);
+        Image* icon = UiBuilder::CreateImage("Icon", prize, PopupArt::Coin(), Pal::kWhite);
         icon->raycastTarget = false;
         icon->preserveAspect = true;
         Place(icon, {0.5f, 1.f}, {0.f, 0.f}, {70.f, 70.f});
-        Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::White);
+        Text* v = UiBuilder::CreateText("Value", prize, "", 62.f, Pal::kWhite);
         v->raycastTarget = false;
         Place(v, {0.5f, 0.f}, {0.f, 20.f}, {200.f, 80.f});
-        Outline(v, Pal::Ink, 4.f);
+        Outline(v, Pal::kInk, 4.f);
     }
     wheel->gameObject()->AddComponent<UprightPrizes>();
     Image* pointer = UiBuilder::CreateImage("Pointer", t, PointerSprite());
     pointer->raycastTarget = false;
     Place(pointer, {0.5f, 0.5f}, {0.f, -40.f + size * 0.5f - 10.f}, {120.f, 150.f});
 
-    roulette->_ButtonLuck = Chunky(t, "_ButtonLuck", Pal::Primary, Pal::PrimaryEdge, {0.5f, 0.f}, {0.f, 300.f},
+    roulette->_ButtonLuck = Chunky(t, "_ButtonLuck", Pal::kPrimary, Pal::kPrimaryEdge, {0.5f, 0.f}, {0.f, 300.f},
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
-    roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::Green, Pal::GreenEdge, {0.5f, 0.f}, {0.f, 300.f},
+    roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::kGreen, Pal::kGreenEdge, {0.5f, 0.f}, {0.f, 300.f},
                                     {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::Blue, Pal::BlueEdge, {0.5f, 0.f},
+    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::kBlue, Pal::kBlueEdge, {0.5f, 0.f},
                                        {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
     roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
 }
@@ -425,7 +402,7 @@ void BuildPlanTest(GameObject& root) {
     auto* test = root.AddComponent<Test>();
     auto* bridge = root.AddComponent<Wyrmpath::PeloraTest>();
     Transform* t = root.transform();
-    Image* panel = UiBuilder::CreateImage("PanelGO", t, SpriteFactory::RoundedRect(100, 100, 40.f), Pal::White);
+    Image* panel = UiBuilder::CreateImage("PanelGO", t, SpriteFactory::RoundedRect(100, 100, 40.f), Pal::kWhite);
     panel->type = Image::Type::Sliced;
     Place(panel, {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 1240.f});
     panel->gameObject()->SetActive(false);
@@ -450,9 +427,9 @@ void BuildPlanTest(GameObject& root) {
         // The bridge's requests in a colour of their own, under the activities.
         const bool isBridge = i >= 12;
         Button* b = UiBuilder::CreateButton(entries[i].name, panel->transform(), SpriteFactory::RoundedRect(60, 60, 26.f),
-                                            isBridge ? Pal::Blue : Pal::Purple);
+                                            isBridge ? Pal::kBlue : Pal::kPurple);
         Place(b, {0.5f, 1.f}, {-210.f + 420.f * col, -80.f - 150.f * row}, {380.f, 125.f});
-        Text* l = UiBuilder::CreateText("Label", b->transform(), entries[i].label, 48.f, Pal::White);
+        Text* l = UiBuilder::CreateText("Label", b->transform(), entries[i].label, 48.f, Pal::kWhite);
         l->raycastTarget = false;
         l->rectTransform()->Stretch();
         b->onClick.AddListener([run = entries[i].run, panelGo] {
@@ -465,7 +442,7 @@ void BuildPlanTest(GameObject& root) {
                                            Pal::InkAt(0.7f));
     // Under the panel's lower edge, above the banner strip.
     Place(open, {1.f, 0.f}, {-40.f, 200.f}, {180.f, 100.f});
-    Text* ol = Label(open->transform(), "Label", "Plan", "模拟", 40.f, Pal::White);
+    Text* ol = Label(open->transform(), "Label", "Plan", "模拟", 40.f, Pal::kWhite);
     ol->rectTransform()->Stretch();
     open->onClick.AddListener([panelGo] {
         if (panelGo) panelGo->SetActive(!panelGo->activeSelf());
@@ -531,7 +508,7 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             const SkinCfg* cfg = skin && dm ? dm->GetSkinCfg(sectors[i]) : nullptr;
             auto picture = cfg ? Resources::Load<Sprite>(cfg->SpriteItem) : nullptr;
             icon->sprite = picture ? picture : skin ? SpriteFactory::Icon(Kind::Snake, 128) : PopupArt::Coin();
-            icon->color = picture || !skin ? Pal::White : Pal::Gold;
+            icon->color = picture || !skin ? Pal::kWhite : Pal::kGold;
             icon->rectTransform()->SetSizeDelta(picture ? Vector2(96.f, 96.f) : Vector2(70.f, 70.f));
         }
     }

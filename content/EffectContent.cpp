@@ -22,7 +22,7 @@ void RegisterEffectContent(Runtime& rt) {
     auto& res = rt.resources();
     // A soft grey puff that swells and fades where the snake was cut.
     res.RegisterTemplate(kFogEffectPath, [](GameObject& root) {
-        auto* ps = Burst(root, 24, Palette::Smoke, Color::White());
+        auto* ps = Burst(root, 24, Palette::kSmoke, Color::White());
         ps->duration = 0.6f;
         ps->shape = ParticleShape::Sphere;
         ps->shapeRadius = 0.6f;
@@ -35,7 +35,7 @@ void RegisterEffectContent(Runtime& rt) {
     // Green sparks fountaining upward: the wall made the snake longer.
     res.RegisterTemplate(kLevelUpEffectPath, [](GameObject& root) {
         root.transform()->SetRotation(Euler(-90, 0, 0));
-        auto* ps = Burst(root, 30, Palette::Rise, Color::Hex(0xB6FF5C));
+        auto* ps = Burst(root, 30, Palette::kRise, Color::Hex(0xB6FF5C));
         ps->duration = 0.8f;
         ps->shape = ParticleShape::Cone;
         ps->shapeAngle = 20.f;
@@ -49,7 +49,7 @@ void RegisterEffectContent(Runtime& rt) {
     });
     // Red shards dropping from above: the wall made the snake shorter.
     res.RegisterTemplate(kLevelDownEffectPath, [](GameObject& root) {
-        auto* ps = Burst(root, 30, Palette::Fall, Color::Hex(0xFF9A3C));
+        auto* ps = Burst(root, 30, Palette::kFall, Color::Hex(0xFF9A3C));
         ps->duration = 0.8f;
         ps->shape = ParticleShape::Sphere;
         ps->shapeRadius = 1.4f;

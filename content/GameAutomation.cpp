@@ -137,8 +137,8 @@ void RegisterGameAutomation(Automation& a) {
                     {"ads", show ? worn(show->AdsShow) : Json(nullptr)},
                     {"adsPicture", show && show->AdsRawImg ? Json(show->AdsRawImg->name()) : Json(nullptr)}};
     });
-    a.RegisterSection("player", [] { return Json::parse(DataManager::PlayerData.ToJson()); });
-    a.RegisterSection("statistics", [] { return Json::parse(DataManager::PlayerStatisData.ToJson()); });
+    a.RegisterSection("player", [] { return Json::parse(DataManager::PlayerData->ToJson()); });
+    a.RegisterSection("statistics", [] { return Json::parse(DataManager::PlayerStatisData->ToJson()); });
     a.RegisterSection("settings", [] {
         Json out = Json::object();
         // The store's keys are distinct and in order: appended as they come, without the ordered

@@ -34,23 +34,23 @@ void SetAlpha(RectTransform* t, float a) {
 }  // namespace
 
 void StickLook::LateUpdate() {
-    FloatingJoystick* stick = Stick.get();
-    RectTransform* ring = Ring.get();
-    RectTransform* knob = Knob.get();
-    if (!stick || !ring || !knob) return;
-    const auto state = GameManager::GameState;
+    FloatingJoystick* joystick = stick.get();
+    RectTransform* ringRect = ring.get();
+    RectTransform* knobRect = knob.get();
+    if (!joystick || !ringRect || !knobRect) return;
+    const EnumGameState state = GameManager::GameState;
     const bool inRun = state == EnumGameState::LoadedLevel || state == EnumGameState::Playing;
-    const bool show = inRun && stick->isHeld() && stick->background && stick->background->gameObject()->activeSelf();
+    const bool show = inRun && joystick->isHeld() && joystick->background && joystick->background->gameObject()->activeSelf();
     const float dt = runtime().time().unscaledDeltaTime;
     alpha = show ? Approach(alpha, 1.f, 22.f, dt) : Approach(alpha, 0.f, 18.f, dt);
     if (!show && alpha < 0.02f) alpha = 0.f;
-    ring->gameObject()->SetActive(alpha > 0.f);
+    ringRect->gameObject()->SetActive(alpha > 0.f);
     if (alpha <= 0.f) return;
     if (show) {
         // Where the finger went down, unless that is over the head: then off it, away from it.
-        RectTransform* bg = stick->background.get();
+        RectTransform* bg = joystick->background.get();
         Vector2 at(bg->WorldCenter());
-        const float scale = std::max(1e-3f, ring->lossyScale().x);
+        const float scale = std::max(1e-3f, ringRect->lossyScale().x);
         const float keep = kRing * 0.5f * scale + kClear;
         Vector2 head;
         if (HeadOnScreen(runtime(), head)) {
@@ -63,13 +63,13 @@ void StickLook::LateUpdate() {
                 at = head + away * keep;
             }
         }
-        ring->SetPosition({at.x, at.y, 0.f});
-        // The knob shows the deflection within the smaller ring.
-        const Vector2 dir = stick->Direction();
-        knob->SetAnchoredPosition(dir * ((kRing - kKnob) * 0.5f));
+        ringRect->SetPosition({at.x, at.y, 0.f});
+        // The knobRect shows the deflection within the smaller ringRect.
+        const Vector2 dir = joystick->Direction();
+        knobRect->SetAnchoredPosition(dir * ((kRing - kKnob) * 0.5f));
     }
-    SetAlpha(ring, kRingAlpha * alpha);
-    SetAlpha(knob, kKnobAlpha * alpha);
+    SetAlpha(ringRect, kRingAlpha * alpha);
+    SetAlpha(knobRect, kKnobAlpha * alpha);
 }
 
 StickLook* DressStick(FloatingJoystick& stick) {
@@ -85,9 +85,9 @@ StickLook* DressStick(FloatingJoystick& stick) {
     knob->rectTransform()->SetSizeDelta({StickLook::kKnob, StickLook::kKnob});
     ring->gameObject()->SetActive(false);
     auto* look = stick.gameObject()->AddComponent<StickLook>();
-    look->Stick = &stick;
-    look->Ring = ring->rectTransform();
-    look->Knob = knob->rectTransform();
+    look->stick = &stick;
+    look->ring = ring->rectTransform();
+    look->knob = knob->rectTransform();
     return look;
 }
 
@@ -97,22 +97,22 @@ HudPieces BuildHudPieces(Transform* parent) {
     RectTransform* bar = UiBuilder::CreateRect("LevelBar", parent);
     bar->Place({0.5f, 1.f}, {120.f, -46.f}, {470.f, 100.f});
     p.levelBar = bar;
-    Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::PrimaryEdge, Ui::Primary));
+    Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kPrimaryEdge, Ui::kPrimary));
     badge->raycastTarget = false;
     Place(badge, {0.f, 0.5f}, {0.f, 0.f}, {100.f, 100.f});
-    Text* level = UiBuilder::CreateText("LevelText", badge->transform(), "1", 54.f, Ui::White);
+    Text* level = UiBuilder::CreateText("LevelText", badge->transform(), "1", 54.f, Ui::kWhite);
     level->rectTransform()->Stretch();
-    Outline(level, Ui::PrimaryEdge, 3.f);
+    Outline(level, Ui::kPrimaryEdge, 3.f);
     p.levelText = level;
     Image* track = UiBuilder::CreateImage("ProgressTrack", bar, Rounded(18.f), Color(0.17f, 0.14f, 0.31f, 0.45f));
     track->raycastTarget = false;
     Place(track, {0.5f, 0.5f}, {10.f, 0.f}, {290.f, 40.f});
-    p.progress = FillBar(track->transform(), "LevelProgresImg", Ui::Primary);
+    p.progress = FillBar(track->transform(), "LevelProgresImg", Ui::kPrimary);
     p.progress->rectTransform()->Stretch(7.f, 7.f, 7.f, 7.f);
-    Image* goal = UiBuilder::CreateImage("GoalBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::GreenEdge, Ui::Green));
+    Image* goal = UiBuilder::CreateImage("GoalBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kGreenEdge, Ui::kGreen));
     goal->raycastTarget = false;
     Place(goal, {1.f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
-    Image* star = Icon(goal->transform(), "Icon", SpriteFactory::IconKind::Star, 52.f, Ui::White);
+    Image* star = Icon(goal->transform(), "Icon", SpriteFactory::IconKind::Star, 52.f, Ui::kWhite);
     Place(star, {0.5f, 0.5f}, {0.f, 0.f}, {52.f, 52.f});
 
     Image* pill = UiBuilder::CreateImage("LengthPill", parent, Rounded(48.f), Color(0.17f, 0.14f, 0.31f, 0.55f));
@@ -121,7 +121,7 @@ HudPieces BuildHudPieces(Transform* parent) {
     // It pops about its left end, so it grows along the screen's edge, not into the view.
     pill->rectTransform()->SetPivot({0.f, 0.5f});
     pill->rectTransform()->SetAnchoredPosition({24.f, -242.f});
-    Text* len = UiBuilder::CreateText("NumText", pill->transform(), "0 m", 60.f, Ui::White);
+    Text* len = UiBuilder::CreateText("NumText", pill->transform(), "0 m", 60.f, Ui::kWhite);
     len->rectTransform()->Stretch(14.f, 0.f, 14.f, 0.f);
     len->resizeTextForBestFit = true;
     len->resizeTextMinSize = 28.f;
@@ -137,20 +137,20 @@ void FlyToLength(const std::string& text, const Vector3& from, const Color& colo
     Camera* cam = Camera::main();
     if (!rt || !cam) return;
     PlayHud* hud = rt->scene().FindObjectOfType<PlayHud>();
-    if (!hud || !hud->Shown.lengthPill || hud->alpha() <= 0.f) return;
+    if (!hud || !hud->shown.lengthPill || hud->alpha() <= 0.f) return;
     const Vector3 v = cam->WorldToViewportPoint(from);
     if (v.z <= 0.f) return;
     const auto& ui = UiSystem::Get(*rt);
     const Vector4& r = cam->rect;
     const Vector2 start((r.x + v.x * r.z) * float(ui.screenWidth()), (r.y + v.y * r.w) * float(ui.screenHeight()));
-    Text* label = UiBuilder::CreateText("FlyingNumber", hud->Strip ? hud->Strip.get() : hud->transform(), text, 110.f, colour);
+    Text* label = UiBuilder::CreateText("FlyingNumber", hud->strip ? hud->strip.get() : hud->transform(), text, 110.f, colour);
     label->wrap = false;
     label->raycastTarget = false;
     label->rectTransform()->SetSizeDelta({440.f, 150.f});
     UiKit::Outline(label, Color::Hex(0x1B1B3A), 6.f);
     auto* fly = label->gameObject()->AddComponent<FlyingLabel>();
     fly->from = start;
-    fly->to = Vector2(hud->Shown.lengthPill->rectTransform()->WorldCenter());
+    fly->to = Vector2(hud->shown.lengthPill->rectTransform()->WorldCenter());
     label->rectTransform()->SetPosition({start.x, start.y, 0.f});
     hud->HoldFor(FlyingLabel::kPop + FlyingLabel::kFlight);
 }
@@ -183,24 +183,24 @@ void FlyingLabel::Update() {
 
 void PlayHud::LateUpdate() {
     GameObject* playing = Playing.get();
-    if (!playing || !Shown.lengthText) return;
+    if (!playing || !shown.lengthText) return;
     const float dt = runtime().time().unscaledDeltaTime;
-    const bool shown = playing->activeInHierarchy();
-    alpha_ = Approach(alpha_, shown ? 1.f : 0.f, shown ? 12.f : 14.f, dt);
-    if (!shown && alpha_ < 0.01f) alpha_ = 0.f;
-    if (shown && alpha_ > 0.99f) alpha_ = 1.f;
-    if (RectTransform* strip = Strip.get()) {
-        strip->gameObject()->SetActive(alpha_ > 0.f);
-        if (auto* group = strip->gameObject()->GetComponent<CanvasGroup>()) group->alpha = alpha_;
+    const bool visible = playing->activeInHierarchy();
+    alpha_ = Approach(alpha_, visible ? 1.f : 0.f, visible ? 12.f : 14.f, dt);
+    if (!visible && alpha_ < 0.01f) alpha_ = 0.f;
+    if (visible && alpha_ > 0.99f) alpha_ = 1.f;
+    if (RectTransform* stripRect = strip.get()) {
+        stripRect->gameObject()->SetActive(alpha_ > 0.f);
+        if (auto* group = stripRect->gameObject()->GetComponent<CanvasGroup>()) group->alpha = alpha_;
         // In from above, out upwards.
-        strip->SetAnchoredPosition({0.f, (1.f - alpha_) * 70.f});
+        stripRect->SetAnchoredPosition({0.f, (1.f - alpha_) * 70.f});
     }
 
     LevelManager* lm = LevelManager::Instance();
     PlayerController* pc = lm ? lm->PlayerController.get() : nullptr;
-    if (shown) {
-        if (LevelSource && Shown.levelText) Shown.levelText->text = LevelSource->text;
-        const float goal = ProgressSource ? Mathf::Clamp01(ProgressSource->fillAmount) : 0.f;
+    if (visible) {
+        if (levelSource && shown.levelText) shown.levelText->text = levelSource->text;
+        const float goal = progressSource ? Mathf::Clamp01(progressSource->fillAmount) : 0.f;
         // A new run starts from its own start; within a run the bar only glides.
         fill_ = !wasShown_ || goal < fill_ - 0.25f ? goal : Approach(fill_, goal, 10.f, dt);
         hold_ = std::max(0.f, hold_ - dt);
@@ -216,17 +216,17 @@ void PlayHud::LateUpdate() {
             target_ = target;
         }
     }
-    wasShown_ = shown;
-    if (Shown.progress) Shown.progress->fillAmount = fill_;
+    wasShown_ = visible;
+    if (shown.progress) shown.progress->fillAmount = fill_;
     // Counting: most of the way in about a third of a second, whatever the difference.
     const float gap = float(target_) - length_;
     length_ = std::fabs(gap) < 0.5f ? float(target_) : length_ + gap * (1.f - std::exp(-9.f * dt));
-    Shown.lengthText->text = std::to_string(shownLength()) + " m";
+    shown.lengthText->text = std::to_string(shownLength()) + " m";
     pop_ *= std::exp(-9.f * dt);
     flash_ *= std::exp(-5.f * dt);
-    if (Shown.lengthPill) Shown.lengthPill->transform()->SetLocalScale(Vector3(1.f + pop_, 1.f + pop_, 1.f));
+    if (shown.lengthPill) shown.lengthPill->transform()->SetLocalScale(Vector3(1.f + pop_, 1.f + pop_, 1.f));
     const Color white = Color::White();
-    Shown.lengthText->color = Color(white.r + (flashColor_.r - white.r) * flash_, white.g + (flashColor_.g - white.g) * flash_,
+    shown.lengthText->color = Color(white.r + (flashColor_.r - white.r) * flash_, white.g + (flashColor_.g - white.g) * flash_,
                                     white.b + (flashColor_.b - white.b) * flash_, 1.f);
 }
 

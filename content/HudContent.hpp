@@ -13,12 +13,12 @@ namespace Wyrmpath::Content {
 // the reference its deflection is measured against, undrawn.
 class StickLook : public Engine::Component {
 public:
-    Engine::Ref<Engine::FloatingJoystick> Stick;
-    Engine::Ref<Engine::RectTransform> Ring, Knob;
+    Engine::Ref<Engine::FloatingJoystick> stick;
+    Engine::Ref<Engine::RectTransform> ring, knob;
     float alpha = 0.f;  // of the whole look, 0..1
     void LateUpdate() override;
 
-    // Ring and knob diameters in canvas units, and their opacities at full show.
+    // ring and knob diameters in canvas units, and their opacities at full show.
     static constexpr float kRing = 130.f, kKnob = 56.f, kRingAlpha = 0.32f, kKnobAlpha = 0.5f;
     // Kept this far (window pixels, beyond the ring's radius) from the head's point on screen.
     static constexpr float kClear = 36.f;
@@ -60,10 +60,10 @@ HudPieces BuildHudPieces(Engine::Transform* parent);
 class PlayHud : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> Playing;       // the panel's in-play group
-    Engine::Ref<Engine::Text> LevelSource;         // the panel's level text
-    Engine::Ref<Engine::Image> ProgressSource;     // the panel's progress bar
-    Engine::Ref<Engine::RectTransform> Strip;      // holds the pieces; shown while they show
-    HudPieces Shown;
+    Engine::Ref<Engine::Text> levelSource;         // the panel's level text
+    Engine::Ref<Engine::Image> progressSource;     // the panel's progress bar
+    Engine::Ref<Engine::RectTransform> strip;      // holds the pieces; shown while they show
+    HudPieces shown;
     void LateUpdate() override;
 
     // The next change of length waits this long before the read-out answers (a number on its way).

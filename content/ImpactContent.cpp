@@ -5,6 +5,7 @@
 #include "content/LevelContent.hpp"
 #include "content/Shapes.hpp"
 #include "content/SnakeBodyContent.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -123,7 +124,8 @@ private:
     Ref<Transform> head_;
 };
 
-uint32_t g_burstSerial = 0;
+// Seeds each burst; counted per runtime, so a run's bursts do not depend on runs before it.
+RuntimeLocal<uint32_t> burstSerial;
 
 }  // namespace
 
@@ -251,7 +253,7 @@ void SquashPulse::Update() {
 // ---- flash ----
 
 void PlayFlash(const Vector3& at, float scale) {
-    const uint32_t serial = ++g_burstSerial;
+    const uint32_t serial = ++*burstSerial;
     GameObject* go = GameObject::Create("Flash");
     go->transform()->SetPosition(at);
     go->AddComponent<TimedLife>()->seconds = 1.f;
@@ -299,7 +301,7 @@ void PlayFlash(const Vector3& at, float scale) {
 // ---- CutShow ----
 
 void CutShow::Start() {
-    if (auto* pc = GetComponent<PlayerController>()) subscription_ = pc->OnBodyCut.Add([this](int id) { OnCut(id); });
+    if (auto* pc = GetComponent<PlayerController>()) subscription_ = pc->onBodyCut.Add([this](int id) { OnCut(id); });
 }
 
 std::shared_ptr<Material> CutShow::BodyMaterial() const {
@@ -327,7 +329,7 @@ void CutShow::OnCut(int pieceId) {
 }
 
 void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, float flash) {
-    const uint32_t serial = ++g_burstSerial;
+    const uint32_t serial = ++*burstSerial;
     ++bursts_;
     if (flash > 0.f) PlayFlash(cutAt, flash);
     GameObject* go = GameObject::Create("CutDebris");
@@ -348,18 +350,18 @@ void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, 
         const Vector3 v(side * (1.5f + 3.5f * Hash01(serial, id * 4 + 1)), 3.f + 3.5f * Hash01(serial, id * 4 + 2) + 2.f * near,
                         -1.f + 3.f * (Hash01(serial, id * 4 + 3) - 0.5f));
         const Vector3 spin(360.f * Hash01(serial, id + 101), 540.f * Hash01(serial, id + 202), 300.f);
-        debris->Add(PieceMesh, material, p, v, spin, kBodyRadius * (0.85f + 0.25f * Hash01(serial, id + 303)));
+        debris->Add(pieceMesh, material, p, v, spin, kBodyRadius * (0.85f + 0.25f * Hash01(serial, id + 303)));
     }
     // Chips at the cut itself, so even a hit on the head throws something.
     for (uint32_t c = 0; c < 12; ++c) {
         const float a = (float(c) / 12.f + Hash01(serial, c + 404) * 0.1f) * 2.f * Mathf::PI;
         const Vector3 v(std::cos(a) * 5.f, 4.5f + 2.5f * Hash01(serial, c + 505), std::sin(a) * 4.f);
-        debris->Add(PieceMesh, material, cutAt, v, Vector3(500.f, 200.f, 0.f), kBodyRadius * 0.45f);
+        debris->Add(pieceMesh, material, cutAt, v, Vector3(500.f, 200.f, 0.f), kBodyRadius * 0.45f);
     }
 }
 
 void CutShow::LateUpdate() {
-    const int state = static_cast<int>(GameManager::GameState);
+    const int state = static_cast<int>(*GameManager::GameState);
     const int fail = static_cast<int>(EnumGameState::Fail);
     // Death, by a cut into the first segments, a hit on the head or a climb that ran out of
     // length: what is left of the body bursts into pieces and the snake is gone from view until
@@ -405,7 +407,7 @@ void CutShow::SetSnakeShown(bool shown) {
 // ---- PadHighlight ----
 
 void PadHighlight::LateUpdate() {
-    const auto state = GameManager::GameState;
+    const EnumGameState state = GameManager::GameState;
     auto* fa = GetComponent<FinishArea>();
     LevelManager* lm = LevelManager::Instance();
     if (state == EnumGameState::InitLevel) {

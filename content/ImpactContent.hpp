@@ -102,7 +102,7 @@ private:
 // it until the state leaves Fail.
 class CutShow : public Engine::Component {
 public:
-    std::shared_ptr<Engine::Mesh> PieceMesh;  // a unit sphere
+    std::shared_ptr<Engine::Mesh> pieceMesh;  // a unit sphere
     void Start() override;
     void LateUpdate() override;
     int bursts() const { return bursts_; }

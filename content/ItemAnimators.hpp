@@ -26,8 +26,8 @@ private:
 // enabled.
 class Spinner : public PlayTimeAnimator {
 public:
-    Engine::Vector3 Axis{0, 0, 1};
-    float DegreesPerSecond = 360.f;
+    Engine::Vector3 axis{0, 0, 1};
+    float degreesPerSecond = 360.f;
     void OnEnable() override;
 
 protected:
@@ -41,10 +41,10 @@ private:
 // around the rest orientation it had when enabled.
 class Swinger : public PlayTimeAnimator {
 public:
-    Engine::Vector3 Axis{0, 0, 1};
-    float Amplitude = 60.f;
-    float Period = 2.f;
-    float Phase = 0.f;
+    Engine::Vector3 axis{0, 0, 1};
+    float amplitude = 60.f;
+    float period = 2.f;
+    float phase = 0.f;
     void OnEnable() override;
 
 protected:
@@ -58,10 +58,10 @@ private:
 // with quick moves between (floor spikes). Play begins with a rise.
 class Bobber : public PlayTimeAnimator {
 public:
-    float Low = -0.6f, High = 0.f;
-    float Period = 1.6f;
-    float UpShare = 0.5f;  // share of the cycle spent up
-    float Phase = 0.f;
+    float low = -0.6f, high = 0.f;
+    float period = 1.6f;
+    float upShare = 0.5f;  // share of the cycle spent up
+    float phase = 0.f;
 
 protected:
     void Pose(float t) override;

@@ -58,17 +58,17 @@ struct ItemLooks {
     std::shared_ptr<Material> gate = PaletteMaterial("Gate", Color::Hex(0x8E7BFF));
     std::shared_ptr<Material> pad = SharedThemeMaterials().pad;
     std::shared_ptr<Material> inside = PaletteMaterial("TowerInside", Color::Hex(0xFFF1D6));
-    std::shared_ptr<Material> spark = PaletteMaterial("Spark", Palette::Confetti);
+    std::shared_ptr<Material> spark = PaletteMaterial("Spark", Palette::kConfetti);
     std::vector<std::shared_ptr<Material>> towerColours = {
-        PaletteMaterial("TowerRed", Palette::Tower), PaletteMaterial("TowerViolet", Color::Hex(0x7B45FF)),
+        PaletteMaterial("TowerRed", Palette::kTower), PaletteMaterial("TowerViolet", Color::Hex(0x7B45FF)),
         PaletteMaterial("TowerOrange", Color::Hex(0xFF6F1A))};
     // The cut faces of each look: a deeper shade of its colour, so the pieces stay coloured
     // against the light track and sky.
     std::vector<std::shared_ptr<Material>> towerInsides = {
         PaletteMaterial("TowerRedInside", Color::Hex(0xC7284A)), PaletteMaterial("TowerVioletInside", Color::Hex(0x5426C4)),
         PaletteMaterial("TowerOrangeInside", Color::Hex(0xC94B08))};
-    std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::Finish);
-    std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::FinishDark);
+    std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::kFinish);
+    std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::kFinishDark);
     std::shared_ptr<Material> shaft = SharedThemeMaterials().shaft;
 };
 
@@ -80,10 +80,10 @@ void MarkItem(GameObject& root, const std::string& name) {
 
 void AddZone(GameObject& root, float minX, float maxX, float minZ, float maxZ) {
     auto* z = root.AddComponent<DangerZone>();
-    z->MinX = minX;
-    z->MaxX = maxX;
-    z->MinZ = minZ;
-    z->MaxZ = maxZ;
+    z->minX = minX;
+    z->maxX = maxX;
+    z->minZ = minZ;
+    z->maxZ = maxZ;
 }
 
 TextMesh3D* AddLabel(Transform* parent, const Vector3& pos, float size, Color color = Color::White()) {
@@ -115,8 +115,8 @@ NumWallItem* AddWall(Transform* parent, const ItemLooks& l, float x, float width
     pane->doubleSided = true;
     AddShape(t, "Pane", l.box, pane, {0, h * 0.5f, 0}, {width - 0.3f, h - 0.1f, 0.06f});
     auto* look = wall->AddComponent<WallLook>();
-    look->Pane = pane;
-    look->Frame = frame;
+    look->pane = pane;
+    look->frame = frame;
     auto* col = wall->AddComponent<BoxCollider>();
     col->SetIsTrigger(true);
     col->SetCenter({0, h * 0.5f, 0});
@@ -158,8 +158,8 @@ GameObject* AddBlade(Transform* parent, const ItemLooks& l, float radius) {
     blade->SetLayer(kHazardsLayer);
     blade->transform()->SetLocalPosition({0, radius * 0.8f + 0.2f, 0});
     auto* spin = blade->AddComponent<Spinner>();
-    spin->Axis = {0, 0, 1};
-    spin->DegreesPerSecond = 420.f;
+    spin->axis = {0, 0, 1};
+    spin->degreesPerSecond = 420.f;
     Transform* bt = blade->transform();
     GameObject* disc = AddShape(bt, "Disc", l.cylinder, l.steel, {0, 0, 0}, {radius * 2.f, thick, radius * 2.f});
     disc->transform()->SetLocalRotation(Euler(90, 0, 0));
@@ -218,10 +218,10 @@ void BuildHammer(GameObject& root, const ItemLooks& l, const std::string& name, 
     GameObject* pivot = GameObject::Create("Pivot", t);
     pivot->transform()->SetLocalPosition({0, top, 0});
     auto* swing = pivot->AddComponent<Swinger>();
-    swing->Axis = {1, 0, 0};
-    swing->Amplitude = 55.f;
-    swing->Period = 1.8f;
-    swing->Phase = phase;
+    swing->axis = {1, 0, 0};
+    swing->amplitude = 55.f;
+    swing->period = 1.8f;
+    swing->phase = phase;
     AddShape(pivot->transform(), "Handle", l.cylinder, l.wood, {0, -2.2f, 0}, {0.22f, 4.4f, 0.22f});
     GameObject* head = AddShape(pivot->transform(), "HammerHead", l.rounded, l.metal, {0, -4.5f, 0}, {1.3f, 1.0f, 1.6f});
     head->SetLayer(kHazardsLayer);
@@ -247,10 +247,10 @@ void BuildSpikes(GameObject& root, const ItemLooks& l, const std::string& name, 
     // the body's hull (which sits on the deck, its collision margin just beneath), so a snake
     // passes lowered spikes whole; up, it reaches from the deck to the tips. Down long enough
     // for the head and the first pieces to cross in time (about 0.7 s at full speed).
-    bob->Low = -1.1f;
-    bob->High = 0.f;
-    bob->Period = 1.6f;
-    bob->UpShare = 0.35f;
+    bob->low = -1.1f;
+    bob->high = 0.f;
+    bob->period = 1.6f;
+    bob->upShare = 0.35f;
     auto cone = Mesh::Cylinder(0.5f, 1.f, 8);
     for (float x = -width * 0.5f + 0.3f; x < width * 0.5f; x += 0.6f)
         for (float z = -depth * 0.5f + 0.3f; z < depth * 0.5f; z += 0.5f) {
@@ -383,7 +383,7 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
     ps->startSpeed = RandomRange(1.f, 3.f);
     ps->startSize = RandomRange(0.15f, 0.35f);
     ps->startLifetime = RandomRange(0.4f, 0.8f);
-    ps->startColor = Palette::Confetti;
+    ps->startColor = Palette::kConfetti;
     ps->startColor2 = Color::White();
     ps->additive = true;
     tower->ParticleSystem = ps;
@@ -519,7 +519,7 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     ps->startSpeed = RandomRange(1.f, 4.f);
     ps->startSize = RandomRange(0.2f, 0.4f);
     ps->startLifetime = RandomRange(0.5f, 0.9f);
-    ps->startColor = Palette::Confetti;
+    ps->startColor = Palette::kConfetti;
     ps->startColor2 = Color::Hex(0xFF5FA2);
     ps->additive = true;
     tower->ParticleSystem = ps;
@@ -535,14 +535,14 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
 
 void WallLook::LateUpdate() {
     auto* wall = GetComponent<NumWallItem>();
-    if (!wall || !Pane) return;
+    if (!wall || !pane) return;
     // Nearly opaque: a thin tint over the light track washes out to pastel.
-    Color c = Color::Hex(0x16D160), frame = Color::Hex(0x0E9E47);
+    Color c = Color::Hex(0x16D160), frameColor = Color::Hex(0x0E9E47);
     switch (wall->DoorNumType) {
-        case EnumDoorNumType::Add: c = Color::Hex(0x16D160); frame = Color::Hex(0x0E9E47); break;
-        case EnumDoorNumType::Mult: c = Color::Hex(0x1E8CFF); frame = Color::Hex(0x1560C8); break;
-        case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frame = Color::Hex(0xC83200); break;
-        case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frame = Color::Hex(0xB0101C); break;
+        case EnumDoorNumType::Add: c = Color::Hex(0x16D160); frameColor = Color::Hex(0x0E9E47); break;
+        case EnumDoorNumType::Mult: c = Color::Hex(0x1E8CFF); frameColor = Color::Hex(0x1560C8); break;
+        case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frameColor = Color::Hex(0xC83200); break;
+        case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frameColor = Color::Hex(0xB0101C); break;
     }
     const float dt = runtime().time().deltaTime;
     if (wall->_isTrigger && !acted_) {
@@ -566,9 +566,9 @@ void WallLook::LateUpdate() {
             pane->gameObject()->SetActive(k < 1.f);
         }
     }
-    Pane->color = c;
-    Pane->emission = glow;
-    if (Frame) Frame->color = frame;
+    pane->color = c;
+    pane->emission = glow;
+    if (frame) frame->color = frameColor;
 
     // Sinking once the head has gone by.
     LevelManager* lm = LevelManager::Instance();
@@ -605,7 +605,7 @@ void WallLook::PlayActed() {
     PlayFlash(centre, 1.1f);
     if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
     // The number leaves the wall for the length read-out, which answers when it lands.
-    const bool gain = wall->DoorNumType == EnumDoorNumType::Add || wall->DoorNumType == EnumDoorNumType::Mult;
+    const bool gain = DoorNumRaises(wall->DoorNumType);
     FlyToLength(wall->NumTextPro->text, wall->NumTextPro->transform()->position(), gain ? Color::Hex(0x18B85A) : Color::Hex(0xE8412A));
     wall->NumTextPro->gameObject()->SetActive(false);
 }

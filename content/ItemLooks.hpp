@@ -12,8 +12,8 @@ namespace Wyrmpath::Content {
 // "÷", so good and bad choices read at a glance.
 class WallLook : public Engine::Component {
 public:
-    std::shared_ptr<Engine::Material> Pane;   // this wall's own materials
-    std::shared_ptr<Engine::Material> Frame;  // posts and bar
+    std::shared_ptr<Engine::Material> pane;   // this wall's own materials
+    std::shared_ptr<Engine::Material> frame;  // posts and bar
     // Also plays the wall's answer when it acts: it flashes and its pane bursts open, its number
     // flies to the length read-out, and the wall and the snake's head give a squash-and-stretch
     // pulse. Once the head is past, the wall (taken or not) sinks into the deck, so passed walls
@@ -35,7 +35,7 @@ private:
 // swings included).
 class DangerZone : public Engine::Component {
 public:
-    float MinX = -1.f, MaxX = 1.f, MinZ = -1.f, MaxZ = 1.f;
+    float minX = -1.f, maxX = 1.f, minZ = -1.f, maxZ = 1.f;
 };
 
 }  // namespace Wyrmpath::Content

@@ -6,6 +6,7 @@
 #include "content/Palette.hpp"
 #include "content/Shapes.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -24,16 +25,17 @@ using namespace Engine;
 
 namespace {
 
-std::shared_ptr<ThemeMaterials> shared;
+// The track's materials, one set per runtime (a look changed in one runtime stays there).
+RuntimeLocal<std::shared_ptr<ThemeMaterials>> sharedLooks;
 
 std::shared_ptr<ThemeMaterials> MakeThemeMaterials() {
     auto m = std::make_shared<ThemeMaterials>();
-    m->track = PaletteMaterial("Track", Palette::Track);
-    m->stripe = PaletteMaterial("TrackStripe", Palette::TrackStripe);
-    m->lane = PaletteMaterial("TrackLane", Palette::TrackLane);
-    m->edge = PaletteMaterial("Edge", Palette::Edge);
-    m->shaft = PaletteMaterial("Shaft", Palette::Shaft);
-    m->pad = PaletteMaterial("Pad", Palette::Pad);
+    m->track = PaletteMaterial("Track", Palette::kTrack);
+    m->stripe = PaletteMaterial("TrackStripe", Palette::kTrackStripe);
+    m->lane = PaletteMaterial("TrackLane", Palette::kTrackLane);
+    m->edge = PaletteMaterial("Edge", Palette::kEdge);
+    m->shaft = PaletteMaterial("Shaft", Palette::kShaft);
+    m->pad = PaletteMaterial("Pad", Palette::kPad);
     m->ground = PaletteMaterial("Land", Color::Hex(0x9BDB7A));
     m->ground->smoothness = 0.05f;
     m->propMain = PaletteMaterial("PropMain", Color::Hex(0x5CC95A));
@@ -192,15 +194,15 @@ public:
 }  // namespace
 
 ThemeMaterials& SharedThemeMaterials() {
-    if (!shared) shared = MakeThemeMaterials();
-    return *shared;
+    auto& looks = *sharedLooks;
+    if (!looks) looks = MakeThemeMaterials();
+    return *looks;
 }
 
 int PadsFor(long long length) { return static_cast<int>(std::max<long long>(0, length + 4) / 5) + 2; }
 
 void RegisterLevelContent(Runtime& rt) {
-    shared = MakeThemeMaterials();
-    auto looks = shared;
+    auto looks = sharedLooks.in(rt) = MakeThemeMaterials();
     auto& res = rt.resources();
     for (const GroundTemplate& ground : LevelTemplateTable().grounds) {
         res.RegisterTemplate(std::string(LevelManager::kGroundPath) + ground.name,

@@ -32,7 +32,7 @@ void LevelFileWatcher::Start() {
 
 void LevelFileWatcher::Update() {
     sinceLook_ += Time::unscaledDeltaTime();
-    if (sinceLook_ >= PollSeconds) {
+    if (sinceLook_ >= pollSeconds) {
         sinceLook_ = 0.f;
         Poll();
     }
@@ -47,7 +47,7 @@ void LevelFileWatcher::Update() {
 // The whole file at every look: a level is a few kilobytes, and a clock too coarse to tell two
 // quick saves apart cannot hide an edit.
 std::optional<std::string> LevelFileWatcher::ReadChanged() {
-    std::ifstream in(Path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     // A file being replaced may be missing for a moment: the next look finds it.
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -61,19 +61,19 @@ void LevelFileWatcher::Poll() {
     auto* dm = DataManager::Instance();
     if (!dm || !dm->GameDataCfg) return;
     try {
-        dm->GameDataCfg = PlayingOnly(*dm->GameDataCfg, LoadLevelFile(Path, Runtime::Current().resources()));
+        dm->GameDataCfg = PlayingOnly(*dm->GameDataCfg, LoadLevelFile(path, Runtime::Current().resources()));
     } catch (const ConfigError& e) {
         Log::Error(std::string("Level file not reloaded, the level plays on as it was: ") + e.what());
         return;
     }
     ++reloads_;
     pending_ = true;
-    Log::Message("Level file reloaded: " + Path);
+    Log::Message("Level file reloaded: " + path);
 }
 
 GameObject* WatchLevelFile(const std::string& path) {
     GameObject* go = GameObject::Create("LevelFileWatcher");
-    go->AddComponent<LevelFileWatcher>()->Path = path;
+    go->AddComponent<LevelFileWatcher>()->path = path;
     return go;
 }
 

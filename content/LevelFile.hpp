@@ -23,8 +23,8 @@ std::shared_ptr<const GameDataConfig> PlayingOnly(const GameDataConfig& game, st
 // plays on as it was.
 class LevelFileWatcher : public Engine::Component {
 public:
-    std::string Path;
-    float PollSeconds = 0.25f;  // of unscaled time: a paused game still sees edits
+    std::string path;
+    float pollSeconds = 0.25f;  // of unscaled time: a paused game still sees edits
 
     void Start() override;
     void Update() override;

@@ -27,7 +27,7 @@ BestPath BestPathOf(const LevelCfgData& level, long long start) {
             // Walls the record leaves out keep their template's values, and are there to choose.
             std::vector<long long> opts;
             for (const WallValue& w : PlacedWalls(*rule, *it))
-                opts.push_back(AutoPlayer::LengthAfter(static_cast<int>(w.op), w.num, out.length));
+                opts.push_back(AutoPlayer::LengthAfter(w.op, w.num, out.length));
             const long long best = *std::max_element(opts.begin(), opts.end());
             out.length = opts.size() > 1 ? best : std::max(out.length, best);
         } else if (rule->tower && !it->WallNumList.empty()) {
@@ -41,8 +41,6 @@ BestPath BestPathOf(const LevelCfgData& level, long long start) {
 long long LongestLength(const LevelCfgData& level) { return BestPathOf(level, kStartLength + kStartOffer).length; }
 
 namespace {
-constexpr const char* kOpNames[] = {"Add", "Sub", "Mult", "Div"};
-
 std::string ItemField(size_t index) { return "LevelItemCfgs[" + std::to_string(index) + "]"; }
 
 // More numbers than the item has places for, or numbers on an item that takes none: the record
@@ -76,7 +74,7 @@ void AddNumberFaults(const LevelCfgData& level, size_t index, const LevelItemCfg
             const auto [lo, hi] = LevelTemplateTable().Numbers(op);
             const int n = it.WallNumList[k];
             if (n < lo || n > hi)
-                fault(item + ".WallNumList[" + std::to_string(k) + "]", std::string(kOpNames[static_cast<int>(op) & 3]) + " " + std::to_string(n) +
+                fault(item + ".WallNumList[" + std::to_string(k) + "]", std::string(DoorNumTypeName(op)) + " " + std::to_string(n) +
                                                                             " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
         }
     } else if (rule.tower) {

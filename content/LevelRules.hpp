@@ -1,17 +1,21 @@
 #pragma once
 // What the level records may hold, beyond naming templates: the numbers each item accepts and
 // a finish deep enough for the longest snake a level allows.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
+#include "content/SnakeContent.hpp"
 #include "engine/core/Core.hpp"
 #include "game/flow/ConfigRecords.hpp"
+#include "game/snake/PlayerController.hpp"
+#include "game/ui/MainPanel.hpp"
 
 namespace Wyrmpath::Content {
 
 // The snake's length at the start of a level, and the most the main panel's video offer adds.
-inline constexpr int kStartLength = 12;
-inline constexpr int kStartOffer = 20;
+inline constexpr int kStartLength = PlayerController::StartSegments(kSegmentCount);
+inline constexpr int kStartOffer = std::max(MainPanel::kAddNodeOffer, MainPanel::kAddNodeOfferEveryThird);
 // The finish builds pads down to this length (its shaft is sized to it).
 inline constexpr int kFinishMaxLength = 600;
 // Length the best path must keep after paying a tower.

@@ -217,8 +217,8 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     look.fogStartDistance = 35.f;
     look.fogEndDistance = 110.f;
     look.skyGradient = true;
-    look.skyTopColor = Palette::SkyTop;
-    look.skyHorizonColor = Palette::SkyHorizon;
+    look.skyTopColor = Palette::kSkyTop;
+    look.skyHorizonColor = Palette::kSkyHorizon;
     GameObject* snake = Instantiate(Resources::LoadTemplate(kSnakePath));
     snake->SetName("Snake");
     if (auto* cm = CameraManager::Instance())
@@ -236,7 +236,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
     SpawnWired("ADUtilBeta", [&](GameObject& go) {
         auto* sw = go.AddComponent<ADUtil::ADUtilBeta>();
         sw->URL = plan.switchUrl();
-        sw->RequestTimeout = plan.timeoutSeconds;
+        sw->requestTimeout = plan.timeoutSeconds;
     });
     GameObject* stage = BuildSkinStage();
     GameObject* ui = BuildUi();
@@ -249,7 +249,7 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
         pm->AdType = PlanManager::ADTYPE::ButtonsAtOnce;
         pm->URL = plan.planBaseUrl();
         pm->PlanAPP_ID = plan.planId;
-        pm->RequestTimeout = plan.timeoutSeconds;
+        pm->requestTimeout = plan.timeoutSeconds;
         if (configs.rewards) configs.rewards->ApplyTo(*pm);
         pm->_Day7 = popups.day7;
         pm->_Roulette = popups.roulette;

@@ -34,20 +34,20 @@ using namespace UiKit;
 // node and a light number on top of that picture.
 class LadderCurrentMark : public Component {
 public:
-    Ref<MainPanel> Panel;
+    Ref<MainPanel> panel;
     void LateUpdate() override {
-        MainPanel* panel = Panel.get();
-        if (!panel) return;
-        const int level = DataManager::PlayerData.Level;
+        MainPanel* mainPanel = panel.get();
+        if (!mainPanel) return;
+        const int level = DataManager::PlayerData->Level;
         const int current = level % 5;
-        for (size_t i = 0; i < panel->LevelNodeImages.size(); ++i) {
-            Image* node = panel->LevelNodeImages[i].get();
+        for (size_t i = 0; i < mainPanel->LevelNodeImages.size(); ++i) {
+            Image* node = mainPanel->LevelNodeImages[i].get();
             if (!node) continue;
             const bool isCurrent = static_cast<int>(i) == current;
             const bool passed = static_cast<int>(i) < current;
-            node->color = isCurrent ? Ui::Primary : Ui::White;
+            node->color = isCurrent ? Ui::kPrimary : Ui::kWhite;
             node->transform()->SetLocalScale(Vector3(isCurrent ? 1.18f : 1.f));
-            if (auto* label = node->GetComponentInChildren<Text>(true)) label->color = isCurrent || passed ? Ui::White : Ui::Ink;
+            if (auto* label = node->GetComponentInChildren<Text>(true)) label->color = isCurrent || passed ? Ui::kWhite : Ui::kInk;
         }
     }
 };
@@ -68,63 +68,63 @@ void BuildMainPanel(GameObject& root) {
     // Level ladder: the group of five, the bar filling toward the level about to be played.
     RectTransform* ladder = UiBuilder::CreateRect("LevelLadder", t);
     ladder->Place({0.5f, 1.f}, {0.f, -230.f}, {900.f, 200.f});
-    Image* track = UiBuilder::CreateImage("LadderTrack", ladder, Rounded(16.f), Ui::Track);
+    Image* track = UiBuilder::CreateImage("LadderTrack", ladder, Rounded(16.f), Ui::kTrack);
     track->raycastTarget = false;
     Place(track, {0.5f, 0.5f}, {0.f, 0.f}, {736.f, 36.f});
-    Image* fill = UiBuilder::CreateImage("LevelProgressImg", ladder, nullptr, Ui::Green);
+    Image* fill = UiBuilder::CreateImage("LevelProgressImg", ladder, nullptr, Ui::kGreen);
     fill->raycastTarget = false;
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillOrigin = Image::Left;
     Place(fill, {0.5f, 0.5f}, {0.f, 0.f}, {720.f, 20.f});
     panel->LevelProgressImg = fill;
-    panel->PassLevelSprite = SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::GreenEdge, Ui::Green);
-    panel->NoPassLevelSprite = SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::Track, Ui::White);
+    panel->PassLevelSprite = SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kGreenEdge, Ui::kGreen);
+    panel->NoPassLevelSprite = SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kTrack, Ui::kWhite);
     for (int i = 0; i < 5; ++i) {
         Image* node = UiBuilder::CreateImage("LevelNode" + std::to_string(i + 1), ladder, panel->NoPassLevelSprite);
         node->type = Image::Type::Simple;
         node->raycastTarget = false;
         Place(node, {0.5f, 0.5f}, {-360.f + 180.f * i, 0.f}, {136.f, 136.f});
-        Text* n = UiBuilder::CreateText("Text", node->transform(), std::to_string(i + 1), 60.f, Ui::Ink);
+        Text* n = UiBuilder::CreateText("Text", node->transform(), std::to_string(i + 1), 60.f, Ui::kInk);
         n->rectTransform()->Stretch();
         panel->LevelNodeImages.push_back(node);
     }
-    ladder->gameObject()->AddComponent<LadderCurrentMark>()->Panel = Ref<MainPanel>(panel);
+    ladder->gameObject()->AddComponent<LadderCurrentMark>()->panel = Ref<MainPanel>(panel);
 
     // Start hint above the snake's track.
     RectTransform* hint = UiBuilder::CreateRect("StartHint", t);
     hint->Place({0.5f, 1.f}, {0.f, -1040.f}, {900.f, 160.f});
-    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 64.f, Ui::White);
+    Text* hintText = Label(hint, "HintText", "Drag to start", "滑动屏幕开始", 64.f, Ui::kWhite);
     hintText->rectTransform()->Stretch(0.f, 50.f, 0.f, 0.f);
-    Outline(hintText, Ui::Ink, 4.f);
-    Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::White);
+    Outline(hintText, Ui::kInk, 4.f);
+    Text* subText = Label(hint, "HintSub", "Steer left and right", "左右拖动控制方向", 46.f, Ui::kWhite);
     subText->rectTransform()->Place({0.5f, 0.f}, {0.f, 0.f}, {900.f, 64.f});
-    Outline(subText, Ui::Ink, 3.f);
-    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::Primary);
+    Outline(subText, Ui::kInk, 3.f);
+    Image* left = Icon(hint, "ArrowLeft", Kind::Arrow, 90.f, Ui::kPrimary);
     // The arrows sit inside the side entries' columns, clear of the Daily button.
     Place(left, {0.5f, 0.5f}, {-275.f, 25.f}, {90.f, 90.f});
     left->transform()->SetLocalEulerAngles({0.f, 0.f, 180.f});
-    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::Primary);
+    Image* right = Icon(hint, "ArrowRight", Kind::Arrow, 90.f, Ui::kPrimary);
     Place(right, {0.5f, 0.5f}, {275.f, 25.f}, {90.f, 90.f});
 
     // The extra-segment offer, at the right edge under the entries so the snake stays in view.
-    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::Green, Ui::GreenEdge, {1.f, 0.5f}, {-40.f, -370.f},
+    Button* add = ChunkyButton(t, "BtnEvent_AdsAddNode", Ui::kGreen, Ui::kGreenEdge, {1.f, 0.5f}, {-40.f, -370.f},
                                {180.f, 270.f}, Call(panel, &MainPanel::BtnEvent_AdsAddNode));
-    Image* videoBadge = UiBuilder::CreateImage("VideoBadge", add->transform(), SpriteFactory::Circle(128), Ui::White);
+    Image* videoBadge = UiBuilder::CreateImage("VideoBadge", add->transform(), SpriteFactory::Circle(128), Ui::kWhite);
     videoBadge->raycastTarget = false;
     Place(videoBadge, {0.5f, 1.f}, {0.f, -16.f}, {84.f, 84.f});
-    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 48.f, Ui::Green);
+    Image* play = Icon(videoBadge->transform(), "PlayIcon", Kind::Play, 48.f, Ui::kGreen);
     Place(play, {0.5f, 0.5f}, {4.f, 0.f}, {48.f, 48.f});
-    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 56.f, Ui::White, TextAnchor::MiddleRight);
+    Text* plus = UiBuilder::CreateText("Plus", add->transform(), "+", 56.f, Ui::kWhite, TextAnchor::MiddleRight);
     plus->wrap = false;
     Place(plus, {0.5f, 0.5f}, {-36.f, -5.f}, {54.f, 64.f});
-    Outline(plus, Ui::GreenEdge, 3.f);
-    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), "10", 56.f, Ui::White, TextAnchor::MiddleLeft);
+    Outline(plus, Ui::kGreenEdge, 3.f);
+    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), std::to_string(MainPanel::kAddNodeOffer), 56.f, Ui::kWhite, TextAnchor::MiddleLeft);
     num->wrap = false;
     Place(num, {0.5f, 0.5f}, {46.f, -5.f}, {110.f, 64.f});
-    Outline(num, Ui::GreenEdge, 3.f);
+    Outline(num, Ui::kGreenEdge, 3.f);
     panel->AddNodeText = num;
-    Text* addLabel = Label(add->transform(), "Label", "Longer", "加长", 40.f, Ui::White);
+    Text* addLabel = Label(add->transform(), "Label", "Longer", "加长", 40.f, Ui::kWhite);
     Place(addLabel, {0.5f, 0.f}, {0.f, 28.f}, {170.f, 52.f});
 
     // Side entries.
@@ -138,18 +138,18 @@ void BuildMainPanel(GameObject& root) {
         void (MainPanel::*handler)();
     };
     const Side sides[] = {
-        {"BtnEvent_OpenShopPanel", Kind::Snake, Ui::Pink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
+        {"BtnEvent_OpenShopPanel", Kind::Snake, Ui::kPink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
          "皮肤", &MainPanel::BtnEvent_OpenShopPanel},
-        {"BtnEvent_Sign", Kind::Calendar, Ui::Blue, Ui::BlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
+        {"BtnEvent_Sign", Kind::Calendar, Ui::kBlue, Ui::kBlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
          &MainPanel::BtnEvent_Sign},
-        {"BtnEvent_Roulette", Kind::Wheel, Ui::Purple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
+        {"BtnEvent_Roulette", Kind::Wheel, Ui::kPurple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
          "转盘", &MainPanel::BtnEvent_Roulette},
     };
     for (const Side& s : sides) {
         Button* b = ChunkyButton(t, s.name, s.face, s.edge, s.anchor, s.pos, {180.f, 200.f}, Call(panel, s.handler));
-        Image* icon = Icon(b->transform(), "Icon", s.icon, 96.f, Ui::White);
+        Image* icon = Icon(b->transform(), "Icon", s.icon, 96.f, Ui::kWhite);
         Place(icon, {0.5f, 0.5f}, {0.f, 28.f}, {96.f, 96.f});
-        Text* l = Label(b->transform(), "Label", s.en, s.zh, 42.f, Ui::White);
+        Text* l = Label(b->transform(), "Label", s.en, s.zh, 42.f, Ui::kWhite);
         Place(l, {0.5f, 0.f}, {0.f, 26.f}, {170.f, 56.f});
     }
 
@@ -171,17 +171,17 @@ void BuildTopPanel(GameObject& root) {
     Place(pill, {0.f, 1.f}, {36.f, -44.f}, {360.f, 110.f});
     Image* coin = CoinIcon(pill->transform(), "CoinIcon", 92.f);
     Place(coin, {0.f, 0.5f}, {10.f, 0.f}, {92.f, 92.f});
-    Text* money = UiBuilder::CreateText("MoneyText", pill->transform(), "0", 58.f, Ui::White, TextAnchor::MiddleLeft);
+    Text* money = UiBuilder::CreateText("MoneyText", pill->transform(), "0", 58.f, Ui::kWhite, TextAnchor::MiddleLeft);
     money->rectTransform()->Stretch(118.f, 0.f, 20.f, 0.f);
     money->resizeTextForBestFit = true;
     money->resizeTextMinSize = 30.f;
     money->resizeTextMaxSize = 58.f;
     panel->MoneyText = money;
 
-    Button* gear = MakeButton(t, "SettingBtnGO", SpriteFactory::Circle(128), Ui::White,
+    Button* gear = MakeButton(t, "SettingBtnGO", SpriteFactory::Circle(128), Ui::kWhite,
                               Call(panel, &TopPanel::BtnEvent_OpenSetting));
     Place(gear, {1.f, 1.f}, {-36.f, -36.f}, {126.f, 126.f});
-    Image* gearIcon = Icon(gear->transform(), "Icon", Kind::Gear, 84.f, Ui::Ink);
+    Image* gearIcon = Icon(gear->transform(), "Icon", Kind::Gear, 84.f, Ui::kInk);
     Place(gearIcon, {0.5f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
     panel->SettingBtnGO = gear->gameObject();
 }
@@ -218,10 +218,10 @@ void BuildGamePanel(GameObject& root) {
     strip->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.f;
     auto* hud = look->gameObject()->AddComponent<PlayHud>();
     hud->Playing = playing;
-    hud->LevelSource = rule.levelText;
-    hud->ProgressSource = rule.progress;
-    hud->Strip = strip;
-    hud->Shown = BuildHudPieces(strip);
+    hud->levelSource = rule.levelText;
+    hud->progressSource = rule.progress;
+    hud->strip = strip;
+    hud->shown = BuildHudPieces(strip);
     strip->gameObject()->SetActive(false);
 }
 
@@ -236,18 +236,18 @@ void BuildSettingPanel(GameObject& root) {
     Image* shadow = UiBuilder::CreateImage("Shadow", t, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
     shadow->raycastTarget = false;
     Place(shadow, {0.5f, 0.5f}, {0.f, 24.f}, {920.f, 980.f});
-    Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::White);
+    Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::kWhite);
     Place(card, {0.5f, 0.5f}, {0.f, 40.f}, {860.f, 920.f});
     Transform* c = card->transform();
 
-    Image* header = UiBuilder::CreateImage("Header", c, Rounded(56.f), Ui::Purple);
+    Image* header = UiBuilder::CreateImage("Header", c, Rounded(56.f), Ui::kPurple);
     header->raycastTarget = false;
     Place(header, {0.5f, 1.f}, {0.f, 0.f}, {860.f, 170.f});
     // Square lower corners where the header meets the card.
-    Image* headerBase = UiBuilder::CreateImage("HeaderBase", header->transform(), nullptr, Ui::Purple);
+    Image* headerBase = UiBuilder::CreateImage("HeaderBase", header->transform(), nullptr, Ui::kPurple);
     headerBase->raycastTarget = false;
     Place(headerBase, {0.5f, 0.f}, {0.f, 0.f}, {860.f, 60.f});
-    Text* title = Label(header->transform(), "Title", "Settings", "设置", 76.f, Ui::White);
+    Text* title = Label(header->transform(), "Title", "Settings", "设置", 76.f, Ui::kWhite);
     title->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
 
     struct Row {
@@ -263,19 +263,19 @@ void BuildSettingPanel(GameObject& root) {
         {"VibrationToggle", "Vibration", "震动", -40.f, &SettingPanel::VibrationToggle, &SettingPanel::ToggleEvent_Vibration},
     };
     for (const Row& r : rows) {
-        Image* row = UiBuilder::CreateImage(std::string(r.name) + "Row", c, Rounded(36.f), Ui::Lilac);
+        Image* row = UiBuilder::CreateImage(std::string(r.name) + "Row", c, Rounded(36.f), Ui::kLilac);
         row->raycastTarget = false;
         Place(row, {0.5f, 0.5f}, {0.f, r.y}, {740.f, 170.f});
-        Text* l = Label(row->transform(), "Label", r.en, r.zh, 60.f, Ui::Ink, TextAnchor::MiddleLeft);
+        Text* l = Label(row->transform(), "Label", r.en, r.zh, 60.f, Ui::kInk, TextAnchor::MiddleLeft);
         l->rectTransform()->Stretch(50.f, 0.f, 240.f, 0.f);
         Toggle* tg = UiBuilder::CreateToggle(r.name, row->transform(), {130.f, 130.f});
         Place(tg, {1.f, 0.5f}, {-30.f, 0.f}, {130.f, 130.f});
         if (auto* bg = dynamic_cast<Image*>(tg->targetGraphic.get())) {
-            bg->sprite = SpriteFactory::RoundedRect(96, 96, 28.f, 6.f, Ui::Track, Ui::White);
+            bg->sprite = SpriteFactory::RoundedRect(96, 96, 28.f, 6.f, Ui::kTrack, Ui::kWhite);
             bg->type = Image::Type::Sliced;
-            bg->color = Ui::White;
+            bg->color = Ui::kWhite;
         }
-        if (auto* mark = dynamic_cast<Image*>(tg->graphic.get())) mark->color = Ui::Green;
+        if (auto* mark = dynamic_cast<Image*>(tg->graphic.get())) mark->color = Ui::kGreen;
         tg->gameObject()->AddComponent<UIButton>();
         tg->onValueChanged.AddListener([p = Ref<SettingPanel>(panel), h = r.handler](bool) {
             if (SettingPanel* s = p.get()) (s->*h)();
@@ -283,11 +283,11 @@ void BuildSettingPanel(GameObject& root) {
         panel->*(r.field) = tg;
     }
 
-    Button* close = ChunkyButton(c, "BtnEvent_Close", Ui::Primary, Ui::PrimaryEdge, {0.5f, 0.f}, {0.f, 70.f},
+    Button* close = ChunkyButton(c, "BtnEvent_Close", Ui::kPrimary, Ui::kPrimaryEdge, {0.5f, 0.f}, {0.f, 70.f},
                                  {540.f, 160.f}, Call(panel, &SettingPanel::BtnEvent_Close));
-    Text* cl = Label(close->transform(), "Label", "Continue", "继续游戏", 62.f, Ui::White);
+    Text* cl = Label(close->transform(), "Label", "Continue", "继续游戏", 62.f, Ui::kWhite);
     cl->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
-    Outline(cl, Ui::PrimaryEdge, 3.f);
+    Outline(cl, Ui::kPrimaryEdge, 3.f);
 }
 
 void BuildDebugPanel(GameObject& root) {
@@ -299,14 +299,14 @@ void BuildDebugPanel(GameObject& root) {
                               Call(panel, &DebugPanel::BtnEvent_OpenOrClosePanel));
     // Bottom left, above the banner strip; the plan simulator's button takes the right.
     Place(open, {0.f, 0.f}, {30.f, 200.f}, {180.f, 100.f});
-    Text* ol = Label(open->transform(), "Label", "Debug", "调试", 40.f, Ui::White);
+    Text* ol = Label(open->transform(), "Label", "Debug", "调试", 40.f, Ui::kWhite);
     ol->rectTransform()->Stretch();
 
-    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f, 6.f, Ui::Purple), Ui::White);
+    Image* card = UiBuilder::CreateImage("PanelGO", t, Rounded(48.f, 6.f, Ui::kPurple), Ui::kWhite);
     Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 860.f});
     panel->PanelGO = card->gameObject();
     Transform* c = card->transform();
-    Text* title = Label(c, "Title", "Debug tools", "调试工具", 64.f, Ui::Ink);
+    Text* title = Label(c, "Title", "Debug tools", "调试工具", 64.f, Ui::kInk);
     Place(title, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 90.f});
     InputField* input = UiBuilder::CreateInputField("LevelInput", c, "Level number", {560.f, 120.f}, 52.f);
     input->contentType = InputField::ContentType::IntegerNumber;
@@ -327,17 +327,17 @@ void BuildDebugPanel(GameObject& root) {
         void (DebugPanel::*handler)();
     };
     const Tool tools[] = {
-        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::Blue, Ui::BlueEdge, -320.f,
+        {"BtnEvent_JumpLevel", "Jump to level", "跳转关卡", Ui::kBlue, Ui::kBlueEdge, -320.f,
          &DebugPanel::BtnEvent_JumpLevel},
-        {"BtnEvent_GetMoney", "+10000 coins", "+10000 金币", Ui::Primary, Ui::PrimaryEdge, -480.f,
+        {"BtnEvent_GetMoney", "+10000 coins", "+10000 金币", Ui::kPrimary, Ui::kPrimaryEdge, -480.f,
          &DebugPanel::BtnEvent_GetMoney},
-        {"BtnEvent_ClearData", "Clear data", "清除数据", Ui::Red, Color::Hex(0xC83040), -640.f,
+        {"BtnEvent_ClearData", "Clear data", "清除数据", Ui::kRed, Color::Hex(0xC83040), -640.f,
          &DebugPanel::BtnEvent_ClearData},
     };
     for (const Tool& tool : tools) {
         Button* b = ChunkyButton(c, tool.name, tool.face, tool.edge, {0.5f, 1.f}, {0.f, tool.y}, {560.f, 130.f},
                                  Call(panel, tool.handler));
-        Text* l = Label(b->transform(), "Label", tool.en, tool.zh, 50.f, Ui::White);
+        Text* l = Label(b->transform(), "Label", tool.en, tool.zh, 50.f, Ui::kWhite);
         l->rectTransform()->Stretch(10.f, 10.f, 10.f, 0.f);
     }
 }
@@ -346,7 +346,7 @@ void BuildLoadingPanel(GameObject& root) {
     Rect(root)->Stretch();
     Transform* t = root.transform();
     Image* bg = root.AddComponent<Image>();
-    bg->color = Ui::Purple;
+    bg->color = Ui::kPurple;
     auto* cover = root.AddComponent<LoadingCover>();
 
     // Soft rings for texture behind the title.
@@ -359,7 +359,7 @@ void BuildLoadingPanel(GameObject& root) {
         ring->raycastTarget = false;
         Place(ring, {0.5f, 0.5f}, r.pos, {r.size, r.size});
     }
-    Text* title = UiBuilder::CreateText("Title", t, "Wyrmpath", 150.f, Ui::White);
+    Text* title = UiBuilder::CreateText("Title", t, "Wyrmpath", 150.f, Ui::kWhite);
     Place(title, {0.5f, 0.5f}, {0.f, 220.f}, {1000.f, 200.f});
     Outline(title, Color::Hex(0x4A2FC0), 6.f);
     Text* sub = Label(t, "Subtitle", "Grow long. Dodge blades.", "越长越强，躲开刀锋", 52.f, Color(1, 1, 1, 0.9f));
@@ -368,11 +368,11 @@ void BuildLoadingPanel(GameObject& root) {
     Image* track = UiBuilder::CreateImage("ProgressTrack", t, Rounded(24.f), Color(1.f, 1.f, 1.f, 0.28f));
     track->raycastTarget = false;
     Place(track, {0.5f, 0.f}, {0.f, 380.f}, {720.f, 56.f});
-    Image* fill = FillBar(track->transform(), "ProgressImg", Ui::Gold);
-    cover->ProgressImg = fill;
-    Text* pct = UiBuilder::CreateText("PercentText", t, "0%", 50.f, Ui::White);
+    Image* fill = FillBar(track->transform(), "ProgressImg", Ui::kGold);
+    cover->progressImg = fill;
+    Text* pct = UiBuilder::CreateText("PercentText", t, "0%", 50.f, Ui::kWhite);
     Place(pct, {0.5f, 0.f}, {0.f, 460.f}, {300.f, 70.f});
-    cover->PercentText = pct;
+    cover->percentText = pct;
     Text* loading = Label(t, "LoadingLabel", "Loading level...", "关卡加载中…", 46.f, Color(1, 1, 1, 0.85f));
     Place(loading, {0.5f, 0.f}, {0.f, 290.f}, {800.f, 70.f});
 }
@@ -384,15 +384,15 @@ void BuildAboutBox(GameObject& root) {
     dim->color = Color(0.1f, 0.07f, 0.2f, 0.62f);
     root.AddComponent<Button>()->targetGraphic = dim;
     auto* about = root.AddComponent<AboutCo>();
-    Image* card = UiBuilder::CreateImage("Card", t, Rounded(48.f), Ui::White);
+    Image* card = UiBuilder::CreateImage("Card", t, Rounded(48.f), Ui::kWhite);
     card->raycastTarget = false;
     Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 520.f});
-    Text* title = Label(card->transform(), "Title", "About", "关于", 70.f, Ui::Ink);
+    Text* title = Label(card->transform(), "Title", "About", "关于", 70.f, Ui::kInk);
     Place(title, {0.5f, 1.f}, {0.f, -50.f}, {700.f, 100.f});
-    Text* ver = UiBuilder::CreateText("_verText", card->transform(), "", 50.f, Ui::InkSoft);
+    Text* ver = UiBuilder::CreateText("_verText", card->transform(), "", 50.f, Ui::kInkSoft);
     Place(ver, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 80.f});
     about->_verText = ver;
-    Text* hint = Label(card->transform(), "Hint", "Tap to close", "点击关闭", 42.f, Ui::InkSoft);
+    Text* hint = Label(card->transform(), "Hint", "Tap to close", "点击关闭", 42.f, Ui::kInkSoft);
     Place(hint, {0.5f, 0.f}, {0.f, 50.f}, {700.f, 70.f});
 }
 
@@ -462,7 +462,7 @@ GameObject* BuildCoinNoHint(Transform* canvas) {
         back->raycastTarget = false;
         Image* coin = CoinIcon(go.transform(), "CoinIcon", 90.f);
         Place(coin, {0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
-        Text* text = Label(go.transform(), "Text", "Not enough coins", "金币不足", 56.f, Ui::White);
+        Text* text = Label(go.transform(), "Text", "Not enough coins", "金币不足", 56.f, Ui::kWhite);
         text->rectTransform()->Stretch(150.f, 10.f, 40.f, 10.f);
     });
     if (Transform* cover = canvas->Find("LoadingPanel")) hint->transform()->SetSiblingIndex(cover->GetSiblingIndex());
@@ -479,15 +479,15 @@ GameObject* BuildAppNetwork(Transform* canvas) {
         // The backdrop takes every tap: the game is frozen behind it.
         Image* dim = UiBuilder::CreateImage("Backdrop", popup->transform(), nullptr, Color(0.1f, 0.07f, 0.2f, 0.72f));
         dim->gameObject()->AddComponent<FillsScreen>();
-        Image* card = UiBuilder::CreateImage("Card", popup->transform(), Rounded(56.f), Ui::White);
+        Image* card = UiBuilder::CreateImage("Card", popup->transform(), Rounded(56.f), Ui::kWhite);
         card->raycastTarget = false;
         Place(card, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 560.f});
-        Image* icon = Icon(card->transform(), "Icon", Kind::Close, 120.f, Ui::Red);
+        Image* icon = Icon(card->transform(), "Icon", Kind::Close, 120.f, Ui::kRed);
         Place(icon, {0.5f, 1.f}, {0.f, -60.f}, {120.f, 120.f});
-        Text* title = Label(card->transform(), "Title", "No network", "网络连接失败", 70.f, Ui::Ink);
+        Text* title = Label(card->transform(), "Title", "No network", "网络连接失败", 70.f, Ui::kInk);
         Place(title, {0.5f, 1.f}, {0.f, -230.f}, {780.f, 100.f});
         Text* hint = Label(card->transform(), "Hint", "The game goes on when you are back online",
-                           "请检查网络，恢复后自动继续", 44.f, Ui::InkSoft);
+                           "请检查网络，恢复后自动继续", 44.f, Ui::kInkSoft);
         Place(hint, {0.5f, 1.f}, {0.f, -350.f}, {780.f, 120.f});
         watcher->_Popup = popup;
     });

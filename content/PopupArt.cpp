@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 #include "content/UiKit.hpp"
-#include "engine/core/Parallel.hpp"
+#include "engine/core/RuntimeLocal.hpp"
+#include "engine/render/DistancePainter.hpp"
 
 namespace Wyrmpath::Content::PopupArt {
 using namespace Engine;
@@ -49,58 +50,24 @@ float Play(V2 p, V2 centre, float half) {
     return d;
 }
 
-void PaintRows(Texture& tex, const std::vector<Layer>& layers, int rowBegin, int rowEnd) {
-    const int w = tex.width(), h = tex.height();
-    uint8_t* px = tex.pixels().data();
-    for (int row = rowBegin; row < rowEnd; ++row) {
-        for (int x = 0; x < w; ++x) {
-            V2 p(x + 0.5f, h - row - 0.5f);
-            float r = 0, g = 0, b = 0, a = 0;  // premultiplied
-            for (const Layer& l : layers) {
-                float cov = std::clamp(0.5f - l.sdf(p), 0.f, 1.f) * l.color.a;
-                if (cov <= 0.f) continue;
-                r = l.color.r * cov + r * (1.f - cov);
-                g = l.color.g * cov + g * (1.f - cov);
-                b = l.color.b * cov + b * (1.f - cov);
-                a = cov + a * (1.f - cov);
-            }
-            uint8_t* o = &px[(static_cast<size_t>(row) * w + x) * 4];
-            const float inv = a > 0.f ? 1.f / a : 0.f;
-            o[0] = static_cast<uint8_t>(std::lround(std::clamp(r * inv, 0.f, 1.f) * 255.f));
-            o[1] = static_cast<uint8_t>(std::lround(std::clamp(g * inv, 0.f, 1.f) * 255.f));
-            o[2] = static_cast<uint8_t>(std::lround(std::clamp(b * inv, 0.f, 1.f) * 255.f));
-            o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
-        }
-    }
+// Painted by the engine's distance painter; the shapes here take points as vectors.
+std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, const std::vector<Layer>& layers) {
+    std::vector<DistancePainter::Layer> painted;
+    painted.reserve(layers.size());
+    for (const Layer& l : layers) painted.push_back({[sdf = l.sdf](float x, float y) { return sdf(V2(x, y)); }, l.color});
+    return DistancePainter::Paint(name, w, h, std::move(painted));
 }
 
-// The picture is painted when it is first drawn (or read), never in runs that draw nothing; the
-// rows are shared out over the cores, each thread writing rows of its own.
-std::shared_ptr<Sprite> Paint(const std::string& name, int w, int h, std::vector<Layer> layers) {
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    tex->SetPainter([layers = std::move(layers)](Texture& t) {
-        PaintRowsInParallel(t.height(), [&](int begin, int end) { PaintRows(t, layers, begin, end); });
-    });
-    return Sprite::Whole(tex, name);
-}
+// Pictures belong to the runtime that asked for them.
+RuntimeLocal<std::map<std::string, std::shared_ptr<Sprite>>> cache;
 
 std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
-    static std::map<std::string, std::shared_ptr<Sprite>> cache;
-    auto& s = cache[key];
+    auto& s = (*cache)[key];
     if (!s) s = make();
     return s;
 }
 
 }  // namespace
-
-void PaintRowsInParallel(int rows, const std::function<void(int, int)>& paintRows) {
-    constexpr int kChunk = 16;
-    const int chunks = (std::max(rows, 0) + kChunk - 1) / kChunk;
-    Engine::ParallelFor(size_t(chunks), [&](size_t i) {
-        const int begin = int(i) * kChunk;
-        paintRows(begin, std::min(rows, begin + kChunk));
-    });
-}
 
 std::shared_ptr<Sprite> CardBack() {
     return Cached("CardBack", [] {
@@ -112,7 +79,7 @@ std::shared_ptr<Sprite> CardBack() {
                       {[=](V2 p) { return std::fabs(Box(p, c + V2(0, 4), V2(w * 0.5f - 26, h * 0.5f - 30), 24.f)) - 4.f; },
                        Color(1.f, 1.f, 1.f, 0.45f)},
                       {[=](V2 p) { return Disc(p, c + V2(0, 56), 80.f); }, Color::Hex(0x9F87FF)},
-                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::Gold}});
+                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::kGold}});
     });
 }
 
@@ -132,9 +99,9 @@ std::shared_ptr<Sprite> FreeBadge() {
         const int s = 150;
         const V2 c(s * 0.5f);
         return Paint("FreeBadge", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::White},
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::kWhite},
                       {[=](V2 p) { return Disc(p, c, s * 0.5f - 10); }, Color::Hex(0x27C964)},
-                      {[=](V2 p) { return Star(p, c - V2(0, 4), 44.f, 0.45f); }, Ui::White}});
+                      {[=](V2 p) { return Star(p, c - V2(0, 4), 44.f, 0.45f); }, Ui::kWhite}});
     });
 }
 
@@ -143,9 +110,9 @@ std::shared_ptr<Sprite> VideoBadge(int s) {
         const V2 c(s * 0.5f);
         const float k = s / 150.f;
         return Paint("VideoBadge", s, s,
-                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::White},
+                     {{[=](V2 p) { return Disc(p, c, s * 0.5f - 2); }, Ui::kWhite},
                       {[=](V2 p) { return Disc(p, c, s * 0.5f - 10 * k); }, Color::Hex(0xFF8A1B)},
-                      {[=](V2 p) { return Box(p, c, V2(40 * k, 28 * k), 8 * k); }, Ui::White},
+                      {[=](V2 p) { return Box(p, c, V2(40 * k, 28 * k), 8 * k); }, Ui::kWhite},
                       {[=](V2 p) { return Play(p, c + V2(4 * k, 0), 36.f * k); }, Color::Hex(0xFF8A1B)}});
     });
 }
@@ -167,8 +134,8 @@ std::vector<Layer> ChestBody(int w, int h, float lidLift) {
     l.push_back({[=](V2 p) { return Box(p, V2(cx, lidY + 4), V2(lidHalfW - 10, lidH * 0.5f - 12), 14.f); },
                  Color::Hex(0xE98A4A)});
     // Gold bands.
-    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop), V2(w * 0.5f - 6, 9.f), 4.f); }, Ui::GoldEdge});
-    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop * 0.5f), V2(16.f, bodyTop * 0.5f - 4), 4.f); }, Ui::Gold});
+    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop), V2(w * 0.5f - 6, 9.f), 4.f); }, Ui::kGoldEdge});
+    l.push_back({[=](V2 p) { return Box(p, V2(cx, bodyTop * 0.5f), V2(16.f, bodyTop * 0.5f - 4), 4.f); }, Ui::kGold});
     return l;
 }
 }  // namespace
@@ -178,8 +145,8 @@ std::shared_ptr<Sprite> ChestClosed(int w) {
         const int h = static_cast<int>(w * 0.85f);
         auto l = ChestBody(w, h, 0.f);
         const V2 lock(w * 0.5f, h * 0.55f);
-        l.push_back({[=](V2 p) { return Box(p, lock, V2(26.f, 30.f), 10.f); }, Ui::GoldEdge});
-        l.push_back({[=](V2 p) { return Box(p, lock + V2(0, 2), V2(19.f, 22.f), 7.f); }, Ui::Gold});
+        l.push_back({[=](V2 p) { return Box(p, lock, V2(26.f, 30.f), 10.f); }, Ui::kGoldEdge});
+        l.push_back({[=](V2 p) { return Box(p, lock + V2(0, 2), V2(19.f, 22.f), 7.f); }, Ui::kGold});
         l.push_back({[=](V2 p) { return Disc(p, lock + V2(0, 4), 6.f); }, Color::Hex(0x7A3A10)});
         return Paint("ChestClosed", w, h, l);
     });
@@ -196,9 +163,9 @@ std::shared_ptr<Sprite> ChestOpen(int w) {
         for (auto& k : coins) {
             V2 c(w * k[0], rim + h * k[1]);
             float r = w * k[2] * 0.8f;
-            l.push_back({[=](V2 p) { return Disc(p, c, r); }, Ui::GoldEdge});
-            l.push_back({[=](V2 p) { return Disc(p, c + V2(0, 2), r - 4); }, Ui::Gold});
-            l.push_back({[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), r * 0.55f)) - 2.f; }, Ui::GoldEdge});
+            l.push_back({[=](V2 p) { return Disc(p, c, r); }, Ui::kGoldEdge});
+            l.push_back({[=](V2 p) { return Disc(p, c + V2(0, 2), r - 4); }, Ui::kGold});
+            l.push_back({[=](V2 p) { return std::fabs(Disc(p, c + V2(0, 2), r * 0.55f)) - 2.f; }, Ui::kGoldEdge});
         }
         return Paint("ChestOpen", w, h, l);
     });
@@ -211,9 +178,9 @@ std::shared_ptr<Sprite> Gift() {
         return Paint("Gift", s, s,
                      {{[=](V2 p) { return Box(p, V2(cx, 50), V2(52, 42), 12.f); }, Color::Hex(0xE8384F)},
                       {[=](V2 p) { return Box(p, V2(cx, 98), V2(62, 16), 10.f); }, Color::Hex(0xFF5F6E)},
-                      {[=](V2 p) { return Box(p, V2(cx, 70), V2(12, 60), 4.f); }, Ui::Gold},
-                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx - 22, 124), 16.f)) - 6.f; }, Ui::Gold},
-                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx + 22, 124), 16.f)) - 6.f; }, Ui::Gold}});
+                      {[=](V2 p) { return Box(p, V2(cx, 70), V2(12, 60), 4.f); }, Ui::kGold},
+                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx - 22, 124), 16.f)) - 6.f; }, Ui::kGold},
+                      {[=](V2 p) { return std::fabs(Disc(p, V2(cx + 22, 124), 16.f)) - 6.f; }, Ui::kGold}});
     });
 }
 
@@ -234,13 +201,13 @@ std::shared_ptr<Sprite> Coin(int s) {
         const float r = s * 0.46f;
         const V2 c(s * 0.5f, s * 0.53f);
         const V2 down(0.f, -s * 0.06f);
-        const Color shade(Ui::GoldEdge.r, Ui::GoldEdge.g, Ui::GoldEdge.b, 0.55f);
+        const Color shade(Ui::kGoldEdge.r, Ui::kGoldEdge.g, Ui::kGoldEdge.b, 0.55f);
         return Paint("Coin", s, s,
                      {{[=](V2 p) { return Disc(p, c + down, r); }, Color::Hex(0xC77A00)},
-                      {[=](V2 p) { return Disc(p, c, r); }, Ui::Gold},
+                      {[=](V2 p) { return Disc(p, c, r); }, Ui::kGold},
                       {[=](V2 p) { return std::max(Disc(p, c, r), -Disc(p, c + V2(-s * 0.07f, s * 0.07f), r)); }, shade},
-                      {[=](V2 p) { return std::fabs(Disc(p, c, r * 0.66f)) - s * 0.03f; }, Ui::GoldEdge},
-                      {[=](V2 p) { return Star(p, c, r * 0.38f, 0.45f); }, Ui::GoldEdge},
+                      {[=](V2 p) { return std::fabs(Disc(p, c, r * 0.66f)) - s * 0.03f; }, Ui::kGoldEdge},
+                      {[=](V2 p) { return Star(p, c, r * 0.38f, 0.45f); }, Ui::kGoldEdge},
                       {[=](V2 p) { return Disc(p, c + V2(-r * 0.42f, r * 0.44f), r * 0.15f); }, Color(1.f, 1.f, 0.92f, 0.75f)}});
     });
 }

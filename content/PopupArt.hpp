@@ -1,16 +1,12 @@
 #pragma once
 // Pictures of the reward popups, painted in code from layered shapes (cards, chests, the gift,
-// badges), so the popups look finished without image files. Each is made once per run and size,
-// its pixels painted when it is first drawn.
+// badges), so the popups look finished without image files. Each is made once per runtime and
+// size, its pixels painted (by the engine's DistancePainter) when it is first drawn.
 #include <functional>
 #include <memory>
 #include "engine/render/Texture.hpp"
 
 namespace Wyrmpath::Content::PopupArt {
-
-// Runs paintRows(begin, end) over row ranges that together cover 0..rows, on several threads;
-// each range is painted by one thread, so a painter writing only its own rows needs no locks.
-void PaintRowsInParallel(int rows, const std::function<void(int begin, int end)>& paintRows);
 
 std::shared_ptr<Engine::Sprite> CardBack();    // a face-down card
 std::shared_ptr<Engine::Sprite> CardOpened();  // the frame left by a turned card

@@ -43,7 +43,7 @@ void CardUnderPopup::LateUpdate() {
     const bool under = PopupOpen(*canvas);
     const float dt = runtime().time().unscaledDeltaTime;
     alpha = under ? std::max(0.f, alpha - dt / kFade) : std::min(1.f, alpha + dt / kFade);
-    for (auto& r : Parts) {
+    for (auto& r : parts) {
         GameObject* part = r.get();
         if (!part) continue;
         auto* group = part->GetComponent<CanvasGroup>();
@@ -77,20 +77,20 @@ void SkinReveal::OnDisable() {
 
 void SkinReveal::OnSkin() {
     // On the canvas itself.
-    if (CardUnderPopup::PopupOpen(*transform())) Show(DataManager::PlayerData.SkinId);
+    if (CardUnderPopup::PopupOpen(*transform())) Show(DataManager::PlayerData->SkinId);
 }
 
 void SkinReveal::Show(int32_t skinId) {
-    GameObject* overlay = Overlay.get();
-    if (!overlay) return;
+    GameObject* overlayObject = overlay.get();
+    if (!overlayObject) return;
     if (auto* show = UIShowController::Instance()) {
         if (SkinController* s = show->AdsShow.get()) before_ = s->skinId();
         show->ShowAdsSkin(skinId);
-        if (auto* picture = overlay->GetComponentInChildren<RawImage>(true)) picture->texture = show->AdsRawImg;
+        if (auto* picture = overlayObject->GetComponentInChildren<RawImage>(true)) picture->texture = show->AdsRawImg;
     }
     // Last on the canvas: over the popup that paid it.
-    overlay->transform()->SetAsLastSibling();
-    overlay->SetActive(true);
+    overlayObject->transform()->SetAsLastSibling();
+    overlayObject->SetActive(true);
     age_ = 0.f;
     closeAt_ = -1.f;
 }
@@ -100,22 +100,22 @@ void SkinReveal::Close() {
 }
 
 void SkinReveal::LateUpdate() {
-    GameObject* overlay = Overlay.get();
-    if (!overlay || age_ < 0.f) return;
+    GameObject* overlayObject = overlay.get();
+    if (!overlayObject || age_ < 0.f) return;
     age_ += runtime().time().unscaledDeltaTime;
     if (closeAt_ < 0.f && age_ >= kFadeIn + kHold) Close();
     float alpha = Smooth01(age_ / kFadeIn);
     if (closeAt_ >= 0.f) alpha = std::min(alpha, 1.f - Smooth01((age_ - closeAt_) / kFadeOut));
-    if (auto* group = overlay->GetComponent<CanvasGroup>()) group->alpha = alpha;
-    if (RectTransform* card = Card.get()) {
+    if (auto* group = overlayObject->GetComponent<CanvasGroup>()) group->alpha = alpha;
+    if (RectTransform* cardRect = card.get()) {
         // Up from small past full size, then settling.
         const float k = std::clamp(age_ / 0.35f, 0.f, 1.f);
         const float back = 1.f + 2.2f * std::pow(k - 1.f, 3.f) + 1.2f * std::pow(k - 1.f, 2.f);
-        card->SetLocalScale(Vector3(0.6f + 0.4f * back));
+        cardRect->SetLocalScale(Vector3(0.6f + 0.4f * back));
     }
-    if (RectTransform* glow = Glow.get()) glow->SetLocalEulerAngles({0.f, 0.f, -40.f * age_});
+    if (RectTransform* glowRect = glow.get()) glowRect->SetLocalEulerAngles({0.f, 0.f, -40.f * age_});
     if (closeAt_ >= 0.f && age_ >= closeAt_ + kFadeOut) {
-        overlay->SetActive(false);
+        overlayObject->SetActive(false);
         age_ = -1.f;
         if (auto* show = UIShowController::Instance(); show && before_ >= 0) show->ShowAdsSkin(before_);
     }
@@ -131,27 +131,27 @@ SkinReveal* BuildSkinReveal(Transform* canvas) {
     tap->targetGraphic = dim;
     RectTransform* card = UiBuilder::CreateRect("Card", overlay);
     card->Place({0.5f, 0.5f}, {0.f, 40.f}, {800.f, 900.f});
-    Image* face = UiBuilder::CreateImage("Face", card, Rounded(56.f), Ui::White);
+    Image* face = UiBuilder::CreateImage("Face", card, Rounded(56.f), Ui::kWhite);
     face->raycastTarget = false;
     face->rectTransform()->Stretch();
-    Image* header = UiBuilder::CreateImage("Header", card, Rounded(56.f), Ui::Pink);
+    Image* header = UiBuilder::CreateImage("Header", card, Rounded(56.f), Ui::kPink);
     header->raycastTarget = false;
     Place(header, {0.5f, 1.f}, {0.f, 0.f}, {800.f, 170.f});
-    Text* title = Label(header->transform(), "Title", "New skin!", "新皮肤！", 80.f, Ui::White);
+    Text* title = Label(header->transform(), "Title", "New skin!", "新皮肤！", 80.f, Ui::kWhite);
     title->rectTransform()->Stretch(0.f, 10.f, 0.f, 0.f);
     Outline(title, Color::Hex(0xB82A62), 4.f);
-    Image* glow = UiBuilder::CreateImage("Glow", card, PopupArt::Burst(), Ui::White);
+    Image* glow = UiBuilder::CreateImage("Glow", card, PopupArt::Burst(), Ui::kWhite);
     glow->raycastTarget = false;
     Place(glow, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 640.f});
     RawImage* picture = UiBuilder::CreateRect("Skin", card)->gameObject()->AddComponent<RawImage>();
     picture->raycastTarget = false;
     Place(picture, {0.5f, 0.5f}, {0.f, 0.f}, {520.f, 520.f});
-    Text* caption = Label(card, "Caption", "Yours now, on your snake", "已获得并换上", 52.f, Ui::Ink);
+    Text* caption = Label(card, "Caption", "Yours now, on your snake", "已获得并换上", 52.f, Ui::kInk);
     Place(caption, {0.5f, 0.f}, {0.f, 60.f}, {700.f, 80.f});
     auto* reveal = canvas->gameObject()->AddComponent<SkinReveal>();
-    reveal->Overlay = overlay->gameObject();
-    reveal->Card = card;
-    reveal->Glow = glow->rectTransform();
+    reveal->overlay = overlay->gameObject();
+    reveal->card = card;
+    reveal->glow = glow->rectTransform();
     tap->onClick.AddListener([r = Ref<SkinReveal>(reveal)] {
         if (SkinReveal* x = r.get()) x->Close();
     });

@@ -11,7 +11,7 @@ namespace Wyrmpath::Content {
 // stay open as the game has them.
 class CardUnderPopup : public Engine::Component {
 public:
-    std::vector<Engine::Ref<Engine::GameObject>> Parts;  // the dim and each page's card
+    std::vector<Engine::Ref<Engine::GameObject>> parts;  // the dim and each page's card
     float alpha = 1.f;
     static constexpr float kFade = 0.15f;  // seconds
     void LateUpdate() override;
@@ -24,8 +24,8 @@ public:
 // (or until tapped). The showcase goes back to the skin it showed.
 class SkinReveal : public Engine::Component {
 public:
-    Engine::Ref<Engine::GameObject> Overlay;
-    Engine::Ref<Engine::RectTransform> Card, Glow;
+    Engine::Ref<Engine::GameObject> overlay;
+    Engine::Ref<Engine::RectTransform> card, glow;
     static constexpr float kFadeIn = 0.2f, kHold = 1.8f, kFadeOut = 0.25f;
     void OnEnable() override;
     void OnDisable() override;

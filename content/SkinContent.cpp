@@ -261,17 +261,19 @@ void BuildShowSnake(GameObject& root) {
 // switches the camera off: the texture keeps the picture.
 class SkinIconShot : public Component {
 public:
-    int32_t SkinId = 0;
-    Ref<SkinController> Show;
-    Ref<Camera> Cam;
-    int frames_ = 0;
+    int32_t skinId = 0;
+    Ref<SkinController> showcase;
+    Ref<Camera> cam;
     void LateUpdate() override {
-        if (frames_ == 0 && Show) Show->UpdateSkin(SkinId);
+        if (frames_ == 0 && showcase) showcase->UpdateSkin(skinId);
         if (++frames_ > 3) {
-            if (Cam) Cam->SetEnabled(false);
+            if (cam) cam->SetEnabled(false);
             gameObject()->SetActive(false);
         }
     }
+
+private:
+    int frames_ = 0;
 };
 
 GameObject* ShowcaseWithCamera(Transform* parent, const std::string& name, const Vector3& at,
@@ -330,9 +332,9 @@ GameObject* BuildSkinStage() {
         GameObject* snake = ShowcaseWithCamera(t, "IconShot_" + std::to_string(l.id), {float(i) * 20.f, 0.f, 40.f},
                                                Resources::Load<Texture>(l.iconPath), Color::Hex(0xEFEAFF, 0.f), false);
         auto* shot = snake->AddComponent<SkinIconShot>();
-        shot->SkinId = l.id;
-        shot->Show = snake->GetComponent<SkinController>();
-        shot->Cam = snake->GetComponentInChildren<Camera>(true);
+        shot->skinId = l.id;
+        shot->showcase = snake->GetComponent<SkinController>();
+        shot->cam = snake->GetComponentInChildren<Camera>(true);
     }
     GameObject* shop = ShowcaseWithCamera(t, "SkinShopShow", {0.f, 0.f, 0.f}, Resources::Load<Texture>(kShopShowTexturePath),
                                           Color::Hex(0xDDF3FF, 0.f), true);

@@ -17,9 +17,9 @@ namespace {
 struct SnakeLooks {
     std::shared_ptr<Mesh> sphere = Mesh::Sphere(0.5f, 20, 14);
     std::shared_ptr<Mesh> bead = Mesh::Sphere(0.38f, 16, 10);
-    std::shared_ptr<Material> head = PaletteMaterial("SnakeHead", Palette::SnakeHead);
-    std::shared_ptr<Material> tail = PaletteMaterial("SnakeTail", Palette::SnakeTail);
-    std::shared_ptr<Material> eye = PaletteMaterial("Eye", Palette::Eye);
+    std::shared_ptr<Material> head = PaletteMaterial("SnakeHead", Palette::kSnakeHead);
+    std::shared_ptr<Material> tail = PaletteMaterial("SnakeTail", Palette::kSnakeTail);
+    std::shared_ptr<Material> eye = PaletteMaterial("Eye", Palette::kEye);
     std::shared_ptr<Mesh> bodyMesh, bodyHull;
     std::shared_ptr<Material> bodyMaterial;
     std::shared_ptr<PhysicMaterial> bodyPhysics = std::make_shared<PhysicMaterial>();
@@ -84,15 +84,15 @@ void BuildSnake(GameObject& root, const SnakeLooks& l) {
     // A long body pulls the view up and back so its tail stays on screen.
     pc->CameraMaxPos = {0, 2.5f, -4.f};
     pc->Spline = spline;
-    pc->Smoother = smoother;
-    pc->DrawSpline = drawnSpline;
-    pc->DrawSmoother = drawnSmoother;
+    pc->smoother = smoother;
+    pc->drawSpline = drawnSpline;
+    pc->drawSmoother = drawnSmoother;
     pc->GeneratedTrans = nodes->transform();
     pc->FollowPoint = follow->transform();
     pc->SegmentCount = kSegmentCount;
     pc->SegmentSpacing = kSegmentSpacing;
 
-    head->AddComponent<CutShow>()->PieceMesh = l.sphere;
+    head->AddComponent<CutShow>()->pieceMesh = l.sphere;
 
     auto* skin = head->AddComponent<SkinController>();
     skin->Spline = spline;

@@ -92,14 +92,14 @@ Image* CoinIcon(Transform* parent, const std::string& name, float size) {
 namespace {
 class RaisedPart : public Component {
 public:
-    Ref<GameObject> Part;
+    Ref<GameObject> part;
     void OnEnable() override { Show(true); }
     void OnDisable() override { Show(false); }
     void OnDestroy() override {
-        if (GameObject* p = Part.get()) Destroy(p);
+        if (GameObject* p = part.get()) Destroy(p);
     }
     void Show(bool on) {
-        if (GameObject* p = Part.get(); p && p->activeSelf() != on) p->SetActive(on);
+        if (GameObject* p = part.get(); p && p->activeSelf() != on) p->SetActive(on);
     }
 };
 }  // namespace
@@ -117,7 +117,7 @@ void RaiseOverTopBar(GameObject& popup, Transform* part, Transform* canvas) {
     part->SetParent(holder, false);
     if (Transform* top = canvas->Find("TopPanel")) holder->SetSiblingIndex(top->GetSiblingIndex() + 1);
     auto* raised = popup.AddComponent<RaisedPart>();
-    raised->Part = Ref<GameObject>(holder->gameObject());
+    raised->part = Ref<GameObject>(holder->gameObject());
     raised->Show(popup.activeInHierarchy());
 }
 

@@ -13,30 +13,30 @@ inline constexpr int kUiLayer = 5;
 // ink for text on light cards, warm orange for the main
 // action, green for rewards, and a soft lilac for tracks and rows.
 struct Ui {
-    static constexpr Engine::Color Ink = Engine::Color::Hex(0x2B2350);
-    static constexpr Engine::Color InkSoft = Engine::Color::Hex(0x6E6790);
-    static constexpr Engine::Color Primary = Engine::Color::Hex(0xE2600A);
-    static constexpr Engine::Color PrimaryEdge = Engine::Color::Hex(0xB04800);
-    static constexpr Engine::Color Green = Engine::Color::Hex(0x1C9A47);
-    static constexpr Engine::Color GreenEdge = Engine::Color::Hex(0x127634);
-    static constexpr Engine::Color Blue = Engine::Color::Hex(0x2F7FE0);
-    static constexpr Engine::Color BlueEdge = Engine::Color::Hex(0x2162B8);
-    static constexpr Engine::Color Purple = Engine::Color::Hex(0x7A5CFF);
-    static constexpr Engine::Color PurpleEdge = Engine::Color::Hex(0x5A3FD6);
-    static constexpr Engine::Color Pink = Engine::Color::Hex(0xE8407F);
-    static constexpr Engine::Color Red = Engine::Color::Hex(0xFF4D5E);
-    static constexpr Engine::Color Lilac = Engine::Color::Hex(0xEFEAFF);
-    static constexpr Engine::Color Track = Engine::Color::Hex(0xDCD5F5);
-    static constexpr Engine::Color White = Engine::Color::Hex(0xFFFFFF);
-    static constexpr Engine::Color Gold = Engine::Color::Hex(0xFFC83A);
-    static constexpr Engine::Color GoldEdge = Engine::Color::Hex(0xE89B00);
-    static constexpr Engine::Color Night = Engine::Color::Hex(0x1B1433);  // the advert strip
-    static constexpr Engine::Color Waiting = Engine::Color::Hex(0x8E88A8);  // a control not ready yet
-    static constexpr Engine::Color WaitingEdge = Engine::Color::Hex(0x6A6486);
-    static constexpr Engine::Color Dim = Engine::Color(0.1f, 0.07f, 0.2f, 0.66f);  // behind popups
+    static constexpr Engine::Color kInk = Engine::Color::Hex(0x2B2350);
+    static constexpr Engine::Color kInkSoft = Engine::Color::Hex(0x6E6790);
+    static constexpr Engine::Color kPrimary = Engine::Color::Hex(0xE2600A);
+    static constexpr Engine::Color kPrimaryEdge = Engine::Color::Hex(0xB04800);
+    static constexpr Engine::Color kGreen = Engine::Color::Hex(0x1C9A47);
+    static constexpr Engine::Color kGreenEdge = Engine::Color::Hex(0x127634);
+    static constexpr Engine::Color kBlue = Engine::Color::Hex(0x2F7FE0);
+    static constexpr Engine::Color kBlueEdge = Engine::Color::Hex(0x2162B8);
+    static constexpr Engine::Color kPurple = Engine::Color::Hex(0x7A5CFF);
+    static constexpr Engine::Color kPurpleEdge = Engine::Color::Hex(0x5A3FD6);
+    static constexpr Engine::Color kPink = Engine::Color::Hex(0xE8407F);
+    static constexpr Engine::Color kRed = Engine::Color::Hex(0xFF4D5E);
+    static constexpr Engine::Color kLilac = Engine::Color::Hex(0xEFEAFF);
+    static constexpr Engine::Color kTrack = Engine::Color::Hex(0xDCD5F5);
+    static constexpr Engine::Color kWhite = Engine::Color::Hex(0xFFFFFF);
+    static constexpr Engine::Color kGold = Engine::Color::Hex(0xFFC83A);
+    static constexpr Engine::Color kGoldEdge = Engine::Color::Hex(0xE89B00);
+    static constexpr Engine::Color kNight = Engine::Color::Hex(0x1B1433);  // the advert strip
+    static constexpr Engine::Color kWaiting = Engine::Color::Hex(0x8E88A8);  // a control not ready yet
+    static constexpr Engine::Color kWaitingEdge = Engine::Color::Hex(0x6A6486);
+    static constexpr Engine::Color kDim = Engine::Color(0.1f, 0.07f, 0.2f, 0.66f);  // behind popups
     // The ink and the dim at another opacity: plates, discs and veils laid over art and cards.
-    static constexpr Engine::Color InkAt(float alpha) { return {Ink.r, Ink.g, Ink.b, alpha}; }
-    static constexpr Engine::Color DimAt(float alpha) { return {Dim.r, Dim.g, Dim.b, alpha}; }
+    static constexpr Engine::Color InkAt(float alpha) { return {kInk.r, kInk.g, kInk.b, alpha}; }
+    static constexpr Engine::Color DimAt(float alpha) { return {kDim.r, kDim.g, kDim.b, alpha}; }
 };
 
 

@@ -1,12 +1,14 @@
 #include "content/WorldTheme.hpp"
 #include <algorithm>
 #include <cstdint>
+#include "engine/core/RuntimeLocal.hpp"
 
 namespace Wyrmpath::Content {
 using Engine::Color;
 
 namespace {
-int currentWorld = 0;
+// The world of the level the current runtime has built.
+Engine::RuntimeLocal<int> currentWorld;
 
 // Walls keep their own colours everywhere (gain green and blue, loss orange and red), so no
 // world tints its track, edges or props in those hues strongly enough to compete with them.
@@ -58,7 +60,7 @@ int WorldOfLevel(int levelIndex) { return std::clamp(levelIndex / kLevelsPerWorl
 
 const WorldTheme& WorldThemeFor(int levelIndex) { return WorldThemes()[static_cast<size_t>(WorldOfLevel(levelIndex))]; }
 
-const WorldTheme& CurrentWorldTheme() { return WorldThemes()[static_cast<size_t>(currentWorld)]; }
+const WorldTheme& CurrentWorldTheme() { return WorldThemes()[static_cast<size_t>(*currentWorld)]; }
 
 void SetCurrentWorld(int world) { currentWorld = std::clamp(world, 0, kWorldCount - 1); }
 

@@ -16,17 +16,6 @@ long double LocalWall(const Runtime& rt, int64_t utcNanos) {
     }
     return static_cast<long double>(s + rt.timeZone().OffsetAt(s)) + rem / 1e9L;
 }
-
-LocalDateTime FromWall(int64_t wall) {
-    int64_t days = wall / 86400 - ((wall % 86400) < 0 ? 1 : 0);
-    int64_t sod = wall - days * 86400;
-    LocalDateTime r;
-    CivilFromDays(days, r.year, r.month, r.day);
-    r.hour = static_cast<int>(sod / 3600);
-    r.minute = static_cast<int>((sod / 60) % 60);
-    r.second = static_cast<int>(sod % 60);
-    return r;
-}
 }  // namespace
 
 int64_t CommTools::GetNoeDateTimeToLong() {
@@ -43,7 +32,7 @@ LocalDateTime CommTools::ConvertLongToDateTime(int64_t timeStamp) {
     if (timeStamp > kMax) timeStamp = kMax;
     if (timeStamp < -kMax) timeStamp = -kMax;
     int64_t epochLocal = Runtime::Current().timeZone().OffsetAt(0);
-    return FromWall(epochLocal + timeStamp);
+    return DateTimeFromWallSeconds(epochLocal + timeStamp);
 }
 
 LocalDateTime CommTools::Now() { return Runtime::Current().LocalNow(); }

@@ -8,7 +8,7 @@
 
 namespace TarnTools {
 
-// The game's single static event bus. A key is the pair (enumeration type, value), so equal
+// The game's single static event bus, one for each runtime. A key is the pair (enumeration type, value), so equal
 // values of different enumerations are different keys. The argument is any object.
 //
 //   Engine::Subscription sub = EventUtil::Subscribe(EnumEvent::UpdateSkin, [this](const std::any&) { ... });

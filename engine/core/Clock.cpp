@@ -116,10 +116,9 @@ int TimeZone::OffsetAt(int64_t utcSeconds) const {
     });
 }
 
-LocalDateTime TimeZone::ToLocal(int64_t utcSeconds, int64_t nanos) const {
-    int64_t local = utcSeconds + OffsetAt(utcSeconds);
-    int64_t days = FloorDiv(local, 86400);
-    int64_t sod = local - days * 86400;
+LocalDateTime DateTimeFromWallSeconds(int64_t wallSeconds, int64_t nanos) {
+    const int64_t days = FloorDiv(wallSeconds, 86400);
+    const int64_t sod = wallSeconds - days * 86400;
     LocalDateTime r;
     CivilFromDays(days, r.year, r.month, r.day);
     r.hour = static_cast<int>(sod / 3600);
@@ -127,6 +126,10 @@ LocalDateTime TimeZone::ToLocal(int64_t utcSeconds, int64_t nanos) const {
     r.second = static_cast<int>(sod % 60);
     r.nanos = nanos;
     return r;
+}
+
+LocalDateTime TimeZone::ToLocal(int64_t utcSeconds, int64_t nanos) const {
+    return DateTimeFromWallSeconds(utcSeconds + OffsetAt(utcSeconds), nanos);
 }
 
 int64_t TimeZone::ToUtc(const LocalDateTime& l) const {

@@ -18,6 +18,9 @@ struct LocalDateTime {
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
 int64_t DaysFromCivil(int y, int m, int d);
 void CivilFromDays(int64_t days, int& y, int& m, int& d);
+// The date and time of day `wallSeconds` after 1970-01-01 00:00 on a clock's face (seconds
+// before it count back).
+LocalDateTime DateTimeFromWallSeconds(int64_t wallSeconds, int64_t nanos = 0);
 
 // A time zone: a fixed offset ("UTC", "+08:00", "-0530") or a named zone ("Asia/Shanghai")
 // resolved through the C library's zone database.

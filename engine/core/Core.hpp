@@ -11,5 +11,6 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"

@@ -26,6 +26,11 @@ size_t detail::NextSystemSlot() {
     return next++;
 }
 
+size_t detail::NextLocalSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), timeZone_(TimeZone::System()) {
     previous_ = g_current;
     g_current = this;
@@ -38,6 +43,9 @@ Runtime::~Runtime() {
     // Objects go first: their OnDestroy may still reach the systems.
     scene_->DestroyAll();
     scene_.reset();
+    // Then the layers' state: what the objects' OnDestroy read is gone only now.
+    for (auto it = localOrder_.rbegin(); it != localOrder_.rend(); ++it) locals_[*it].reset();
+    locals_.clear();
     systemsBySlot_.clear();
     while (!systems_.empty()) systems_.pop_back();
     g_current = before == this ? previous_ : before;
@@ -49,6 +57,13 @@ Runtime& Runtime::Current() {
 }
 Runtime* Runtime::CurrentOrNull() { return g_current; }
 void Runtime::MakeCurrent() { g_current = this; }
+
+void* Runtime::AdoptLocal(size_t slot, std::shared_ptr<void> value) {
+    if (locals_.size() <= slot) locals_.resize(slot + 1);
+    if (!locals_[slot]) localOrder_.push_back(slot);
+    locals_[slot] = std::move(value);
+    return locals_[slot].get();
+}
 
 void Runtime::SetClock(std::unique_ptr<WallClock> clock, bool advanceWithFrames) {
     clock_ = std::move(clock);

@@ -117,6 +117,12 @@ public:
     void PostMessage(std::string objectName, std::string message, std::string arg);
     void DeliverMessages();
 
+    // The values of the RuntimeLocal slots (engine/core/RuntimeLocal.hpp): state of the layers
+    // above that belongs to this runtime. Null until the slot's first use here.
+    void* FindLocal(size_t slot) const { return slot < locals_.size() ? locals_[slot].get() : nullptr; }
+    // Takes the value; it ends with the runtime, after the objects, newest first.
+    void* AdoptLocal(size_t slot, std::shared_ptr<void> value);
+
     void RequestQuit(int code = 0) { quitRequested_ = true; quitCode_ = code; }
     bool quitRequested() const { return quitRequested_; }
     int quitCode() const { return quitCode_; }
@@ -143,11 +149,14 @@ private:
     bool quitRequested_ = false;
     int quitCode_ = 0;
     bool suspended_ = false;
+    std::vector<std::shared_ptr<void>> locals_;
+    std::vector<size_t> localOrder_;
     Runtime* previous_ = nullptr;
 };
 
 namespace detail {
 size_t NextSystemSlot();
+size_t NextLocalSlot();
 // A small number per system type, the same in every runtime of the process.
 template <class T>
 size_t SystemSlot() {

@@ -55,13 +55,12 @@ int JsonReader::Int(const std::string& key, int def) const {
 int64_t JsonReader::Int64(const std::string& key, int64_t def) const {
     const Json* f = Field(key);
     if (!f) return def;
-    if (f->is_number_unsigned() && f->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-        Fail(key, "out of the 64-bit range");
-    if (f->is_number_integer()) return f->get<int64_t>();
-    if (f->is_number_float()) {
-        double d = f->get<double>();
-        if (std::floor(d) == d && std::fabs(d) < 9e18) return static_cast<int64_t>(d);
-        Fail(key, "expected a whole number, got " + f->dump());
+    int64_t v = 0;
+    switch (ReadWholeNumber(*f, v, true)) {
+        case WholeNumberFault::None: return v;
+        case WholeNumberFault::OutOfRange: Fail(key, "out of the 64-bit range");
+        case WholeNumberFault::NotWhole: Fail(key, "expected a whole number, got " + f->dump());
+        case WholeNumberFault::NotInteger: break;
     }
     Fail(key, std::string("expected a whole number, got ") + TypeName(*f));
 }
@@ -97,12 +96,13 @@ std::vector<int> JsonReader::IntList(const std::string& key) const {
     std::vector<int> out;
     for (size_t i = 0; i < f->size(); ++i) {
         const Json& e = (*f)[i];
-        if (!e.is_number_integer()) Fail(key + "[" + std::to_string(i) + "]", std::string("expected a whole number, got ") + TypeName(e));
-        int64_t v = e.get<int64_t>();
-        if ((e.is_number_unsigned() && e.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
-            v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            Fail(key + "[" + std::to_string(i) + "]", "out of the 32-bit range");
-        out.push_back(static_cast<int>(v));
+        int v = 0;
+        switch (ReadWholeNumber(e, v)) {
+            case WholeNumberFault::None: break;
+            case WholeNumberFault::OutOfRange: Fail(key + "[" + std::to_string(i) + "]", "out of the 32-bit range");
+            default: Fail(key + "[" + std::to_string(i) + "]", std::string("expected a whole number, got ") + TypeName(e));
+        }
+        out.push_back(v);
     }
     return out;
 }

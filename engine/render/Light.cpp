@@ -1,5 +1,6 @@
 #include "engine/render/Light.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/render/RenderRegistry.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -22,8 +23,12 @@ Light* Light::main() {
 }
 
 RenderSettings& RenderSettings::current() {
-    if (auto* rt = Runtime::CurrentOrNull())
+    // Without a renderer the runtime keeps settings of its own; without a runtime there is one set.
+    static RuntimeLocal<RenderSettings> runtimeFallback;
+    if (auto* rt = Runtime::CurrentOrNull()) {
         if (auto* rs = rt->GetSystem<RenderSystem>()) return rs->settings();
+        return runtimeFallback.in(*rt);
+    }
     static RenderSettings fallback;
     return fallback;
 }

@@ -1,15 +1,15 @@
 #include "engine/render/TextMesh3D.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/RuntimeLocal.hpp"
 #include "engine/mesh/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 namespace Engine {
 
 namespace {
-TextMesh3D::CameraRotationSource& CameraSource() {
-    static TextMesh3D::CameraRotationSource source;
-    return source;
-}
+// Each runtime's labels turn to its own camera.
+RuntimeLocal<TextMesh3D::CameraRotationSource> cameraSource;
+TextMesh3D::CameraRotationSource& CameraSource() { return *cameraSource; }
 }  // namespace
 
 void TextMesh3D::SetCameraRotationSource(CameraRotationSource source) { CameraSource() = std::move(source); }

@@ -33,7 +33,8 @@ public:
     bool faceCamera = false;
     std::shared_ptr<Font> font;  // null: Font::Default()
 
-    // Where faceCamera takes the camera's rotation from (the renderer sets it to the main camera).
+    // Where faceCamera takes the camera's rotation from, in the current runtime (the game sets it to
+    // the main camera).
     using CameraRotationSource = std::function<std::optional<Quaternion>()>;
     static void SetCameraRotationSource(CameraRotationSource source);
 

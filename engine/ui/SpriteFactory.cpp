@@ -3,13 +3,14 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <vector>
+#include "engine/core/RuntimeLocal.hpp"
+#include "engine/render/DistancePainter.hpp"
 
 namespace Engine {
 
 namespace {
 using V2 = Vector2;
-
-float Coverage(float d) { return Mathf::Clamp01(0.5f - d); }
 
 float RoundBox(V2 p, V2 half, float r) {
     r = std::min(r, std::min(half.x, half.y));
@@ -118,17 +119,25 @@ float IconDistance(SpriteFactory::IconKind kind, V2 p) {
     return 1.f;
 }
 
-std::mutex g_mutex;
-std::map<std::string, std::shared_ptr<Sprite>> g_cache;
+// Each runtime keeps the sprites it made; with no runtime (a tool painting one picture) nothing
+// is kept.
+struct SpriteCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Sprite>> sprites;
+};
+RuntimeLocal<SpriteCache> spriteCache;
 
 std::shared_ptr<Sprite> Cached(const std::string& key, const std::function<std::shared_ptr<Sprite>()>& make) {
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt) return make();
+    SpriteCache& cache = spriteCache.in(*rt);
     {
-        std::lock_guard lock(g_mutex);
-        if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.sprites.find(key); it != cache.sprites.end()) return it->second;
     }
     auto s = make();
-    std::lock_guard lock(g_mutex);
-    return g_cache.emplace(key, s).first->second;
+    std::lock_guard lock(cache.mutex);
+    return cache.sprites.emplace(key, s).first->second;
 }
 
 std::string Key(const char* kind, std::initializer_list<float> v) {
@@ -137,48 +146,24 @@ std::string Key(const char* kind, std::initializer_list<float> v) {
     return k;
 }
 
-// Painted when first drawn or read: pictures built with a panel that never opens cost nothing.
-std::shared_ptr<Sprite> Render(const std::string& name, int w, int h, std::function<void(float x, float y, Color& out)> shade) {
-    w = std::max(1, w);
-    h = std::max(1, h);
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8, name);
-    tex->SetPainter([shade = std::move(shade)](Texture& t) {
-        const int w = t.width(), h = t.height();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                Color c;
-                shade(x + 0.5f, h - (y + 0.5f), c);  // rows run top to bottom; shapes are drawn y up
-                t.SetPixel(x, y, c);
-            }
-    });
-    return Sprite::Whole(tex, name);
-}
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteFactory::FromDistance(const std::string& name, int w, int h,
                                                     const std::function<float(float, float)>& sdf, Color color) {
-    return Render(name, w, h, [=](float x, float y, Color& out) {
-        out = color;
-        out.a = color.a * Coverage(sdf(x, y));
-    });
+    return DistancePainter::Paint(name, w, h, {{sdf, color}});
 }
 
 std::shared_ptr<Sprite> SpriteFactory::RoundedRect(int w, int h, float radius, float border, Color borderColor, Color fill) {
     std::string key = Key("RoundedRect", {float(w), float(h), radius, border, borderColor.r, borderColor.g, borderColor.b,
                                           borderColor.a, fill.r, fill.g, fill.b, fill.a});
     return Cached(key, [=] {
-        V2 half(w * 0.5f, h * 0.5f);
-        auto s = Render("RoundedRect", w, h, [=](float x, float y, Color& out) {
-            float d = RoundBox(V2(x, y) - half, half, radius);
-            float inner = Mathf::Clamp01(-d - border + 0.5f);  // 1 inside the border band
-            Color c = border > 0.f ? Color{borderColor.r + (fill.r - borderColor.r) * inner,
-                                           borderColor.g + (fill.g - borderColor.g) * inner,
-                                           borderColor.b + (fill.b - borderColor.b) * inner,
-                                           borderColor.a + (fill.a - borderColor.a) * inner}
-                                   : fill;
-            out = c;
-            out.a = c.a * Coverage(d);
-        });
+        const V2 half(w * 0.5f, h * 0.5f);
+        auto outline = [=](float x, float y) { return RoundBox(V2(x, y) - half, half, radius); };
+        // The fill over the border band: the band shows where the fill, inset by it, does not.
+        std::vector<DistancePainter::Layer> layers;
+        if (border > 0.f) layers.push_back({outline, borderColor});
+        layers.push_back({[=](float x, float y) { return outline(x, y) + border; }, fill});
+        auto s = DistancePainter::Paint("RoundedRect", w, h, std::move(layers));
         float b = std::min(std::ceil(std::max(radius, border)) + 1.f, std::min(w, h) * 0.5f - 1.f);
         s->borderL = s->borderR = s->borderT = s->borderB = std::max(0.f, b);
         return s;
@@ -205,10 +190,11 @@ std::shared_ptr<Sprite> SpriteFactory::SoftShadow(int w, int h, float radius, fl
     return Cached(Key("SoftShadow", {float(w), float(h), radius, blur}), [=] {
         int tw = w + int(std::ceil(blur * 2.f)), th = h + int(std::ceil(blur * 2.f));
         V2 centre(tw * 0.5f, th * 0.5f), half(w * 0.5f, h * 0.5f);
-        auto s = Render("SoftShadow", tw, th, [=](float x, float y, Color& out) {
+        // Not an edge but a falloff: a smooth step across twice the blur.
+        auto s = DistancePainter::Paint("SoftShadow", tw, th, [=](float x, float y) {
             float d = RoundBox(V2(x, y) - centre, half, radius);
             float t = blur > 0.f ? Mathf::Clamp01(d / (2.f * blur) + 0.5f) : (d < 0.f ? 0.f : 1.f);
-            out = {0.f, 0.f, 0.f, 1.f - t * t * (3.f - 2.f * t)};
+            return Color(0.f, 0.f, 0.f, 1.f - t * t * (3.f - 2.f * t));
         });
         float b = std::min(std::ceil(radius + blur * 2.f) + 1.f, std::min(tw, th) * 0.5f - 1.f);
         s->borderL = s->borderR = s->borderT = s->borderB = std::max(0.f, b);

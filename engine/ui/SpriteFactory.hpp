@@ -7,9 +7,9 @@
 namespace Engine {
 
 // Sprites drawn in code, so panels look finished without image files: anti-aliased shapes
-// rendered from signed distances into RGBA textures. Shapes are white unless a colour is given,
+// rendered from signed distances into RGBA textures by the DistancePainter. Shapes are white unless a colour is given,
 // so one sprite serves every tint (the image's colour multiplies it). Results are cached by their
-// parameters for the run. PNG art goes through Texture::LoadPng and Sprite::Whole instead.
+// parameters in the current runtime. PNG art goes through Texture::LoadPng and Sprite::Whole instead.
 struct SpriteFactory {
     // Wheel: a prize wheel of eight sectors under a pointer; Calendar: a page with a check; Snake: a
     // coiled snake with its head up (a skin).

@@ -8,7 +8,7 @@ void ADUtilBeta::Start() { StartCoroutine(RequestSwitch()); }
 
 IEnumerator ADUtilBeta::RequestSwitch() {
     WebRequestOptions options;
-    options.timeoutSeconds = RequestTimeout;
+    options.timeoutSeconds = requestTimeout;
     options.maxBodyBytes = kMaxSwitchBody;
     WebRequest request(URL, options);
     co_await request.Send();

@@ -10,7 +10,7 @@ public:
     bool IsOpen = false;
     // Full address of the switch.
     std::string URL = "http://127.0.0.1:8080/switch/OpenInfo.php";
-    double RequestTimeout = 10.0;
+    double requestTimeout = 10.0;
 
     void Start() override;
     Engine::IEnumerator RequestSwitch();

@@ -6,12 +6,12 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-Ref<AdsManager> AdsManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<AdsManager>> AdsManager::instance_;
 
 void AdsManager::Awake() { instance_ = this; }
 
 void AdsManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 void AdsManager::ShowBanner() { PeloraAdsManager::ShowBanner(0); }

@@ -11,7 +11,7 @@ namespace Wyrmpath {
 // or the plan manager.
 class AdsManager : public Engine::Component {
 public:
-    static AdsManager* Instance() { return instance_.get(); }
+    static AdsManager* Instance() { return instance_->get(); }
 
     // The not-enough-coins hint.
     Engine::Ref<Engine::GameObject> objui;
@@ -73,7 +73,7 @@ public:
     int32_t extendSkinId() const { return _extendSkinId; }
 
 private:
-    static Engine::Ref<AdsManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<AdsManager>> instance_;
     int32_t _extendSkinId = -1;
     std::function<void()> _extendCloseAction;
 };

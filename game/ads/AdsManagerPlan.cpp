@@ -39,7 +39,7 @@ DataManager* Data() { return DataManager::Instance(); }
 }  // namespace
 
 void AdsManager::ADPlan_ClickNextLevelBtn(std::function<void()> action) {
-    const int32_t n = DataManager::PlayerStatisData.TodayWinNum;
+    const int32_t n = DataManager::PlayerStatisData->TodayWinNum;
     if (n == 1) {
         ADPlan_Roulette(std::move(action));
         return;
@@ -170,7 +170,7 @@ bool AdsManager::ADPlan_CheckShare() {
     DataManager* dm = Data();
     if (!dm || !dm->GameDataCfg) return false;
     const auto& counts = dm->GameDataCfg->Share_ShowCounts;
-    return std::find(counts.begin(), counts.end(), DataManager::PlayerStatisData.TodayWinNum) != counts.end();
+    return std::find(counts.begin(), counts.end(), DataManager::PlayerStatisData->TodayWinNum) != counts.end();
 }
 
 void AdsManager::ADPlan_Roulette_GetAward(int32_t num, Transform*) {

@@ -3,10 +3,10 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-std::string PeloraAdsManager::ChannelName = "debug";
-Ref<PeloraAdsManager> PeloraAdsManager::_instance;
-PeloraAdsManager::Callback PeloraAdsManager::VideoCallBack;
-PeloraAdsManager::Callback PeloraAdsManager::VideoFail;
+Engine::RuntimeLocal<std::string> PeloraAdsManager::ChannelName{"debug"};
+Engine::RuntimeLocal<Engine::Ref<PeloraAdsManager>> PeloraAdsManager::_instance;
+Engine::RuntimeLocal<PeloraAdsManager::Callback> PeloraAdsManager::VideoCallBack;
+Engine::RuntimeLocal<PeloraAdsManager::Callback> PeloraAdsManager::VideoFail;
 
 namespace {
 // The host is looked up afresh on every call, as the bridge may be replaced between calls.
@@ -18,31 +18,31 @@ void CallHost(const std::string& method, const HostArgs& args) {
 }  // namespace
 
 PeloraAdsManager* PeloraAdsManager::Instance() {
-    if (!_instance) {
+    if (!_instance->get()) {
         Runtime* rt = Runtime::CurrentOrNull();
         if (!rt) return nullptr;
         _instance = rt->scene().FindObjectOfType<PeloraAdsManager>();
-        if (!_instance) {
+        if (!_instance->get()) {
             GameObject* go = GameObject::Create("PeloraAdsManager");
             _instance = go->AddComponent<PeloraAdsManager>();
             go->SetDontDestroyOnLoad(true);
         }
     }
-    return _instance.get();
+    return _instance->get();
 }
 
 void PeloraAdsManager::Awake() {
-    if (!_instance) _instance = this;
+    if (!_instance->get()) _instance = this;
     RegisterMessage("VideoRewardCallBack", [this](const std::string& a) { VideoRewardCallBack(a); });
     RegisterMessage("VideoRewardFail", [this](const std::string& a) { VideoRewardFail(a); });
     RegisterMessage("SendChannelInfo", [this](const std::string& a) { SendChannelInfo(a); });
 }
 
 void PeloraAdsManager::OnDestroy() {
-    if (_instance.get() != this) return;
+    if (_instance->get() != this) return;
     // The instance lives for the whole run; when it goes, so does the run's pending video, whose
     // callbacks may point at objects of that run.
-    _instance.reset();
+    _instance->reset();
     VideoCallBack = nullptr;
     VideoFail = nullptr;
     ChannelName = "debug";
@@ -84,13 +84,13 @@ void PeloraAdsManager::CreateVibrator(int32_t times) { CallHost("createVibrator"
 
 void PeloraAdsManager::VideoRewardCallBack(const std::string&) {
     // Taken out of the slot first: the callback may ask for the next video.
-    Callback cb = std::move(VideoCallBack);
+    Callback cb = std::move(*VideoCallBack);
     VideoCallBack = nullptr;
     if (cb) cb();
 }
 
 void PeloraAdsManager::VideoRewardFail(const std::string&) {
-    Callback cb = std::move(VideoFail);
+    Callback cb = std::move(*VideoFail);
     VideoFail = nullptr;
     if (cb) cb();
 }

@@ -15,7 +15,7 @@ public:
 
     const std::string sdkVer = "v1.2.3";
     // The distribution channel the host reported; "debug" until it reports one.
-    static std::string ChannelName;
+    static Engine::RuntimeLocal<std::string> ChannelName;
 
     // The bridge in the scene; one is created (surviving scene loads) when there is none.
     static PeloraAdsManager* Instance();
@@ -43,13 +43,13 @@ public:
     void OnDestroy() override;
 
     // Whether a video callback is armed (for dumps and tests).
-    static bool VideoCallBackArmed() { return static_cast<bool>(VideoCallBack); }
-    static bool VideoFailArmed() { return static_cast<bool>(VideoFail); }
+    static bool VideoCallBackArmed() { return static_cast<bool>(*VideoCallBack); }
+    static bool VideoFailArmed() { return static_cast<bool>(*VideoFail); }
 
 private:
-    static Engine::Ref<PeloraAdsManager> _instance;
-    static Callback VideoCallBack;
-    static Callback VideoFail;
+    static Engine::RuntimeLocal<Engine::Ref<PeloraAdsManager>> _instance;
+    static Engine::RuntimeLocal<Callback> VideoCallBack;
+    static Engine::RuntimeLocal<Callback> VideoFail;
 };
 
 }  // namespace Wyrmpath

@@ -10,7 +10,7 @@
 using namespace Engine;
 using Wyrmpath::PeloraAdsManager;
 
-Ref<PlanManager> PlanManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<PlanManager>> PlanManager::instance_;
 
 void PlanManager::Awake() {
     instance_ = this;
@@ -20,12 +20,12 @@ void PlanManager::Awake() {
 }
 
 void PlanManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 IEnumerator PlanManager::RequestOpenInfo() {
     WebRequestOptions options;
-    options.timeoutSeconds = RequestTimeout;
+    options.timeoutSeconds = requestTimeout;
     options.maxBodyBytes = kMaxPlanBody;
     WebRequest request(URL + PlanAPP_ID + "/OpenInfo.php", options);
     co_await request.Send();

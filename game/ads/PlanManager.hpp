@@ -24,7 +24,7 @@ public:
         int32_t _Gold = 0;
     };
 
-    static PlanManager* Instance() { return instance_.get(); }
+    static PlanManager* Instance() { return instance_->get(); }
 
     // Placements counted by GetMoreAd.
     static constexpr int32_t MORE_GameStar = 1;
@@ -64,7 +64,7 @@ public:
     // Base address of the plan request (scheme, the server's host, "/Byte/class/").
     std::string URL = "http://127.0.0.1:8080/Byte/class/";
     // Real seconds the plan request may take.
-    double RequestTimeout = 10.0;
+    double requestTimeout = 10.0;
 
     // ---- run state
     std::shared_ptr<Engine::Texture> screenShot;
@@ -97,7 +97,7 @@ public:
     static constexpr size_t kMaxPlanBody = 4096;
 
 private:
-    static Engine::Ref<PlanManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<PlanManager>> instance_;
     const std::string ver = "1.6.5";
     bool IsOpen = false;
     bool planAnswered_ = false;

@@ -3,9 +3,9 @@
 
 namespace Wyrmpath {
 
-Engine::Ref<AudioManager> AudioManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<AudioManager>> AudioManager::instance_;
 
-AudioManager* AudioManager::Instance() { return instance_.get(); }
+AudioManager* AudioManager::Instance() { return instance_->get(); }
 
 void AudioManager::Awake() { instance_ = this; }
 
@@ -18,7 +18,7 @@ void AudioManager::Start() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 std::shared_ptr<Engine::AudioClip> AudioManager::ClipOf(EnumAudioType type) const {

@@ -35,7 +35,7 @@ public:
     std::shared_ptr<Engine::AudioClip> ClipOf(EnumAudioType enumAudioType) const;
 
 private:
-    static Engine::Ref<AudioManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<AudioManager>> instance_;
     int coinListenKey_ = 0;
 };
 

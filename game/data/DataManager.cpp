@@ -12,28 +12,32 @@ using Engine::PlayerPrefs;
 using TarnTools::CommTools;
 using TarnTools::EventUtil;
 
-PlayerDataEntity DataManager::PlayerData;
-PlayerStatisEntity DataManager::PlayerStatisData;
-Engine::Ref<DataManager> DataManager::instance_;
+Engine::RuntimeLocal<PlayerDataEntity> DataManager::PlayerData;
+Engine::RuntimeLocal<PlayerStatisEntity> DataManager::PlayerStatisData;
+Engine::RuntimeLocal<Engine::Ref<DataManager>> DataManager::instance_;
 
 namespace {
 const struct PlayerCtrlData kDefaultCtrl{};
-std::shared_ptr<const struct PlayerCtrlData> g_ctrl;
+// The control tuning of this runtime's data manager.
+Engine::RuntimeLocal<std::shared_ptr<const struct PlayerCtrlData>> ctrlData;
 }  // namespace
 
-DataManager* DataManager::Instance() { return instance_.get(); }
+DataManager* DataManager::Instance() { return instance_->get(); }
 
-const ::Wyrmpath::PlayerCtrlData& DataManager::PlayerCtrlData() { return g_ctrl ? *g_ctrl : kDefaultCtrl; }
+const ::Wyrmpath::PlayerCtrlData& DataManager::PlayerCtrlData() {
+    const auto* ctrl = ctrlData.find(Engine::Runtime::CurrentOrNull());
+    return ctrl && *ctrl ? **ctrl : kDefaultCtrl;
+}
 
 void DataManager::Awake() {
     instance_ = this;
-    g_ctrl = GamePlayerCtrlData;
+    ctrlData = GamePlayerCtrlData;
     if (!GameDataCfg) GameDataCfg = std::make_shared<GameDataConfig>();
     if (!SkinCfgData) SkinCfgData = std::make_shared<::Wyrmpath::SkinCfgData>();
 }
 
 void DataManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 std::string DataManager::PrefixedKey(const std::string& key) { return std::string(ProjectInitParam::ProjectName) + "_" + key; }
@@ -57,8 +61,8 @@ void DataManager::KeepDamaged(const std::string& key, const std::string& text) {
     Log::Error("Stored record " + key + " cannot be read; kept as " + backup + ", starting from a fresh record");
 }
 
-void DataManager::SavePlayerData() { SetPrefixedString(kPlayerDataKey, PlayerData.ToJson()); }
-void DataManager::SaveStatisData() { PlayerPrefs::SetString(kStatisKey, PlayerStatisData.ToJson()); }
+void DataManager::SavePlayerData() { SetPrefixedString(kPlayerDataKey, PlayerData->ToJson()); }
+void DataManager::SaveStatisData() { PlayerPrefs::SetString(kStatisKey, PlayerStatisData->ToJson()); }
 
 namespace {
 // The stored text of a record, or empty. A value of another kind (a number where the text
@@ -98,11 +102,11 @@ void DataManager::InitPlayerData() {
             KeepDamaged(key, text);
     }
     PlayerData = record;
-    LogMended(key, PlayerData);
+    LogMended(key, *PlayerData);
     DataManager* dm = Instance();
     int defaultSkin = dm && dm->SkinCfgData ? dm->SkinCfgData->DefaultSkinId : 2;
-    if (PlayerData.SkinList.empty()) PlayerData.SkinList = {defaultSkin};
-    if (!PlayerData.HasSkin(PlayerData.SkinId)) PlayerData.SkinId = PlayerData.SkinList.front();
+    if (PlayerData->SkinList.empty()) PlayerData->SkinList = {defaultSkin};
+    if (!PlayerData->HasSkin(PlayerData->SkinId)) PlayerData->SkinId = PlayerData->SkinList.front();
 }
 
 void DataManager::InitPlayerStatisData() {
@@ -116,51 +120,51 @@ void DataManager::InitPlayerStatisData() {
             KeepDamaged(kStatisKey, text);
     }
     PlayerStatisData = record;
-    LogMended(kStatisKey, PlayerStatisData);
-    if (!CommTools::IsSameDay(PlayerStatisData.LastPlayDay)) {
-        PlayerStatisData.LastPlayDay = CommTools::GetNoeDateTimeToLong();
-        PlayerStatisData.PlayDayNum = SaturatingAdd(PlayerStatisData.PlayDayNum, 1);
-        PlayerStatisData.TodayPlayNum = 0;
-        PlayerStatisData.TodayWinNum = 0;
+    LogMended(kStatisKey, *PlayerStatisData);
+    if (!CommTools::IsSameDay(PlayerStatisData->LastPlayDay)) {
+        PlayerStatisData->LastPlayDay = CommTools::GetNoeDateTimeToLong();
+        PlayerStatisData->PlayDayNum = SaturatingAdd(PlayerStatisData->PlayDayNum, 1);
+        PlayerStatisData->TodayPlayNum = 0;
+        PlayerStatisData->TodayWinNum = 0;
         SaveStatisData();
     }
 }
 
-int DataManager::GetPlayerGold() const { return PlayerData.Gold; }
+int DataManager::GetPlayerGold() const { return PlayerData->Gold; }
 
 void DataManager::UpdateGold(int gold) {
-    PlayerData.Gold = SaturatingAdd(PlayerData.Gold, gold);
+    PlayerData->Gold = SaturatingAdd(PlayerData->Gold, gold);
     SavePlayerData();
 }
 
-void DataManager::NextLevel() { UpdateLevel(SaturatingAdd(PlayerData.Level, 1, 0, PlayerDataEntity::kMaxLevel)); }
+void DataManager::NextLevel() { UpdateLevel(SaturatingAdd(PlayerData->Level, 1, 0, PlayerDataEntity::kMaxLevel)); }
 
 void DataManager::UpdateLevel(int levelId) {
     // A level outside the record's range (a debug entry, say) is held at its nearest end.
-    PlayerData.Level = std::clamp(levelId, 0, PlayerDataEntity::kMaxLevel);
+    PlayerData->Level = std::clamp(levelId, 0, PlayerDataEntity::kMaxLevel);
     SavePlayerData();
     EventUtil::SendMessage(EnumEventUI::UpdateLevelText);
 }
 
 void DataManager::UpdateSkinStep() {
-    PlayerData.SkinStep = SaturatingAdd(PlayerData.SkinStep, 1);
+    PlayerData->SkinStep = SaturatingAdd(PlayerData->SkinStep, 1);
     SavePlayerData();
 }
 
 void DataManager::Deubg_ClearDiscSkin() {
-    PlayerData.SkinList.clear();
-    PlayerData.RepairData();
+    PlayerData->SkinList.clear();
+    PlayerData->RepairData();
     SavePlayerData();
 }
 
 void DataManager::OpenOrCloseAudio(bool isOpen) {
-    PlayerData.IsAudio = isOpen;
+    PlayerData->IsAudio = isOpen;
     SavePlayerData();
     if (auto* am = AudioManager::Instance()) am->Mute(!isOpen);
 }
 
 void DataManager::OpenOrCloseVibration(bool isOpen) {
-    PlayerData.IsVibration = isOpen;
+    PlayerData->IsVibration = isOpen;
     SavePlayerData();
 }
 
@@ -171,26 +175,26 @@ const SkinCfg* DataManager::GetSkinCfg(int skinId) const {
     return nullptr;
 }
 
-bool DataManager::IsUnlockSkinById(int skinId) { return PlayerData.HasSkin(skinId); }
+bool DataManager::IsUnlockSkinById(int skinId) { return PlayerData->HasSkin(skinId); }
 
 int DataManager::GetNoHaveSkinIdByQuality(int quality) const {
     std::vector<int> ids;
     if (SkinCfgData)
         for (auto& s : SkinCfgData->SkinCfgs)
-            if (s.Quality == quality && !PlayerData.HasSkin(s.ID)) ids.push_back(s.ID);
+            if (s.Quality == quality && !PlayerData->HasSkin(s.ID)) ids.push_back(s.ID);
     if (ids.empty()) return -1;
     return ids[Engine::Random::Range(0, static_cast<int>(ids.size()))];
 }
 
 void DataManager::UnLockBodySkin(int skinId) {
-    if (!PlayerData.HasSkin(skinId)) PlayerData.SkinList.push_back(skinId);
+    if (!PlayerData->HasSkin(skinId)) PlayerData->SkinList.push_back(skinId);
     SavePlayerData();
     SelectedBodySkin(skinId);
 }
 
 void DataManager::SelectedBodySkin(int skinId) {
-    if (!PlayerData.HasSkin(skinId) || skinId == PlayerData.SkinId) return;
-    PlayerData.SkinId = skinId;
+    if (!PlayerData->HasSkin(skinId) || skinId == PlayerData->SkinId) return;
+    PlayerData->SkinId = skinId;
     SavePlayerData();
     EventUtil::SendMessage(EnumEvent::UpdateSkin);
 }
@@ -200,14 +204,14 @@ int DataManager::GetAdsPlanSkinConfig() {
     const auto* skins = dm && dm->SkinCfgData ? &dm->SkinCfgData->SkinCfgs : nullptr;
     int count = skins ? static_cast<int>(skins->size()) : 0;
     int result = -1;
-    for (int i = PlayerData.AdsPlanSkinIndex;; ++i) {
+    for (int i = PlayerData->AdsPlanSkinIndex;; ++i) {
         if (i >= count) {
             result = -1;
             break;
         }
         int id = (*skins)[i].ID;
-        result = PlayerData.HasSkin(id) ? -1 : id;
-        PlayerData.AdsPlanSkinIndex = SaturatingAdd(PlayerData.AdsPlanSkinIndex, 1);
+        result = PlayerData->HasSkin(id) ? -1 : id;
+        PlayerData->AdsPlanSkinIndex = SaturatingAdd(PlayerData->AdsPlanSkinIndex, 1);
         if (result != -1) break;
     }
     SavePlayerData();
@@ -215,17 +219,17 @@ int DataManager::GetAdsPlanSkinConfig() {
 }
 
 void DataManager::AddPlayGameNum() {
-    PlayerStatisData.TodayPlayNum = SaturatingAdd(PlayerStatisData.TodayPlayNum, 1);
-    PlayerStatisData.TotalPlayNum = SaturatingAdd(PlayerStatisData.TotalPlayNum, 1);
+    PlayerStatisData->TodayPlayNum = SaturatingAdd(PlayerStatisData->TodayPlayNum, 1);
+    PlayerStatisData->TotalPlayNum = SaturatingAdd(PlayerStatisData->TotalPlayNum, 1);
     SaveStatisData();
 }
 
 void DataManager::Statistic_PlayerWin() {
-    if (!PlayerStatisData.IsFirstWin) PlayerStatisData.IsFirstWin = true;
-    PlayerStatisData.TodayWinNum = SaturatingAdd(PlayerStatisData.TodayWinNum, 1);
-    if (!CommTools::IsSameDay(PlayerStatisData.LastWinDay)) {
-        PlayerStatisData.LastWinDay = CommTools::GetNoeDateTimeToLong();
-        PlayerStatisData.IsDayFirstWin = true;
+    if (!PlayerStatisData->IsFirstWin) PlayerStatisData->IsFirstWin = true;
+    PlayerStatisData->TodayWinNum = SaturatingAdd(PlayerStatisData->TodayWinNum, 1);
+    if (!CommTools::IsSameDay(PlayerStatisData->LastWinDay)) {
+        PlayerStatisData->LastWinDay = CommTools::GetNoeDateTimeToLong();
+        PlayerStatisData->IsDayFirstWin = true;
     }
     SaveStatisData();
 }

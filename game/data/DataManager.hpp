@@ -14,8 +14,8 @@ class DataManager : public Engine::Component {
 public:
     static DataManager* Instance();
     static const ::Wyrmpath::PlayerCtrlData& PlayerCtrlData();
-    static PlayerDataEntity PlayerData;
-    static PlayerStatisEntity PlayerStatisData;
+    static Engine::RuntimeLocal<PlayerDataEntity> PlayerData;
+    static Engine::RuntimeLocal<PlayerStatisEntity> PlayerStatisData;
 
     // Set before the component wakes (by the scene that holds it).
     std::shared_ptr<const ::Wyrmpath::GameDataConfig> GameDataCfg;
@@ -59,7 +59,7 @@ private:
     static void SetPrefixedString(const std::string& key, const std::string& value);
     // Keeps text that could not be read under a backup key so nothing is lost.
     static void KeepDamaged(const std::string& key, const std::string& text);
-    static Engine::Ref<DataManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<DataManager>> instance_;
     int _lastSkinId = 0;
 };
 

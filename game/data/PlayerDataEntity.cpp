@@ -13,19 +13,7 @@ template <class T>
 bool ReadInt(const Json& j, const char* key, T& out) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return true;
-    if (it->is_number_integer()) {
-        if (it->is_number_unsigned()) {
-            auto v = it->get<uint64_t>();
-            if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
-            out = static_cast<T>(v);
-            return true;
-        }
-        auto v = it->get<int64_t>();
-        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
-        out = static_cast<T>(v);
-        return true;
-    }
-    return false;
+    return Engine::ReadWholeNumber(*it, out) == Engine::WholeNumberFault::None;
 }
 
 bool ReadBool(const Json& j, const char* key, bool& out) {

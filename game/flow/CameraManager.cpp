@@ -6,7 +6,7 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-Ref<CameraManager> CameraManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<CameraManager>> CameraManager::instance_;
 
 const char* ToString(EnumCameraMode m) {
     switch (m) {
@@ -29,7 +29,7 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 VirtualCamera* CameraManager::curVirtualCamera() const {

@@ -16,7 +16,7 @@ const char* ToString(EnumCameraMode m);
 // main camera blends to whichever is shown.
 class CameraManager : public Engine::Component {
 public:
-    static CameraManager* Instance() { return instance_.get(); }
+    static CameraManager* Instance() { return instance_->get(); }
     static void Instance(CameraManager* m) { instance_ = m; }
 
     Engine::Ref<Engine::GameObject> MainCineCamera;
@@ -45,7 +45,7 @@ public:
     Engine::VirtualCamera* curVirtualCamera() const;
 
 private:
-    static Engine::Ref<CameraManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<CameraManager>> instance_;
     EnumCameraMode _curMode = EnumCameraMode::None;
     Engine::Ref<Engine::GameObject> curCamera_;
 };

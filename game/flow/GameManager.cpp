@@ -20,32 +20,32 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-EnumGameState GameManager::GameState = EnumGameState::InitGame;
-Ref<GameManager> GameManager::m_instance;
+Engine::RuntimeLocal<EnumGameState> GameManager::GameState{EnumGameState::InitGame};
+Engine::RuntimeLocal<Engine::Ref<GameManager>> GameManager::m_instance;
 
 GameManager* GameManager::Instance() {
-    if (!m_instance) {
+    if (!m_instance->get()) {
         Runtime* rt = Runtime::CurrentOrNull();
         if (!rt) return nullptr;
         m_instance = rt->scene().FindObjectOfType<GameManager>(true);
-        if (!m_instance) m_instance = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        if (!m_instance->get()) m_instance = GameObject::Create("GameManager")->AddComponent<GameManager>();
     }
-    return m_instance.get();
+    return m_instance->get();
 }
 
 bool GameManager::IsDebugRun() {
-    if (m_instance) return m_instance->IsDebug;
+    if (m_instance->get()) return m_instance->get()->IsDebug;
     Runtime* rt = Runtime::CurrentOrNull();
     GameManager* gm = rt ? rt->scene().FindObjectOfType<GameManager>(true) : nullptr;
     return gm && gm->IsDebug;
 }
 
 double GameManager::PlayTime() {
-    if (!m_instance)
+    if (!m_instance->get())
         if (Runtime* rt = Runtime::CurrentOrNull()) m_instance = rt->scene().FindObjectOfType<GameManager>(true);
-    GameManager* gm = m_instance.get();
+    GameManager* gm = m_instance->get();
     if (!gm) return 0.0;
-    if (static_cast<int>(GameState) < static_cast<int>(EnumGameState::Playing)) {
+    if (static_cast<int>(*GameState) < static_cast<int>(EnumGameState::Playing)) {
         gm->playStart_.reset();
         return 0.0;
     }
@@ -60,7 +60,7 @@ void GameManager::Awake() {
     DataManager::InitPlayerData();
     DataManager::InitPlayerStatisData();
     // The stored sound switch holds from the start, not only once the settings are opened.
-    if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData.IsAudio);
+    if (auto* am = AudioManager::Instance()) am->Mute(!DataManager::PlayerData->IsAudio);
     if (!IsDebug)
         if (auto* fps = GetComponent<TarnTools::FPSDisplay>()) fps->SetEnabled(false);
 }
@@ -76,7 +76,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (m_instance.get() == this) m_instance.reset();
+    if (m_instance->get() == this) m_instance->reset();
 }
 
 void GameManager::ChangeGameProcedure(EnumGameState gameState) {

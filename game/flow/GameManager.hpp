@@ -16,7 +16,7 @@ class GameManager : public Engine::Component {
 public:
     // The scene's GameManager; one is created (an object named "GameManager") when there is none.
     static GameManager* Instance();
-    static EnumGameState GameState;
+    static Engine::RuntimeLocal<EnumGameState> GameState;
     // True when the scene's game manager runs with IsDebug on; never creates one.
     static bool IsDebugRun();
     // Game seconds since the level's play began, 0 before it and without a game manager. Play
@@ -59,7 +59,7 @@ public:
 
 private:
     Engine::IEnumerator ShowResultPanel();
-    static Engine::Ref<GameManager> m_instance;
+    static Engine::RuntimeLocal<Engine::Ref<GameManager>> m_instance;
     int showPanelCount_ = 0;
     std::optional<double> playStart_;
 };

@@ -12,12 +12,12 @@
 namespace Wyrmpath {
 using namespace Engine;
 
-Ref<LevelManager> LevelManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<LevelManager>> LevelManager::instance_;
 
 void LevelManager::Awake() { instance_ = this; }
 
 void LevelManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 int LevelManager::ChooseLevelIndex(int level, int count) {
@@ -29,10 +29,10 @@ int LevelManager::ChooseLevelIndex(int level, int count) {
 void LevelManager::LoadLevelScene() {
     auto* dm = DataManager::Instance();
     const int count = dm && dm->GameDataCfg ? static_cast<int>(dm->GameDataCfg->LevelCfgDatas.size()) : 0;
-    const int levelId = ChooseLevelIndex(DataManager::PlayerData.Level, count);
+    const int levelId = ChooseLevelIndex(DataManager::PlayerData->Level, count);
     if (levelId < 0 || levelId >= count) {
         // Fewer than two levels cannot cycle: nothing to build for this player level.
-        Log::Error("no level record for player level " + std::to_string(DataManager::PlayerData.Level) + " (" +
+        Log::Error("no level record for player level " + std::to_string(DataManager::PlayerData->Level) + " (" +
                    std::to_string(count) + " configured)");
         return;
     }

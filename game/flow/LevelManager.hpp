@@ -14,7 +14,7 @@ class LevelController;
 // one piece by piece, places the finish area and reports the level as loaded.
 class LevelManager : public Engine::Component {
 public:
-    static LevelManager* Instance() { return instance_.get(); }
+    static LevelManager* Instance() { return instance_->get(); }
 
     Engine::Ref<::Wyrmpath::PlayerController> PlayerController;
     Engine::Ref<::Wyrmpath::LevelController> LevelController;
@@ -52,7 +52,7 @@ public:
     Engine::IEnumerator LoadStep();
 
 private:
-    static Engine::Ref<LevelManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<LevelManager>> instance_;
     int chosenIndex_ = -1;
     int loadCount_ = 0;
     double loadStepDue_ = 0;

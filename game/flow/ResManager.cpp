@@ -7,7 +7,7 @@ using namespace Engine;
 using TarnTools::BaseObjectPool;
 using TarnTools::GOPoolManager;
 
-Ref<ResManager> ResManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<ResManager>> ResManager::instance_;
 
 const char* ToString(EnumEffect e) {
     switch (e) {
@@ -22,7 +22,7 @@ const char* ToString(EnumEffect e) {
 void ResManager::Awake() { instance_ = this; }
 
 void ResManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 void ResManager::InitGOPool() {

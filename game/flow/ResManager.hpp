@@ -11,7 +11,7 @@ const char* ToString(EnumEffect e);
 // world position and returned to the pool by their lifetime.
 class ResManager : public Engine::Component {
 public:
-    static ResManager* Instance() { return instance_.get(); }
+    static ResManager* Instance() { return instance_->get(); }
 
     Engine::Prefab FogEfPfb;      // 烟雾特效
     Engine::Prefab LevelUpEfPfb;  // 门增加特效
@@ -31,7 +31,7 @@ public:
 
 private:
     static void Play(Engine::GameObject* go);
-    static Engine::Ref<ResManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<ResManager>> instance_;
 };
 
 }  // namespace Wyrmpath

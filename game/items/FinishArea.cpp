@@ -7,7 +7,7 @@
 namespace Wyrmpath {
 
 void FinishArea::UpdateFinish() {
-    UpdateType(DataManager::PlayerData.Level % 2 == 0 ? ::Wyrmpath::FinishType::Down : ::Wyrmpath::FinishType::Tower);
+    UpdateType(DataManager::PlayerData->Level % 2 == 0 ? ::Wyrmpath::FinishType::Down : ::Wyrmpath::FinishType::Tower);
 }
 
 void FinishArea::UpdateType(::Wyrmpath::FinishType finishType) {

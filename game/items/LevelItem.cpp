@@ -13,7 +13,7 @@ void LevelItem::Start() {
 }
 
 void LevelItem::Update() {
-    if (static_cast<int>(GameManager::GameState) < static_cast<int>(EnumGameState::Playing)) return;
+    if (static_cast<int>(*GameManager::GameState) < static_cast<int>(EnumGameState::Playing)) return;
     LevelManager* lm = LevelManager::Instance();
     if (!lm || !lm->PlayerController) return;
     if (lm->PlayerController->transform()->position().z > _transform->position().z + kHideDistance)

@@ -12,13 +12,7 @@ void NumWallItem::Awake() { _randomId = Random::Range(0, 10000); }
 
 void NumWallItem::UpdateText() {
     if (!NumTextPro) return;
-    const char* sign = nullptr;
-    switch (DoorNumType) {
-        case EnumDoorNumType::Add: sign = "+"; break;
-        case EnumDoorNumType::Sub: sign = "-"; break;
-        case EnumDoorNumType::Mult: sign = "\xC3\x97"; break;
-        case EnumDoorNumType::Div: sign = "\xC3\xB7"; break;
-    }
+    const char* sign = DoorSign(DoorNumType);
     if (!sign) return;
     NumTextPro->text = std::string(sign) + std::to_string(Num);
 }
@@ -32,8 +26,7 @@ void NumWallItem::OnTriggerEnter(Collider& other) {
     if (auto* am = AudioManager::Instance()) am->PlayAudio(EnumAudioType::Door);
     RequestVibration();
     pc->ChangeLength(DoorNumType, Num, _randomId);
-    const bool up = DoorNumType == EnumDoorNumType::Add || DoorNumType == EnumDoorNumType::Mult;
-    if (auto* rm = ResManager::Instance()) rm->PlayLevelEf(transform()->position(), up);
+    if (auto* rm = ResManager::Instance()) rm->PlayLevelEf(transform()->position(), DoorNumRaises(DoorNumType));
 }
 
 }  // namespace Wyrmpath

@@ -39,7 +39,7 @@ void PlayerController::Init() {
     }
     _wayPoints.clear();
     _firstSegment.reset();
-    AddNode(std::max(SegmentCount, kFloorSegments));
+    AddNode(StartSegments(SegmentCount));
     InitPlayerPosList();
 }
 
@@ -110,7 +110,7 @@ void PlayerController::Move() {
     } else {
         _transform->SetPosition(target);
     }
-    const auto s = GameManager::GameState;
+    const EnumGameState s = GameManager::GameState;
     if (s == EnumGameState::InitLevel || s == EnumGameState::Playing || s == EnumGameState::MoveToFinishPoint)
         _transform->SetRotation(Quat::identity);
     TrailMove();
@@ -182,7 +182,7 @@ void PlayerController::LateUpdate() {
 }
 
 void PlayerController::UpdateDrawnNodes() {
-    Engine::Spline* drawn = DrawSpline.get();
+    Engine::Spline* drawn = drawSpline.get();
     if (!drawn || !GeneratedTrans || _wayPoints.empty()) return;
     const Matrix4x4 toLocal = GeneratedTrans->worldToLocalMatrix();
     const int n = std::min(drawn->nodeCount(), static_cast<int>(_wayPoints.size()));
@@ -196,12 +196,13 @@ void PlayerController::UpdateDrawnNodes() {
             node.SetUpQuiet(seg->drawnRotation() * Vec3::up);
         }
     }
-    if (DrawSmoother) DrawSmoother->SmoothAll();
+    if (drawSmoother) drawSmoother->SmoothAll();
     for (int i = 0; i < n; ++i) drawn->nodes()[static_cast<size_t>(i)]->Flush();
 }
 
 void PlayerController::UpdateNodes() {
     if (_wayPoints.empty()) return;
+    // The segments first (the first one is held at the follow point), then the spline from them.
     if (_firstSegment && FollowPoint) _firstSegment->SetPositionAndRotation(FollowPoint->position(), _transform->rotation());
     Engine::Spline* spline = Spline.get();
     if (!spline) return;
@@ -218,20 +219,33 @@ void PlayerController::UpdateNodes() {
     }
     // The smoother tells the curves of every node it moved or turned; what it did not reach
     // is told here.
-    if (Smoother) Smoother->SmoothAll();
+    if (smoother) smoother->SmoothAll();
     for (int i = 0; i < n; ++i) spline->nodes()[static_cast<size_t>(i)]->Flush();
 }
 
 void PlayerController::UpdateSpline() {
     std::erase_if(_wayPoints, [](const NodePoint& p) { return !p.Trans || p.Trans->gameObject()->destroying(); });
-    Engine::Spline* spline = Spline.get();
-    if (!spline) return;
+    // Both splines take their node count from the segments: the drawn one is not a copy of the
+    // other. New nodes take their places at the next UpdateNodes and UpdateDrawnNodes.
     const int count = static_cast<int>(_wayPoints.size());
-    while (spline->nodeCount() < count) spline->AddNode(std::make_shared<SplineNode>(Vec3::zero, Vec3::zero));
-    while (spline->nodeCount() > count && spline->nodeCount() > 2) spline->RemoveNode(spline->nodes().back());
+    for (Engine::Spline* spline : {Spline.get(), drawSpline.get()}) {
+        if (!spline) continue;
+        while (spline->nodeCount() < count) spline->AddNode(std::make_shared<SplineNode>(Vec3::zero, Vec3::zero));
+        while (spline->nodeCount() > count && spline->nodeCount() > 2) spline->RemoveNode(spline->nodes().back());
+    }
 }
 
 void PlayerController::AddNode(int num) {
+    AddSegments(num);
+    UpdateSpline();
+}
+
+void PlayerController::CutNode(int num) {
+    CutSegments(num);
+    UpdateSpline();
+}
+
+void PlayerController::AddSegments(int num) {
     const int count0 = static_cast<int>(_wayPoints.size());
     if (count0 >= kHardSegmentLimit) return;
     Vector3 r{0.f};
@@ -247,10 +261,7 @@ void PlayerController::AddNode(int num) {
         _snakeBodySurLength = static_cast<int>(std::min<int64_t>(INT_MAX - count0, _snakeBodySurLength + extra));
         num = cap - count0;
     }
-    if (num < 1) {
-        UpdateSpline();
-        return;
-    }
+    if (num < 1) return;
     float z = r.z;
     for (int i = 0; i < num; ++i) {
         const int n = static_cast<int>(_wayPoints.size());
@@ -287,10 +298,9 @@ void PlayerController::AddNode(int num) {
         }
         _wayPoints.push_back(np);
     }
-    UpdateSpline();
 }
 
-void PlayerController::CutNode(int num) {
+void PlayerController::CutSegments(int num) {
     int64_t a = std::llabs(static_cast<int64_t>(num));
     if (_snakeBodySurLength > 0) {
         const int64_t take = std::min<int64_t>(_snakeBodySurLength, a);
@@ -307,30 +317,23 @@ void PlayerController::CutNode(int num) {
         if (Transform* t = Segment(static_cast<size_t>(index))) Destroy(t->gameObject());
         _wayPoints.erase(_wayPoints.begin() + index);
     }
-    UpdateSpline();
 }
 
 void PlayerController::ChangeLength(EnumDoorNumType doorNumType, int num, int randomId) {
     NumWallRandomId(randomId);
     const int64_t l = GetLength();
-    int64_t d = 0;
-    switch (doorNumType) {
-        case EnumDoorNumType::Add: d = num; break;
-        case EnumDoorNumType::Sub: d = -static_cast<int64_t>(num); break;
-        case EnumDoorNumType::Mult: d = (static_cast<int64_t>(num) - 1) * l; break;
-        case EnumDoorNumType::Div: d = (num == 0 ? 0 : l / num) - l; break;
-    }
     // Lengths are 32-bit; a product beyond that range is as much as the snake can take.
-    d = std::clamp<int64_t>(d, -static_cast<int64_t>(INT_MAX), INT_MAX);
+    const int64_t d = std::clamp<int64_t>(DoorNumResult(doorNumType, num, l) - l, -static_cast<int64_t>(INT_MAX), INT_MAX);
+    // One spline update for the whole change.
     if (d >= 1)
-        AddNode(static_cast<int>(d));
+        AddSegments(static_cast<int>(d));
     else
-        CutNode(static_cast<int>(d));
+        CutSegments(static_cast<int>(d));
     UpdateSpline();
 }
 
 void PlayerController::CutSnakeBody(const SnakeBody& snakeBody) {
-    OnBodyCut.Invoke(snakeBody.Id);
+    onBodyCut.Invoke(snakeBody.Id);
     // A piece beyond the tail (a stale piece) cuts nothing rather than a mirrored amount.
     CutNode(std::max(0, static_cast<int>(_wayPoints.size()) - snakeBody.Id));
 }

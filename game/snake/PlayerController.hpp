@@ -20,7 +20,12 @@ struct NodePoint {
 };
 
 // The player's snake. The object is the head; segments hang under GeneratedTrans and walk along
-// the head's recorded path; the spline copies them once per frame.
+// the head's recorded path; the spline copies them once per frame. The body's data is derived one
+// way, each step from the one before it and never back:
+//   head -> path history (TrailMove) -> segments (TrailItemMove2, AddNode, CutNode)
+//        -> spline and drawn spline: node counts (UpdateSpline), positions (UpdateNodes,
+//           UpdateDrawnNodes) -> the body's pieces (SnakeBodyTiling, MeshBender).
+// A change of length brings the splines in step once (one UpdateSpline).
 class PlayerController : public Engine::Component {
 public:
     // ---- authored on the object
@@ -28,10 +33,10 @@ public:
     Engine::Ref<Engine::Transform> CameraTarget;
     Engine::Vector3 CameraMaxPos{0.f};
     Engine::Ref<Engine::Spline> Spline;
-    Engine::Ref<Engine::SplineSmoother> Smoother;
+    Engine::Ref<Engine::SplineSmoother> smoother;
     // The spline the body is drawn along (optional): the segments as drawn, between fixed steps.
-    Engine::Ref<Engine::Spline> DrawSpline;
-    Engine::Ref<Engine::SplineSmoother> DrawSmoother;
+    Engine::Ref<Engine::Spline> drawSpline;
+    Engine::Ref<Engine::SplineSmoother> drawSmoother;
     Engine::Ref<Engine::Transform> GeneratedTrans;
     Engine::Ref<Engine::Transform> FollowPoint;
     int SegmentCount = 10;
@@ -45,6 +50,9 @@ public:
     static constexpr int _MaxListNumebr = 1000;
     static constexpr int kHardSegmentLimit = 500;
     static constexpr int kFloorSegments = 4;
+    // The segments Init lays out for a snake authored with `segmentCount`: its length at the
+    // start of every level.
+    static constexpr int StartSegments(int segmentCount) { return segmentCount > kFloorSegments ? segmentCount : kFloorSegments; }
 
     // Runs when the component is created: caches the head's transform and body.
     void Awake() override;
@@ -72,7 +80,7 @@ public:
     void CutSnakeBody(const SnakeBody& snakeBody);
     // Raised by CutSnakeBody with the hit piece's index, before the cut: the pieces from there to
     // the tail are still in place, so a listener can show them flying off.
-    Engine::Event<int> OnBodyCut;
+    Engine::Event<int> onBodyCut;
     void Resurgence();
 
     int NumWallRandomId() const { return numWallRandomId_; }
@@ -111,6 +119,9 @@ public:
 
 private:
     Engine::Transform* Segment(size_t i) const { return _wayPoints[i].Trans.get(); }
+    // AddNode and CutNode without the spline update, which their callers make once.
+    void AddSegments(int num);
+    void CutSegments(int num);
     float StepTime() const;
 
     Engine::Ref<Engine::Transform> _transform;

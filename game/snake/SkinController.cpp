@@ -10,7 +10,7 @@ namespace Wyrmpath {
 using namespace Engine;
 using TarnTools::EventUtil;
 
-void SkinController::Start() { UpdateSkin(DataManager::PlayerData.SkinId); }
+void SkinController::Start() { UpdateSkin(DataManager::PlayerData->SkinId); }
 
 void SkinController::OnEnable() {
     if (!IsTriggerEvent || updateSkin_.active()) return;
@@ -22,7 +22,7 @@ void SkinController::OnDisable() { updateSkin_.Reset(); }
 
 // Display snakes are often told not to follow the selection after they were enabled.
 void SkinController::OnUpdateSkin(const std::any&) {
-    if (IsTriggerEvent) UpdateSkin(DataManager::PlayerData.SkinId);
+    if (IsTriggerEvent) UpdateSkin(DataManager::PlayerData->SkinId);
 }
 
 void SkinController::UpdateSkin(int32_t skinId) {

@@ -70,7 +70,6 @@ void SnakeBodyTiling::CreateMeshes() {
     if (!container) return;
     std::vector<GameObject*> used;
     Engine::Spline* s = spline.get();
-    SyncDrawSpline();
     if (s && CurveSpace) {
         const auto& curves = s->curves();
         used.reserve(curves.size());
@@ -155,17 +154,6 @@ void SnakeBodyTiling::SetPieceInterval(GameObject* piece, int index) {
     Engine::Spline* drawn = DrawSpline ? DrawSpline.get() : spline.get();
     bind(piece->GetComponent<MeshBender>(), drawn);
     if (GameObject* hull = FindChild(*piece, kHullName)) bind(hull->GetComponent<MeshBender>(), spline.get());
-}
-
-void SnakeBodyTiling::SyncDrawSpline() {
-    Engine::Spline* drawn = DrawSpline.get();
-    Engine::Spline* s = spline.get();
-    if (!drawn || !s || drawn == s) return;
-    while (drawn->nodeCount() < s->nodeCount()) {
-        const SplineNode& from = *s->nodes()[static_cast<size_t>(drawn->nodeCount())];
-        drawn->AddNode(std::make_shared<SplineNode>(from.position(), from.direction()));
-    }
-    while (drawn->nodeCount() > s->nodeCount() && drawn->nodeCount() > 2) drawn->RemoveNode(drawn->nodes().back());
 }
 
 void SnakeBodyTiling::ChangeSkin(std::shared_ptr<Engine::Mesh> mesh, std::shared_ptr<Engine::Material> material) {

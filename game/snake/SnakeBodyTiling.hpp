@@ -30,8 +30,8 @@ public:
     bool GenerateCollider = true;
     bool UpdateInPlayMode = false;
     // The spline the body is drawn along, when it is not the one it touches along: a copy that
-    // follows the segments as they are drawn, between fixed steps (its owner places its nodes).
-    // The tiling keeps its node count in step; the colliders stay on `spline`.
+    // follows the segments as they are drawn, between fixed steps (its owner keeps its nodes, as
+    // many as `spline` has). The colliders stay on `spline`.
     Engine::Ref<Engine::Spline> DrawSpline;
     bool CurveSpace = false;
     Engine::FillingMode mode = Engine::FillingMode::StretchToInterval;
@@ -62,7 +62,6 @@ private:
     Engine::GameObject* FindOrCreate(const std::string& name);
     // index < 0: the whole spline.
     void SetPieceInterval(Engine::GameObject* piece, int index);
-    void SyncDrawSpline();
     void Unsubscribe();
     void SetSourceIfChanged(Engine::MeshBender& bender, const std::shared_ptr<Engine::Mesh>& mesh,
                             Engine::SourceMesh& shared) const;

@@ -1,13 +1,15 @@
 #include "game/snake/SnakeJoystick.hpp"
 #include <algorithm>
 #include <cmath>
+#include "engine/core/RuntimeLocal.hpp"
 
 namespace Wyrmpath {
 
-SnakeJoystick& SnakeJoystick::Shared() {
-    static SnakeJoystick s;
-    return s;
-}
+namespace {
+Engine::RuntimeLocal<SnakeJoystick> shared;
+}  // namespace
+
+SnakeJoystick& SnakeJoystick::Shared() { return *shared; }
 
 void SnakeJoystick::Set(float horizontal, float vertical) {
     auto clamp = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; };

@@ -1,6 +1,7 @@
 #pragma once
 // The joystick value the snake steers by. Until the game panel's floating joystick exists the
-// snake reads this shared value; a script step and the UI joystick both write it.
+// snake reads this shared value; a script step and the UI joystick both write it. Each runtime
+// has its own.
 namespace Wyrmpath {
 
 class SnakeJoystick {

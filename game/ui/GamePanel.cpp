@@ -16,7 +16,7 @@ void GamePanel::ShowTop(bool isShow) {
 
 void GamePanel::OnShow() {
     UIPanel::OnShow();
-    if (LevelText) LevelText->text = std::to_string(DataManager::PlayerData.Level + 1);
+    if (LevelText) LevelText->text = std::to_string(DataManager::PlayerData->Level + 1);
     if (LevelProgresImg) LevelProgresImg->fillAmount = 0.f;
 }
 

@@ -1,13 +1,9 @@
 #include "game/ui/LangText.hpp"
-#include "engine/platform/Device.hpp"
 #include "toolkit/CommTools.hpp"
 
 using namespace Engine;
 
-bool LangText::LanguageIsChinese() {
-    SystemLanguage l = Device::systemLanguage();
-    return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified || l == SystemLanguage::ChineseTraditional;
-}
+bool LangText::LanguageIsChinese() { return TarnTools::CommTools::LanguageIsChinese(); }
 
 void LangText::Awake() {
     _text = GetComponent<Text>();

@@ -1,13 +1,9 @@
 #include "game/ui/LanguageText.hpp"
-#include "engine/platform/Device.hpp"
 #include "toolkit/CommTools.hpp"
 
 using namespace Engine;
 
-bool LanguageText::LanguageIsChinese() {
-    SystemLanguage l = Device::systemLanguage();
-    return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified || l == SystemLanguage::ChineseTraditional;
-}
+bool LanguageText::LanguageIsChinese() { return TarnTools::CommTools::LanguageIsChinese(); }
 
 void LanguageText::Awake() {
     _text = GetComponent<Text>();

@@ -29,8 +29,8 @@ void LoadingCover::Update() {
     auto* lm = LevelManager::Instance();
     LevelController* current = lm ? lm->LevelController.get() : nullptr;
     if (current && current != previous_.get()) shown_ = std::max(shown_, BuildProgress(current));
-    if (ProgressImg) ProgressImg->fillAmount = shown_;
-    if (PercentText) PercentText->text = std::to_string(static_cast<int>(std::round(shown_ * 100.f))) + "%";
+    if (progressImg) progressImg->fillAmount = shown_;
+    if (percentText) percentText->text = std::to_string(static_cast<int>(std::round(shown_ * 100.f))) + "%";
 }
 
 }  // namespace Wyrmpath

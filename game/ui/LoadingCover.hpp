@@ -9,8 +9,8 @@ class LevelController;
 // The loading cover's progress: pieces of the level built so far against its record.
 class LoadingCover : public Engine::Component {
 public:
-    Engine::Ref<Engine::Image> ProgressImg;
-    Engine::Ref<Engine::Text> PercentText;
+    Engine::Ref<Engine::Image> progressImg;
+    Engine::Ref<Engine::Text> percentText;
 
     void OnEnable() override;
     void Update() override;

@@ -23,7 +23,7 @@ void MainPanel::OnShow() {
     UIPanel::OnShow();
     if (auto* ui = UIManager::Instance()) ui->OpenUI<TopPanel>();
 
-    const int level = DataManager::PlayerData.Level;
+    const int level = DataManager::PlayerData->Level;
     const int inGroup = level % 5;
     const int first = level - inGroup + 1;
     if (LevelProgressImg) LevelProgressImg->fillAmount = inGroup * 0.2f;
@@ -34,7 +34,7 @@ void MainPanel::OnShow() {
         if (auto* label = node->GetComponentInChildren<Text>(true)) label->text = std::to_string(number);
         node->sprite = number > level ? NoPassLevelSprite : PassLevelSprite;
     }
-    if (AddNodeText) AddNodeText->text = (level + 1) % 3 == 0 ? "20" : "10";
+    if (AddNodeText) AddNodeText->text = std::to_string(AddNodeOffer(level));
 
     if (IsShowAdPlanInfo) {
         IsShowAdPlanInfo = false;

@@ -12,6 +12,11 @@ namespace Wyrmpath {
 class MainPanel : public TarnTools::UIPanel {
 public:
     static constexpr const char* ResourcePath = "Wyrmpath/UI/MainPanel";
+    // Segments the extra-segment video adds: more on every third level.
+    static constexpr int kAddNodeOffer = 10;
+    static constexpr int kAddNodeOfferEveryThird = 20;
+    // The offer at a level index (from 0).
+    static constexpr int AddNodeOffer(int level) { return (level + 1) % 3 == 0 ? kAddNodeOfferEveryThird : kAddNodeOffer; }
 
     Engine::Ref<Engine::Image> LevelProgressImg;
     std::vector<Engine::Ref<Engine::Image>> LevelNodeImages;  // each with a text below it

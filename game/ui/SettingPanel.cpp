@@ -13,8 +13,8 @@ void Click() {
 
 void SettingPanel::Start() {
     UIPanel::Start();
-    if (AudioToggle) AudioToggle->SetIsOn(DataManager::PlayerData.IsAudio);
-    if (VibrationToggle) VibrationToggle->SetIsOn(DataManager::PlayerData.IsVibration);
+    if (AudioToggle) AudioToggle->SetIsOn(DataManager::PlayerData->IsAudio);
+    if (VibrationToggle) VibrationToggle->SetIsOn(DataManager::PlayerData->IsVibration);
 }
 
 void SettingPanel::OnShow() {

@@ -18,7 +18,7 @@ void ShopPanel::OnShow() {
     }
     Init();
     // The skin may have changed while the shop was closed (a won or bought prize elsewhere).
-    if (_isInit) _selectedSkinId = DataManager::PlayerData.SkinId;
+    if (_isInit) _selectedSkinId = DataManager::PlayerData->SkinId;
     ShowPanel(_openPanelIndex);
 }
 
@@ -50,7 +50,7 @@ void ShopPanel::Init() {
             tiles.emplace_back(tile);
         }
     }
-    _selectedSkinId = DataManager::PlayerData.SkinId;
+    _selectedSkinId = DataManager::PlayerData->SkinId;
 }
 
 void ShopPanel::ShowPanel(int index) {
@@ -102,7 +102,7 @@ void ShopPanel::BuySkin(bool isAds) {
     DataManager* dm = DataManager::Instance();
     if (!dm) return;
     const int32_t price = PriceOf(_openPanelIndex);
-    if (!isAds && DataManager::PlayerData.Gold < price) {
+    if (!isAds && DataManager::PlayerData->Gold < price) {
         if (AdsManager* ads = AdsManager::Instance()) ads->SetCoinNo();
         return;
     }

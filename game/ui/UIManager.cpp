@@ -8,7 +8,7 @@ namespace Wyrmpath {
 using namespace Engine;
 using TarnTools::UIPanel;
 
-Ref<UIManager> UIManager::instance_;
+Engine::RuntimeLocal<Engine::Ref<UIManager>> UIManager::instance_;
 
 std::string SimpleClassName(const std::type_info& type) {
     int status = 0;
@@ -38,7 +38,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 UIPanel* UIManager::Registered(std::type_index type) const {

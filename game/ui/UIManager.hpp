@@ -14,7 +14,7 @@ namespace Wyrmpath {
 // declares a resource path is created from its template on first opening.
 class UIManager : public Engine::Component {
 public:
-    static UIManager* Instance() { return instance_.get(); }
+    static UIManager* Instance() { return instance_->get(); }
 
     Engine::Ref<Engine::GameObject> DebugPanelGO;    // may be absent
     Engine::Ref<Engine::GameObject> LoadingPanelGO;  // may be absent
@@ -45,7 +45,7 @@ public:
 
 private:
     TarnTools::UIPanel* Registered(std::type_index type) const;
-    static Engine::Ref<UIManager> instance_;
+    static Engine::RuntimeLocal<Engine::Ref<UIManager>> instance_;
     Engine::Ref<Engine::Canvas> canvas_;
     std::map<std::type_index, Engine::Ref<TarnTools::UIPanel>> _panels;
 };

@@ -12,7 +12,7 @@ namespace Wyrmpath {
 // AdsRawImg, the picture its camera renders into.
 class UIShowController : public Engine::Component {
 public:
-    static UIShowController* Instance() { return instance_.get(); }
+    static UIShowController* Instance() { return instance_->get(); }
 
     Engine::Ref<SkinController> SkinShopShow;
     Engine::Ref<SkinController> AdsShow;
@@ -20,7 +20,7 @@ public:
 
     void Awake() override { instance_ = this; }
     void OnDestroy() override {
-        if (instance_.get() == this) instance_.reset();
+        if (instance_->get() == this) instance_->reset();
     }
 
     // Dresses the advert showcase in skin skinId.
@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    static inline Engine::Ref<UIShowController> instance_;
+    static inline Engine::RuntimeLocal<Engine::Ref<UIShowController>> instance_;
 };
 
 }  // namespace Wyrmpath

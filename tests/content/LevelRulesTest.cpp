@@ -1,14 +1,19 @@
 // What the level checker refuses, the walls' best path, and the finish sized to it.
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include "content/AutoPlayer.hpp"
 #include "content/LevelContent.hpp"
 #include "content/LevelRules.hpp"
 #include "content/LevelTemplates.hpp"
 #include "content/MainScene.hpp"
+#include "content/SnakeContent.hpp"
 #include "engine/io/JsonFile.hpp"
 #include "game/flow/LevelManager.hpp"
 #include "game/items/NumWallItem.hpp"
 #include "game/items/TowerItem.hpp"
+#include "game/snake/PlayerController.hpp"
 #include "support/GameFixture.hpp"
 
 using namespace Wyrmpath;
@@ -240,4 +245,40 @@ TEST(AutoPlayerStrategy, NamesRoundTripAndBadNamesAreRefused) {
         std::tie(player.strategy, player.weaveSeed) = *c.parsed;
         EXPECT_EQ(player.strategyName(), c.text);
     }
+}
+
+// The bot and the level checker foresee a wall as the snake takes it: the same length, the snake
+// starting at the game's start length, the segment cap's surplus counted.
+class WallForesightTest : public WyrmTest::GameFixture {};
+TEST_F(WallForesightTest, TheBotForeseesEveryWallAsTheSnakeTakesIt) {
+    struct Case { Op op; int num; } cases[] = {{Op::Add, 5}, {Op::Sub, 6}, {Op::Mult, 3}, {Op::Mult, 9}, {Op::Div, 2}, {Op::Div, 3}, {Op::Mult, 1}};
+    Content::RegisterSnakeContent(rt());
+    MakeDataManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(DoorNumTypeName(c.op)) + " " + std::to_string(c.num));
+        GameObject* snake = Instantiate(Resources::LoadTemplate(Content::kSnakePath));
+        auto* pc = snake->GetComponentInChildren<PlayerController>();
+        pc->Init();
+        ASSERT_EQ(pc->GetLength(), Content::kStartLength);
+        pc->ChangeLength(c.op, c.num, 1);
+        EXPECT_EQ(pc->GetLength(), Content::AutoPlayer::LengthAfter(c.op, c.num, Content::kStartLength));
+        DestroyImmediate(snake);
+    }
+}
+
+// The level generator (tools/levels/make_levels.py) checks its levels by the game's numbers.
+TEST(LevelGenerator, UsesTheGamesStartLengthOfferFinishAndTowerFloor) {
+    const std::string path = std::string(WYRM_SOURCE_DIR) + "/tools/levels/make_levels.py";
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto number = [&](const std::string& name) -> long long {
+        std::smatch m;
+        if (!std::regex_search(text, m, std::regex("\n" + name + " = (\\d+)"))) return -1;
+        return std::stoll(m[1].str());
+    };
+    EXPECT_EQ(number("START_LENGTH"), Content::kStartLength);
+    EXPECT_EQ(number("START_OFFER"), Content::kStartOffer);
+    EXPECT_EQ(number("FINISH_MAX_LENGTH"), Content::kFinishMaxLength);
+    EXPECT_EQ(number("TOWER_FLOOR"), Content::kTowerFloor);
 }

@@ -19,7 +19,6 @@ protected:
         Frames(1);
         gm->ChangeGameProcedure(EnumGameState::LoadedLevel);
     }
-    ~WindowInputTest() override { SnakeJoystick::Shared().Reset(); }
 };
 }  // namespace
 

@@ -172,7 +172,7 @@ TEST_F(JniHostTest, MessagesFromAJavaThreadAreHandledOnceEachOnTheGameThreadInOr
     EXPECT_EQ(JniHost::PendingMessages(), 3u);
     Frames(1);
     EXPECT_EQ(handled, (std::vector<Handled>{{"reward", game, "debug"}, {"fail", game, "debug"}}));
-    EXPECT_EQ(PeloraAdsManager::ChannelName, "store-7");
+    EXPECT_EQ(*PeloraAdsManager::ChannelName, "store-7");
     EXPECT_EQ(JniHost::PendingMessages(), 0u);
     Frames(3);
     EXPECT_EQ(handled.size(), 2u) << "each message is handled once";

@@ -1,6 +1,7 @@
 #pragma once
-// EngineFixture plus what the game expects around it: an in-memory settings store, a
-// data manager with small test records, and a clean event bus and game state.
+// EngineFixture plus what the game expects around it: an in-memory settings store and a data
+// manager with small test records. The game's slots, records, bus and caches belong to the
+// fixture's runtime, so every test starts from fresh ones.
 #include <memory>
 #include "content/MainScene.hpp"
 #include "content/SkinContent.hpp"
@@ -8,7 +9,6 @@
 #include "game/data/DataManager.hpp"
 #include "game/flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
-#include "toolkit/EventUtil.hpp"
 
 namespace WyrmTest {
 
@@ -43,14 +43,7 @@ inline std::shared_ptr<Wyrmpath::SkinCfgData> ContentSkins() {
 
 class GameFixture : public EngineFixture {
 protected:
-    GameFixture() {
-        TarnTools::EventUtil::Clear();
-        Wyrmpath::GameManager::GameState = Wyrmpath::EnumGameState::InitGame;
-        Wyrmpath::DataManager::PlayerData = {};
-        Wyrmpath::DataManager::PlayerStatisData = {};
-        store_ = &Engine::SettingsStore::Get(rt());
-    }
-    ~GameFixture() override { TarnTools::EventUtil::Clear(); }
+    GameFixture() { store_ = &Engine::SettingsStore::Get(rt()); }
 
     // Moves the wall clock to a UTC time given as local ISO text (the fixture's zone is UTC).
     void SetClock(const std::string& iso) {

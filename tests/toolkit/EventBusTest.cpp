@@ -2,6 +2,7 @@
 #include <any>
 #include <string>
 #include <vector>
+#include "engine/core/Runtime.hpp"
 #include "toolkit/EventSender.hpp"
 #include "toolkit/EventUtil.hpp"
 
@@ -102,7 +103,7 @@ TEST(EventSenderTest, SubscribedHandlerStaysWhileItsHandleLives) {
 }
 
 TEST(EventUtilTest, KeysAreTypeAndValuePairs) {
-    EventUtil::Clear();
+    Engine::Runtime rt;  // the bus of this runtime
     std::vector<std::string> got;
     int t1 = 0, t2 = 0;
     EventUtil::AddListener(KeysA::First, EventUtil::Handler([&](const std::any& a) {

@@ -11,12 +11,10 @@ protected:
     Prefab fx;
     GameObject* root = nullptr;
     ObjectPoolTest() {
-        GOPoolManager::Clear();
         fx = rt().resources().RegisterTemplate("Fx/Spark", [](GameObject& g) { g.transform()->SetLocalPosition({0, 5, 0}); });
         root = Make("GOPoolManager");
         root->AddComponent<GOPoolManager>();
     }
-    ~ObjectPoolTest() override { GOPoolManager::Clear(); }
 };
 }  // namespace
 

@@ -7,19 +7,15 @@
 namespace TarnTools {
 using namespace Engine;
 
-int GOPoolManager::DefaultMaxCount = 20;
-Ref<Transform> GOPoolManager::_parentTrans;
-
-std::map<std::string, std::unique_ptr<BaseObjectPool>>& GOPoolManager::m_poolDic() {
-    static std::map<std::string, std::unique_ptr<BaseObjectPool>> dic;
-    return dic;
-}
+RuntimeLocal<int> GOPoolManager::DefaultMaxCount{20};
+RuntimeLocal<Ref<Transform>> GOPoolManager::_parentTrans;
+RuntimeLocal<std::map<std::string, std::unique_ptr<BaseObjectPool>>> GOPoolManager::m_poolDic;
 
 void GOPoolManager::Awake() { _parentTrans = transform(); }
 void GOPoolManager::SetParentTrans(Transform* t) { _parentTrans = t; }
 
 BaseObjectPool* GOPoolManager::Find(const std::string& name) {
-    auto& dic = m_poolDic();
+    auto& dic = *m_poolDic;
     auto it = dic.find(name);
     return it == dic.end() ? nullptr : it->second.get();
 }
@@ -44,8 +40,8 @@ void GOPoolManager::ReleaseGO(const std::string& poolName, GameObject* go) {
 }
 
 void GOPoolManager::Clear() {
-    m_poolDic().clear();
-    if (Transform* root = _parentTrans.get()) CommTools::RemoveChild(root, false);
+    m_poolDic->clear();
+    if (Transform* root = _parentTrans->get()) CommTools::RemoveChild(root, false);
 }
 
 // ---- BaseObjectPool ----

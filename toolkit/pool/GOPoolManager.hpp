@@ -8,16 +8,18 @@
 
 namespace TarnTools {
 
-// The registry of named pools. As a scene component its only duty is to be the pool root.
+// The registry of named pools. As a scene component its only duty is to be the pool root. The
+// registry, the root and the default maximum belong to the current runtime: its pools end with it,
+// and another runtime's pools are never seen.
 class GOPoolManager : public Engine::Component {
 public:
-    static int DefaultMaxCount;
+    static Engine::RuntimeLocal<int> DefaultMaxCount;
 
     // Runs when the component is created: its transform becomes the pool root.
     void Awake() override;
 
     static void SetParentTrans(Engine::Transform* parentTrans);
-    static Engine::Transform* ParentTrans() { return _parentTrans.get(); }
+    static Engine::Transform* ParentTrans() { return _parentTrans->get(); }
 
     template <class T = BaseObjectPool>
     static T* CreatObjectPool(const std::string& poolName, const Engine::Prefab& templateObj, int num);
@@ -32,8 +34,8 @@ public:
     static BaseObjectPool* Find(const std::string& poolName);
 
 private:
-    static Engine::Ref<Engine::Transform> _parentTrans;
-    static std::map<std::string, std::unique_ptr<BaseObjectPool>>& m_poolDic();
+    static Engine::RuntimeLocal<Engine::Ref<Engine::Transform>> _parentTrans;
+    static Engine::RuntimeLocal<std::map<std::string, std::unique_ptr<BaseObjectPool>>> m_poolDic;
 };
 
 template <class T>
@@ -43,9 +45,9 @@ T* GOPoolManager::CreatObjectPool(const std::string& poolName, const Engine::Pre
         Engine::Log::Error(poolName + " 为空，实例化失败！");
         return nullptr;
     }
-    auto& dic = m_poolDic();
+    auto& dic = *m_poolDic;
     if (auto it = dic.find(poolName); it != dic.end()) return dynamic_cast<T*>(it->second.get());
-    Engine::GameObject* group = Engine::GameObject::Create(poolName, _parentTrans.get());
+    Engine::GameObject* group = Engine::GameObject::Create(poolName, _parentTrans->get());
     auto pool = std::make_unique<T>();
     T* raw = pool.get();
     dic[poolName] = std::move(pool);

@@ -7,7 +7,7 @@ namespace TarnTools {
 using namespace Engine;
 
 void CoinAnimation::Awake() {
-    if (!instance_) instance_ = this;
+    if (!instance_->get()) instance_ = this;
 }
 
 void CoinAnimation::Start() {
@@ -15,7 +15,7 @@ void CoinAnimation::Start() {
 }
 
 void CoinAnimation::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
+    if (instance_->get() == this) instance_->reset();
 }
 
 int CoinAnimation::AddPlayEvent(std::function<void()> listener) {

@@ -13,7 +13,7 @@ namespace TarnTools {
 class CoinAnimation : public Engine::Component {
 public:
     // The first CoinAnimation created.
-    static CoinAnimation* Instance() { return instance_.get(); }
+    static CoinAnimation* Instance() { return instance_->get(); }
 
     // The layer the coins fly in; shown during a shower.
     Engine::Ref<Engine::GameObject> AnimGO;
@@ -61,7 +61,7 @@ private:
     void ReturnCoin(Engine::GameObject* coin);
     void RaisePlayEvent();
 
-    static inline Engine::Ref<CoinAnimation> instance_;
+    static inline Engine::RuntimeLocal<Engine::Ref<CoinAnimation>> instance_;
     std::deque<Engine::Ref<Engine::GameObject>> _coinObjList;
     struct Listener {
         int key;

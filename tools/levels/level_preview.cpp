@@ -191,10 +191,10 @@ std::vector<Piece> ReadPieces(const LevelCfgData& level) {
         p.body = RendererBounds(*item);
         if (auto* zone = item->GetComponent<Content::DangerZone>()) {
             // The reach of the hazard (sweeps and swings included), at least a unit deep to show.
-            const float mid = p.at.z + (zone->MinZ + zone->MaxZ) * 0.5f, reach = std::max(0.5f, (zone->MaxZ - zone->MinZ) * 0.5f);
+            const float mid = p.at.z + (zone->minZ + zone->maxZ) * 0.5f, reach = std::max(0.5f, (zone->maxZ - zone->minZ) * 0.5f);
             p.kind = Piece::Hazard;
-            p.x0 = p.at.x + zone->MinX;
-            p.x1 = p.at.x + zone->MaxX;
+            p.x0 = p.at.x + zone->minX;
+            p.x1 = p.at.x + zone->maxX;
             p.z0 = mid - reach;
             p.z1 = mid + reach;
         } else if (auto* tower = item->GetComponentInChildren<TowerItem>()) {
@@ -205,7 +205,7 @@ std::vector<Piece> ReadPieces(const LevelCfgData& level) {
         }
         for (NumWallItem* wall : item->GetComponentsInChildren<NumWallItem>()) {
             Bounds b = RendererBounds(*wall->gameObject());
-            Piece::Wall w{b.min().x, b.max().x, b.min().z, b.max().z, std::string(DoorSign(wall->DoorNumType)) + std::to_string(wall->Num),
+            Piece::Wall w{b.min().x, b.max().x, b.min().z, b.max().z, std::string(DoorSign(wall->DoorNumType) ? DoorSign(wall->DoorNumType) : "?") + std::to_string(wall->Num),
                           wall->DoorNumType, false, 0, 0};
             if (auto* mover = wall->GetComponentInParent<MoveItem>()) {
                 // A sliding wall: its whole run, and the wall where it starts.

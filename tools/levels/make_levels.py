@@ -25,10 +25,11 @@ ASSETS = os.path.join(HERE, "..", "..", "assets")
 OPS = {"+": "Add", "-": "Sub", "x": "Mult", "/": "Div"}
 SIGN = {v: k for k, v in OPS.items()}
 
-# The snake's length at the start, and what the main panel's video offer can add before the run.
+# The game's rules as content/LevelRules.hpp has them (a test of the content suite compares):
+# the snake's length at the start, what the main panel's video offer can add before the run, and
+# the deepest pad the finish builds (labelled with this length; the shaft is sized to it).
 START_LENGTH = 12
 START_OFFER = 20
-# The deepest pad the finish builds (labelled with this length); the shaft is sized to it.
 FINISH_MAX_LENGTH = 600
 WORLDS = ["Meadow", "Canyon", "Frost", "Ember"]
 
@@ -52,7 +53,10 @@ class LevelError(Exception):
 
 
 def after(op, n, L):
-    return {"Add": L + n, "Sub": L - n, "Mult": L * n, "Div": L // n if n else 0}[op]
+    """The length a wall leaves, as the game works it out: division truncates toward zero."""
+    if op == "Div":
+        return 0 if n == 0 else (abs(L) // abs(n)) * (1 if (L < 0) == (n < 0) else -1)
+    return {"Add": L + n, "Sub": L - n, "Mult": L * n}[op]
 
 
 def op_name(op):

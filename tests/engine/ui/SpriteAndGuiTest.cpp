@@ -8,6 +8,7 @@ namespace {
 float Alpha(const Sprite& s, int x, int y) { return s.texture->GetPixel(x, y).a; }
 
 TEST(SpriteFactoryTest, RoundedRectIsOpaqueInsideClearAtTheCornersAndSlicedAtItsRadius) {
+    Runtime rt;  // sprites are cached by the runtime
     auto s = SpriteFactory::RoundedRect(64, 48, 16.f);
     EXPECT_EQ(s->texture->width(), 64);
     EXPECT_EQ(s->texture->height(), 48);

@@ -119,7 +119,6 @@ TEST_F(TextMesh3DTest, FaceCameraTurnsTheLabelToTheCamera) {
     Quaternion cam = Euler(30.f, 45.f, 0.f);
     TextMesh3D::SetCameraRotationSource([cam]() -> std::optional<Quaternion> { return cam; });
     Frames(1);
-    TextMesh3D::SetCameraRotationSource(nullptr);
     EXPECT_TRUE(Approximately(t->transform()->rotation(), cam, 1e-4f));
 }
 

@@ -30,7 +30,7 @@ protected:
         for (RewardPopup* p : {static_cast<RewardPopup*>(flop), static_cast<RewardPopup*>(extend),
                                static_cast<RewardPopup*>(roulette)})
             p->HidePopup();
-        DataManager::PlayerStatisData.TodayWinNum = winsToday;
+        DataManager::PlayerStatisData->TodayWinNum = winsToday;
         ads->ADPlan_ClickNextLevelBtn([this] { ++continued; });
         std::string shown;
         if (roulette->isShown()) shown += "roulette";
@@ -45,14 +45,14 @@ TEST_F(AdsPlanTest, WinsOfTheDayChooseRouletteFlopAndTheSkinOffer) {
     const char* expected[] = {"roulette", "flop", "extend", "flop", "extend"};
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(AfterWin(n), expected[n - 1]) << "win " << n;
     // The two offers were different skins, taken from the cursor in order.
-    EXPECT_EQ(DataManager::PlayerData.AdsPlanSkinIndex, 3);  // skin 2 owned, then 1 and 5 offered
+    EXPECT_EQ(DataManager::PlayerData->AdsPlanSkinIndex, 3);  // skin 2 owned, then 1 and 5 offered
     EXPECT_EQ(ads->extendSkinId(), 5);
     EXPECT_EQ(continued, 0);  // nothing goes on before the popup is left
 }
 
 TEST_F(AdsPlanTest, AnOddWinWithNoSkinLeftOpensTheFlop) {
     BuildPlan();
-    DataManager::PlayerData.SkinList = {2, 1, 5, 3, 4};
+    DataManager::PlayerData->SkinList = {2, 1, 5, 3, 4};
     EXPECT_EQ(AfterWin(3), "flop");
     EXPECT_EQ(ads->extendSkinId(), -1);
 }
@@ -70,7 +70,7 @@ TEST_F(AdsPlanTest, SkinOfferGoesOnOnceWhetherRefusedOrWatched) {
     // A completed video unlocks and selects the skin and goes on, once.
     VideoRewarded();
     EXPECT_TRUE(DataManager::IsUnlockSkinById(1));
-    EXPECT_EQ(DataManager::PlayerData.SkinId, 1);
+    EXPECT_EQ(DataManager::PlayerData->SkinId, 1);
     EXPECT_EQ(continued, 1);
     ads->ADPlan_Extend_AdsAction();
     EXPECT_EQ(continued, 1);
@@ -109,15 +109,16 @@ TEST_F(AdsPlanTest, AwardsReachThePlayerRecord) {
         {"share", [this] { ads->ADPlan_GetShareAward(); }, 1000, 0},
     };
     for (auto& c : cases) {
-        DataManager::PlayerData.Gold = 0;
-        DataManager::PlayerData.SkinList = {2};
-        DataManager::PlayerData.SkinId = 2;
+        DataManager::PlayerData->Gold = 0;
+        DataManager::PlayerData->SkinList = {2};
+        DataManager::PlayerData->SkinId = 2;
         c.award();
         EXPECT_EQ(Gold(), c.gold) << c.what;
         if (c.skin) {
-            EXPECT_EQ(DataManager::PlayerData.SkinId, c.skin) << c.what;
+            EXPECT_EQ(DataManager::PlayerData->SkinId, c.skin) << c.what;
+        } else {
+            EXPECT_EQ(DataManager::PlayerData->SkinList, std::vector<int>{2}) << c.what;
         }
-        else EXPECT_EQ(DataManager::PlayerData.SkinList, std::vector<int>{2}) << c.what;
     }
 }
 

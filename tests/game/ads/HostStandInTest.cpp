@@ -24,7 +24,6 @@ protected:
         host = NativeHostBridge::Get(rt()).hostAs<SubstituteHost>();
         host->SetVideoPolicy(VideoPolicy::Ask);
     }
-    ~HostStandInTest() override { PeloraAdsManager::ChannelName = "debug"; }
 
     HostStandIn* StandIn() {
         if (!standIn) {
@@ -236,7 +235,7 @@ TEST_F(HostStandInTest, KeysSendTheHostsMessagesByHand) {
     EXPECT_FALSE(standIn->videoShown());
 
     Key(KeyCode::C);
-    EXPECT_EQ(PeloraAdsManager::ChannelName, HostStandIn::kChannel);
+    EXPECT_EQ(*PeloraAdsManager::ChannelName, HostStandIn::kChannel);
 }
 
 TEST_F(HostStandInTest, LabelsFollowTheDeviceLanguage) {

@@ -141,9 +141,9 @@ TEST_F(NativeBridgeTest, SubstituteHostRewardReachesTheCallback) {
 
 TEST_F(NativeBridgeTest, ChannelInfoReplacesDebug) {
     PeloraAdsManager::Instance();
-    EXPECT_EQ(PeloraAdsManager::ChannelName, "debug");
+    EXPECT_EQ(*PeloraAdsManager::ChannelName, "debug");
     Send("SendChannelInfo", "shelf-7");
-    EXPECT_EQ(PeloraAdsManager::ChannelName, "shelf-7");
+    EXPECT_EQ(*PeloraAdsManager::ChannelName, "shelf-7");
     EXPECT_FALSE(PeloraAdsManager::VideoCallBackArmed());
 }
 

@@ -53,7 +53,7 @@ protected:
             pm = go.AddComponent<PlanManager>();
             pm->URL = base;
             pm->PlanAPP_ID = "app7";
-            pm->RequestTimeout = timeout;
+            pm->requestTimeout = timeout;
             pm->MoreAD.assign(15, preset);
         });
         RunUntil([pm] { return pm->planAnswered(); });

@@ -2,6 +2,7 @@
 #include "engine/core/Automation.hpp"
 #include "game/flow/EnumEvent.hpp"
 #include "support/GameFixture.hpp"
+#include "toolkit/EventUtil.hpp"
 
 using namespace Wyrmpath;
 using Engine::PlayerPrefs;
@@ -44,15 +45,15 @@ TEST_F(DataManagerTest, DayRollsOverOnlyOnAStartOnAnotherDate) {
     // Same day, later: nothing touched at load; counters go on.
     SetClock("2026-12-23T23:30:00");
     Load();
-    EXPECT_EQ(DataManager::PlayerStatisData.PlayDayNum, 1);
-    EXPECT_EQ(DataManager::PlayerStatisData.LastPlayDay, Stamp("2026-12-23T10:00:00"));
+    EXPECT_EQ(DataManager::PlayerStatisData->PlayDayNum, 1);
+    EXPECT_EQ(DataManager::PlayerStatisData->LastPlayDay, Stamp("2026-12-23T10:00:00"));
     DataManager::Statistic_PlayerWin();
-    EXPECT_EQ(DataManager::PlayerStatisData.TodayWinNum, 2);
-    EXPECT_EQ(DataManager::PlayerStatisData.LastWinDay, Stamp("2026-12-23T10:00:00"));  // second win: unchanged
+    EXPECT_EQ(DataManager::PlayerStatisData->TodayWinNum, 2);
+    EXPECT_EQ(DataManager::PlayerStatisData->LastWinDay, Stamp("2026-12-23T10:00:00"));  // second win: unchanged
     // Next day.
     SetClock("2026-12-24T09:00:00");
     Load();
-    auto& s = DataManager::PlayerStatisData;
+    auto& s = *DataManager::PlayerStatisData;
     EXPECT_EQ(s.PlayDayNum, 2);
     EXPECT_EQ(s.TodayPlayNum, 0);
     EXPECT_EQ(s.TodayWinNum, 0);
@@ -77,17 +78,17 @@ TEST_F(DataManagerTest, SkinRulesSelectOnlyOwnedSkinsAndRaiseTheEventOnChange) {
     TarnTools::EventUtil::AddListener(EnumEvent::UpdateSkin,
                                       TarnTools::EventUtil::Handler([&](const std::any&) { ++events; }, &tag, &tag));
     dm->SelectedBodySkin(3);  // not owned: ignored
-    EXPECT_EQ(DataManager::PlayerData.SkinId, 2);
+    EXPECT_EQ(DataManager::PlayerData->SkinId, 2);
     EXPECT_FALSE(PlayerPrefs::HasKey("Wyrmpath_PlayerData"));
     dm->UnLockBodySkin(2);  // the selected one: saved, no event
     EXPECT_TRUE(PlayerPrefs::HasKey("Wyrmpath_PlayerData"));
     EXPECT_EQ(events, 0);
     dm->UnLockBodySkin(3);
-    EXPECT_EQ(DataManager::PlayerData.SkinList, (std::vector<int>{2, 3}));
-    EXPECT_EQ(DataManager::PlayerData.SkinId, 3);
+    EXPECT_EQ(DataManager::PlayerData->SkinList, (std::vector<int>{2, 3}));
+    EXPECT_EQ(DataManager::PlayerData->SkinId, 3);
     EXPECT_EQ(events, 1);
     dm->UnLockBodySkin(3);  // owned and selected: still one entry, no event
-    EXPECT_EQ(DataManager::PlayerData.SkinList.size(), 2u);
+    EXPECT_EQ(DataManager::PlayerData->SkinList.size(), 2u);
     EXPECT_EQ(events, 1);
     EXPECT_EQ(dm->GetSkinCfg(99), nullptr);
     EXPECT_EQ(dm->GetSkinCfg(4)->Quality, 2);
@@ -98,21 +99,21 @@ TEST_F(DataManagerTest, SkinRulesSelectOnlyOwnedSkinsAndRaiseTheEventOnChange) {
     }
     EXPECT_EQ(dm->GetNoHaveSkinIdByQuality(1), -1);  // 3 owned
     dm->Deubg_ClearDiscSkin();
-    EXPECT_EQ(DataManager::PlayerData.SkinList, (std::vector<int>{1}));  // the literal 1
-    EXPECT_EQ(DataManager::PlayerData.SkinId, 1);
+    EXPECT_EQ(DataManager::PlayerData->SkinList, (std::vector<int>{1}));  // the literal 1
+    EXPECT_EQ(DataManager::PlayerData->SkinId, 1);
 }
 
 TEST_F(DataManagerTest, AdsPlanSkinCursorOnlyGrowsAndPassesOwnedSkins) {
     Load();
     dm->UnLockBodySkin(1);  // skins in order: 2 (owned), 1 (owned), 5, 3, 4
     EXPECT_EQ(DataManager::GetAdsPlanSkinConfig(), 5);
-    EXPECT_EQ(DataManager::PlayerData.AdsPlanSkinIndex, 3);
+    EXPECT_EQ(DataManager::PlayerData->AdsPlanSkinIndex, 3);
     EXPECT_EQ(DataManager::GetAdsPlanSkinConfig(), 3);  // offered, not granted
     EXPECT_EQ(DataManager::GetAdsPlanSkinConfig(), 4);
     EXPECT_EQ(DataManager::GetAdsPlanSkinConfig(), -1);
-    EXPECT_EQ(DataManager::PlayerData.AdsPlanSkinIndex, 5);
+    EXPECT_EQ(DataManager::PlayerData->AdsPlanSkinIndex, 5);
     EXPECT_EQ(DataManager::GetAdsPlanSkinConfig(), -1);
-    EXPECT_EQ(DataManager::PlayerData.AdsPlanSkinIndex, 5);
+    EXPECT_EQ(DataManager::PlayerData->AdsPlanSkinIndex, 5);
     EXPECT_NE(PlayerPrefs::GetString("Wyrmpath_PlayerData").find("\"AdsPlanSkinIndex\":5"), std::string::npos);
 }
 
@@ -144,12 +145,12 @@ TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
         PlayerPrefs::SetString("Wyrmpath_PlayerData", c.stored);
         Load();
         SCOPED_TRACE(c.stored.substr(0, 60));
-        EXPECT_EQ(DataManager::PlayerData.SkinId, c.skinId);
-        EXPECT_EQ(DataManager::PlayerData.SkinList, c.skins);
+        EXPECT_EQ(DataManager::PlayerData->SkinId, c.skinId);
+        EXPECT_EQ(DataManager::PlayerData->SkinList, c.skins);
         EXPECT_EQ(PlayerPrefs::HasKey("Wyrmpath_PlayerData.damaged"), c.damaged);
         if (c.damaged) {
             EXPECT_EQ(PlayerPrefs::GetString("Wyrmpath_PlayerData.damaged"), c.stored);
-            EXPECT_EQ(DataManager::PlayerData.Gold, 0);
+            EXPECT_EQ(DataManager::PlayerData->Gold, 0);
         }
         // Loading repairs in memory only.
         EXPECT_EQ(PlayerPrefs::GetString("Wyrmpath_PlayerData"), c.stored);
@@ -174,7 +175,7 @@ TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
     EXPECT_EQ(PlayerPrefs::GetString("PlayerStatisData.damaged"), "[");
     EXPECT_EQ(PlayerPrefs::GetString("PlayerStatisData.damaged-2"), "{");
     EXPECT_FALSE(PlayerPrefs::HasKey("PlayerStatisData.damaged-3"));
-    EXPECT_EQ(DataManager::PlayerStatisData.PlayDayNum, 1);
+    EXPECT_EQ(DataManager::PlayerStatisData->PlayDayNum, 1);
 }
 
 TEST_F(DataManagerTest, LevelAndSwitchesAreSaved) {
@@ -184,7 +185,7 @@ TEST_F(DataManagerTest, LevelAndSwitchesAreSaved) {
                                       TarnTools::EventUtil::Handler([&](const std::any&) { ++events; }, &tag, &tag));
     dm->NextLevel();
     dm->NextLevel();
-    EXPECT_EQ(DataManager::PlayerData.Level, 2);
+    EXPECT_EQ(DataManager::PlayerData->Level, 2);
     EXPECT_EQ(events, 2);
     dm->OpenOrCloseVibration(false);
     dm->OpenOrCloseAudio(false);
@@ -240,8 +241,8 @@ TEST_F(DataManagerTest, FieldsOutOfRangeAreMendedWithOneLineAndCountersSaturate)
         dm->NextLevel();
         dm->UpdateSkinStep();
         DataManager::GetAdsPlanSkinConfig();
-        const auto& p = DataManager::PlayerData;
-        const auto& s = DataManager::PlayerStatisData;
+        const auto& p = *DataManager::PlayerData;
+        const auto& s = *DataManager::PlayerStatisData;
         EXPECT_EQ(p.Gold, c.gold == INT32_MAX ? INT32_MAX : c.gold + 100);
         EXPECT_EQ(p.Level, std::min(c.level + 1, PlayerDataEntity::kMaxLevel));
         EXPECT_GE(p.SkinStep, 1);
@@ -260,9 +261,9 @@ TEST_F(DataManagerTest, FieldsOutOfRangeAreMendedWithOneLineAndCountersSaturate)
     }
     // A level set from outside the range (the debug panel) is held at its ends.
     dm->UpdateLevel(-3);
-    EXPECT_EQ(DataManager::PlayerData.Level, 0);
+    EXPECT_EQ(DataManager::PlayerData->Level, 0);
     dm->UpdateLevel(INT32_MAX);
-    EXPECT_EQ(DataManager::PlayerData.Level, PlayerDataEntity::kMaxLevel);
+    EXPECT_EQ(DataManager::PlayerData->Level, PlayerDataEntity::kMaxLevel);
 }
 
 TEST_F(DataManagerTest, ARecordOfAnotherKindOrTooLongIsKeptAsideWithALine) {
@@ -284,7 +285,7 @@ TEST_F(DataManagerTest, ARecordOfAnotherKindOrTooLongIsKeptAsideWithALine) {
         Load();
         EXPECT_TRUE(log_.Contains("Stored record Wyrmpath_PlayerData cannot be read; kept as Wyrmpath_PlayerData.damaged"));
         EXPECT_EQ(PlayerPrefs::GetString("Wyrmpath_PlayerData.damaged"), c.kept);
-        EXPECT_EQ(DataManager::PlayerData.Gold, 0);
+        EXPECT_EQ(DataManager::PlayerData->Gold, 0);
     }
 }
 

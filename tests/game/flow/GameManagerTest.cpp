@@ -27,7 +27,7 @@ TEST_F(GameManagerTest, InstanceCreatesOneNamedObjectAndLoadsTheRecords) {
     EXPECT_EQ(GameManager::Instance(), gm);
     EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(GameManager::GameState, EnumGameState::InitGame);
-    EXPECT_EQ(DataManager::PlayerStatisData.PlayDayNum, 1);
+    EXPECT_EQ(DataManager::PlayerStatisData->PlayDayNum, 1);
     Frames(1);  // Start: the first level begins to load
     EXPECT_EQ(GameManager::GameState, EnumGameState::InitLevel);
 }
@@ -35,12 +35,12 @@ TEST_F(GameManagerTest, InstanceCreatesOneNamedObjectAndLoadsTheRecords) {
 TEST_F(GameManagerTest, IgnoredRequestsChangeNothing) {
     Frames(1);
     gm->ChangeGameProcedure(EnumGameState::Win);
-    EXPECT_EQ(DataManager::PlayerStatisData.TodayWinNum, 1);
+    EXPECT_EQ(DataManager::PlayerStatisData->TodayWinNum, 1);
     gm->ChangeGameProcedure(EnumGameState::InitGame);  // never a target, not even from Win
     EXPECT_EQ(GameManager::GameState, EnumGameState::Win);
     gm->ChangeGameProcedure(EnumGameState::Win);  // repeated: no second count, no second panel
     Seconds(1.5);
-    EXPECT_EQ(DataManager::PlayerStatisData.TodayWinNum, 1);
+    EXPECT_EQ(DataManager::PlayerStatisData->TodayWinNum, 1);
     EXPECT_EQ(gm->showPanelCount(), 1);
 }
 
@@ -62,8 +62,8 @@ TEST_F(GameManagerTest, PlayingCountsAGameEachTimeItIsEntered) {
     gm->StartGame();
     gm->GameFail();
     gm->StartGame();
-    EXPECT_EQ(DataManager::PlayerStatisData.TodayPlayNum, 2);
-    EXPECT_EQ(DataManager::PlayerStatisData.TotalPlayNum, 2);
+    EXPECT_EQ(DataManager::PlayerStatisData->TodayPlayNum, 2);
+    EXPECT_EQ(DataManager::PlayerStatisData->TotalPlayNum, 2);
 }
 
 TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {

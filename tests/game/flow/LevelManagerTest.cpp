@@ -117,7 +117,7 @@ TEST_F(LevelManagerTest, ReloadBuildsAfreshWithTheSameFinishArea) {
 
     for (int level : {0, 1}) {
         SCOPED_TRACE(level);
-        DataManager::PlayerData.Level = level;
+        DataManager::PlayerData->Level = level;
         GameManager::Instance()->ChangeGameProcedure(EnumGameState::InitLevel);
         Seconds(3);
         ASSERT_EQ(GameManager::GameState, EnumGameState::LoadedLevel);
@@ -156,7 +156,7 @@ TEST_F(LevelManagerTest, TheRootTemplatesDressersDressEachBuildBeforeItsPieces) 
     RecordingDresser::calls.clear();
     rt().resources().RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<RecordingDresser>(); });
     Seconds(3);
-    DataManager::PlayerData.Level = 1;
+    DataManager::PlayerData->Level = 1;
     GameManager::Instance()->ChangeGameProcedure(EnumGameState::InitLevel);
     Seconds(3);
     ASSERT_EQ(GameManager::GameState, EnumGameState::LoadedLevel);

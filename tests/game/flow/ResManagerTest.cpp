@@ -13,7 +13,6 @@ class ResManagerTest : public WyrmTest::EngineFixture {
 protected:
     ResManager* rm = nullptr;
     ResManagerTest() {
-        GOPoolManager::Clear();
         Make("GOPoolManager")->AddComponent<GOPoolManager>();
         Content::RegisterEffectContent(rt());
         GameObject* go = Make("ResManager");
@@ -25,7 +24,6 @@ protected:
         go->SetActive(true);
         rm->InitGOPool();
     }
-    ~ResManagerTest() override { GOPoolManager::Clear(); }
     // The effect objects currently shown, by pool.
     std::vector<GameObject*> Shown(EnumEffect e) {
         std::vector<GameObject*> out;

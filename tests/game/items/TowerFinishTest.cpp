@@ -82,7 +82,7 @@ TEST_F(TowerFinishTest, FinishTypeFollowsThePlayerLevel) {
     auto* fa = area->GetComponent<FinishArea>();
     const std::pair<int, FinishType> cases[] = {{0, FinishType::Down}, {1, FinishType::Tower}, {2, FinishType::Down}, {21, FinishType::Tower}};
     for (auto [level, type] : cases) {
-        DataManager::PlayerData.Level = level;
+        DataManager::PlayerData->Level = level;
         fa->UpdateFinish();
         EXPECT_EQ(fa->FinishType, type) << level;
         EXPECT_EQ(fa->DownGO->activeSelf(), type == FinishType::Down);

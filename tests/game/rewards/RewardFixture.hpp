@@ -67,7 +67,7 @@ protected:
     }
     static bool Shown(const Engine::Ref<Engine::Button>& b) { return b && b->gameObject()->activeInHierarchy(); }
     void VideoRewarded() { Wyrmpath::PeloraAdsManager::Instance()->VideoRewardCallBack(""); }
-    int Gold() const { return Wyrmpath::DataManager::PlayerData.Gold; }
+    int Gold() const { return Wyrmpath::DataManager::PlayerData->Gold; }
 };
 
 }  // namespace WyrmTest

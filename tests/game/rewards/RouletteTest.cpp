@@ -122,7 +122,7 @@ TEST_F(RouletteTest, SkinPrizesPayAtOnceAndCoinsAfterTheBurst) {
     plan->CustomLuck = {2, 3};
     EXPECT_EQ(Spin(), 2);
     EXPECT_TRUE(Wyrmpath::DataManager::IsUnlockSkinById(13));
-    EXPECT_EQ(Wyrmpath::DataManager::PlayerData.SkinId, 13);
+    EXPECT_EQ(Wyrmpath::DataManager::PlayerData->SkinId, 13);
     EXPECT_EQ(Gold(), 7);
 }
 

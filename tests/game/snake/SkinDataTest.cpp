@@ -60,7 +60,7 @@ TEST_F(SkinDataTest, ASkinDefinedOnlyByDataIsWornWithItsPicture) {
     cfg.SpriteItem = Content::SkinIconPath(77);
     configs->SkinCfgs = {cfg};
     MakeDataManager(configs);
-    DataManager::PlayerData.SkinId = 77;
+    DataManager::PlayerData->SkinId = 77;
 
     auto mat = Resources::Load<Material>(Content::SkinBodyMatPath(77));
     ASSERT_TRUE(mat && mat->mainTexture);

@@ -24,10 +24,8 @@ protected:
         Engine::GameObject* snake = Engine::Instantiate(Engine::Resources::LoadTemplate(Wyrmpath::Content::kSnakePath));
         pc = snake->GetComponentInChildren<Wyrmpath::PlayerController>();
         pc->SegmentCount = segments;
-        Wyrmpath::SnakeJoystick::Shared().Reset();
         pc->Init();
     }
-    ~SnakeFixture() override { Wyrmpath::SnakeJoystick::Shared().Reset(); }
 
     Engine::Vector3 Seg(int i) const { return pc->wayPoints().at(static_cast<size_t>(i)).Trans->position(); }
     Engine::Vector3 Head() const { return pc->transform()->position(); }

@@ -44,6 +44,9 @@ TEST_P(SnakeLengthTable, ChangeLengthFollowsTheTable) {
     EXPECT_EQ(GameManager::GameState == EnumGameState::Fail, c.fails);
     EXPECT_EQ(pc->NumWallRandomId(), 7);
     EXPECT_EQ(pc->Spline->nodeCount(), c.wantSegments);
+    // The drawn spline follows the segments too, at once, not a frame later from the other one.
+    ASSERT_TRUE(pc->drawSpline);
+    EXPECT_EQ(pc->drawSpline->nodeCount(), c.wantSegments);
     // Records and segment objects stay one to one, named after their index.
     for (int i = 0; i < pc->segmentCount(); ++i) EXPECT_EQ(pc->wayPoints()[i].Trans->gameObject()->name(), "ChildNode" + std::to_string(i));
 }
@@ -86,10 +89,6 @@ TEST_F(SnakeLengthTest, CutSnakeBodyKeepsThePiecesBeforeTheHit) {
 }
 
 TEST_F(SnakeLengthTest, FailingCutPlaysTheSmokeAtTheHead) {
-    struct PoolsCleared {
-        ~PoolsCleared() { TarnTools::GOPoolManager::Clear(); }
-    } poolsCleared;
-    TarnTools::GOPoolManager::Clear();
     Content::RegisterEffectContent(rt());
     Make("GOPoolManager")->AddComponent<TarnTools::GOPoolManager>();
     Content::SpawnWired("ResManager", [](GameObject& go) {

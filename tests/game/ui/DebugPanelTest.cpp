@@ -34,15 +34,15 @@ TEST_F(DebugPanelTest, JumpLoadsTheTypedLevelAndIgnoresAnythingButAPositiveWhole
     input->contentType = InputField::ContentType::Standard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        DataManager::PlayerData.Level = 3;
+        DataManager::PlayerData->Level = 3;
         GameManager::GameState = EnumGameState::LoadedLevel;
         input->SetText(c.text);
         ui->GetUI<DebugPanel>()->BtnEvent_JumpLevel();
         if (c.level < 0) {
-            EXPECT_EQ(DataManager::PlayerData.Level, 3);
+            EXPECT_EQ(DataManager::PlayerData->Level, 3);
             EXPECT_EQ(GameManager::GameState, EnumGameState::LoadedLevel);
         } else {
-            EXPECT_EQ(DataManager::PlayerData.Level, c.level);
+            EXPECT_EQ(DataManager::PlayerData->Level, c.level);
             EXPECT_EQ(GameManager::GameState, EnumGameState::InitLevel);
         }
     }
@@ -53,11 +53,11 @@ TEST_F(DebugPanelTest, CoinsAndClearingTheStore) {
     Frames(1);
     Tap("Canvas/DebugPanel/BtnEvent_OpenOrClosePanel");
     Tap("Canvas/DebugPanel/PanelGO/BtnEvent_GetMoney");
-    EXPECT_EQ(DataManager::PlayerData.Gold, 10000);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 10000);
     EXPECT_TRUE(store_->HasKey("Wyrmpath_PlayerData"));
     Tap("Canvas/DebugPanel/PanelGO/BtnEvent_ClearData");
     EXPECT_FALSE(store_->HasKey("Wyrmpath_PlayerData"));
-    EXPECT_EQ(DataManager::PlayerData.Gold, 10000) << "the record in memory stays";
+    EXPECT_EQ(DataManager::PlayerData->Gold, 10000) << "the record in memory stays";
     DataManager::Instance()->UpdateGold(1);
     EXPECT_TRUE(store_->HasKey("Wyrmpath_PlayerData")) << "and is written at its next change";
 }

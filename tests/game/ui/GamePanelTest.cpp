@@ -18,7 +18,6 @@ protected:
         Frames(1);  // the game manager's first frame: InitLevel (no level manager here)
         gp = ui->GetUI<GamePanel>();
     }
-    ~GamePanelTest() override { SnakeJoystick::Shared().Reset(); }
     GamePanel* gp = nullptr;
 };
 }  // namespace
@@ -26,7 +25,7 @@ protected:
 TEST_F(GamePanelTest, EveryStateChangeOpensThePanelAndOnlyPlayingShowsTheLength) {
     ASSERT_TRUE(gp->IsOpened());
     EXPECT_FALSE(gp->GamePlayingGO->activeSelf());
-    DataManager::PlayerData.Level = 4;
+    DataManager::PlayerData->Level = 4;
     ui->OpenUI<MainPanel>();
     gm->ChangeGameProcedure(EnumGameState::LoadedLevel);
     EXPECT_EQ(gp->LevelText->text, "5");

@@ -35,7 +35,7 @@ TEST_F(MainPanelTest, LadderShowsTheGroupOfFiveAndTheOfferByLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        DataManager::PlayerData.Level = c.level;
+        DataManager::PlayerData->Level = c.level;
         ui->OpenUI<MainPanel>();
         for (size_t i = 0; i < 5; ++i) {
             Image* node = mp->LevelNodeImages[i].get();
@@ -81,7 +81,7 @@ TEST_F(MainPanelTest, TheOfferedSegmentsGoToTheSnakeOnlyAfterTheVideo) {
     pc->SegmentCount = 12;
     pc->Init();
     Content::SpawnWired("LevelManager", [&](GameObject& go) { go.AddComponent<LevelManager>()->PlayerController = pc; });
-    DataManager::PlayerData.Level = 8;
+    DataManager::PlayerData->Level = 8;
     MainPanel* mp = ui->OpenUI<MainPanel>();
     ASSERT_EQ(mp->AddNodeText->text, "20");
 

@@ -52,8 +52,8 @@ TEST_F(ResultPanelTest, AWinPaysTheSnakesLengthOnceAndThreeTimesAfterTheVideo) {
         {Press::Plain, Press::Plain, 12}, {Press::Video, Press::Plain, 36}, {Press::Plain, Press::Video, 12}, {Press::Video, Press::Video, 36}};
     for (auto c : cases) {
         SCOPED_TRACE(int(c.first) * 2 + int(c.second));
-        DataManager::PlayerData.Gold = 0;
-        DataManager::PlayerData.Level = 0;
+        DataManager::PlayerData->Gold = 0;
+        DataManager::PlayerData->Level = 0;
         ResultPanel* result = Show(EnumGameState::Win);
         EXPECT_EQ(result->NormalMoneyText->text, "12");
         EXPECT_EQ(result->AdsMoneyText->text, "36");
@@ -66,8 +66,8 @@ TEST_F(ResultPanelTest, AWinPaysTheSnakesLengthOnceAndThreeTimesAfterTheVideo) {
             }
         }
         Seconds(1.2);
-        EXPECT_EQ(DataManager::PlayerData.Gold, c.gold);
-        EXPECT_EQ(DataManager::PlayerData.Level, 1);
+        EXPECT_EQ(DataManager::PlayerData->Gold, c.gold);
+        EXPECT_EQ(DataManager::PlayerData->Level, 1);
         EXPECT_FALSE(result->IsOpened());
     }
 }
@@ -77,8 +77,8 @@ TEST_F(ResultPanelTest, AnUnfinishedVideoPaysNothingAndKeepsThePanel) {
     result->BtnEvent_AdsNextLevel();
     Host("VideoRewardFail");
     Seconds(1.2);
-    EXPECT_EQ(DataManager::PlayerData.Gold, 0);
-    EXPECT_EQ(DataManager::PlayerData.Level, 0);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 0);
+    EXPECT_EQ(DataManager::PlayerData->Level, 0);
     EXPECT_TRUE(result->IsOpened());
     EXPECT_EQ(result->AdsMoneyText->text, "36");
 }
@@ -91,14 +91,14 @@ TEST_F(ResultPanelTest, TheCoinsFlyWhileThePayoutRuns) {
     result->BtnEvent_NextLevel();
     Frames(2);
     EXPECT_TRUE(coins->AnimGO->activeSelf());
-    EXPECT_EQ(DataManager::PlayerData.Gold, 0);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 0);
     Seconds(0.5);
-    EXPECT_EQ(DataManager::PlayerData.Gold, 12);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 12);
 }
 
 TEST_F(ResultPanelTest, AVideoRevivesTheSnakeInTheSameLevelWithAtLeastFiveSegments) {
     QuietGameManager(EnumGameState::Playing);
-    DataManager::PlayerData.Level = 3;
+    DataManager::PlayerData->Level = 3;
     pc->ChangeLength(EnumDoorNumType::Sub, 20, 0);
     ASSERT_EQ(GameManager::GameState, EnumGameState::Fail);
     ResultPanel* result = manager->OpenUI<ResultPanel>();
@@ -115,16 +115,16 @@ TEST_F(ResultPanelTest, AVideoRevivesTheSnakeInTheSameLevelWithAtLeastFiveSegmen
     EXPECT_EQ(GameManager::GameState, EnumGameState::Playing);
     EXPECT_FALSE(result->IsOpened());
     EXPECT_GE(pc->segmentCount(), 5);
-    EXPECT_EQ(DataManager::PlayerData.Level, 3);
+    EXPECT_EQ(DataManager::PlayerData->Level, 3);
 }
 
 TEST_F(ResultPanelTest, ALossBackToMainKeepsTheLevel) {
     ResultPanel* result = Show(EnumGameState::Fail);
-    DataManager::PlayerData.Level = 3;
+    DataManager::PlayerData->Level = 3;
     EXPECT_FALSE(result->WinPanelGO->activeSelf());
     EXPECT_TRUE(result->FailPanelGO->activeSelf());
     result->BtnEvent_BackMain();
-    EXPECT_EQ(DataManager::PlayerData.Level, 3);
+    EXPECT_EQ(DataManager::PlayerData->Level, 3);
     EXPECT_FALSE(result->IsOpened());
     EXPECT_EQ(GameManager::GameState, EnumGameState::InitLevel);
 }

@@ -38,8 +38,8 @@ TEST_F(SettingPanelTest, OpenPausesTheGameAndAnyCloseResumes) {
 
 TEST_F(SettingPanelTest, FirstShowingTakesTheStoredSwitchesThroughTheHandlers) {
     Build(false, true);
-    DataManager::PlayerData.IsAudio = false;
-    DataManager::PlayerData.IsVibration = true;
+    DataManager::PlayerData->IsAudio = false;
+    DataManager::PlayerData->IsVibration = true;
     SettingPanel* sp = ui->OpenUI<SettingPanel>();
     Frames(1);
     EXPECT_FALSE(sp->AudioToggle->isOn());
@@ -49,24 +49,24 @@ TEST_F(SettingPanelTest, FirstShowingTakesTheStoredSwitchesThroughTheHandlers) {
 
 TEST_F(SettingPanelTest, SoundOffMutesBeforeItsClickAndSoundOnUnmutesBeforeIt) {
     Build(false, true);
-    DataManager::PlayerData.IsAudio = true;
-    DataManager::PlayerData.IsVibration = true;
+    DataManager::PlayerData->IsAudio = true;
+    DataManager::PlayerData->IsVibration = true;
     SettingPanel* sp = ui->OpenUI<SettingPanel>();
     Frames(1);
     ASSERT_TRUE(sp->AudioToggle->isOn());
 
     Tap("Canvas/SettingPanel/Card/AudioToggleRow/AudioToggle");
-    EXPECT_FALSE(DataManager::PlayerData.IsAudio);
+    EXPECT_FALSE(DataManager::PlayerData->IsAudio);
     ASSERT_NE(LastClick(), nullptr);
     EXPECT_TRUE(LastClick()->mute) << "switching sound off clicks silently";
 
     Tap("Canvas/SettingPanel/Card/AudioToggleRow/AudioToggle");
-    EXPECT_TRUE(DataManager::PlayerData.IsAudio);
+    EXPECT_TRUE(DataManager::PlayerData->IsAudio);
     EXPECT_FALSE(LastClick()->mute);
 
     Seconds(0.0);
     Tap("Canvas/SettingPanel/Card/VibrationToggleRow/VibrationToggle");
-    EXPECT_FALSE(DataManager::PlayerData.IsVibration);
+    EXPECT_FALSE(DataManager::PlayerData->IsVibration);
     ASSERT_NE(LastClick(), nullptr) << "the vibration switch always clicks";
     EXPECT_NE(store_->GetString("Wyrmpath_PlayerData").find("\"IsVibration\":false"), std::string::npos);
 }

@@ -37,8 +37,8 @@ protected:
 TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingAndWearsTheSkin) {
     dm->UpdateGold(300);
     shop->BtnEvent_BuySkinByMoney();
-    EXPECT_EQ(DataManager::PlayerData.Gold, 0);
-    EXPECT_EQ(DataManager::PlayerData.SkinId, 1);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 0);
+    EXPECT_EQ(DataManager::PlayerData->SkinId, 1);
     EXPECT_TRUE(DataManager::IsUnlockSkinById(1));
     for (SkinShopUIItem* tile : shop->Tiles(0)) {
         if (tile->skinCfg()->ID != 1) continue;
@@ -52,17 +52,17 @@ TEST_F(ShopTest, OneCoinShortShowsTheHintAndDrawsNothing) {
     shop->BtnEvent_ShowPanel(1);
     dm->UpdateGold(399);
     shop->BtnEvent_BuySkinByMoney();
-    EXPECT_EQ(DataManager::PlayerData.Gold, 399);
-    EXPECT_EQ(DataManager::PlayerData.SkinList.size(), 1u);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 399);
+    EXPECT_EQ(DataManager::PlayerData->SkinList.size(), 1u);
 }
 
 TEST_F(ShopTest, NoUnownedSkinLeftChargesNothing) {
     shop->BtnEvent_ShowPanel(2);
     dm->UpdateGold(1000);
     shop->BtnEvent_BuySkinByMoney();
-    EXPECT_EQ(DataManager::PlayerData.Gold, 500);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 500);
     shop->BtnEvent_BuySkinByMoney();
-    EXPECT_EQ(DataManager::PlayerData.Gold, 500);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 500);
 }
 
 TEST_F(ShopTest, LockedTileCannotBeSelected) {
@@ -93,7 +93,7 @@ TEST_F(ShopTest, TheSelectionFrameFollowsTheSkinWornSinceTheLastOpening) {
         SCOPED_TRACE(c.how);
         manager->CloseUI<ShopPanel>();
         c.change(*dm);
-        ASSERT_EQ(DataManager::PlayerData.SkinId, c.worn);
+        ASSERT_EQ(DataManager::PlayerData->SkinId, c.worn);
         manager->OpenUI<ShopPanel>();
         for (int tab : {0, 1}) {
             shop->BtnEvent_ShowPanel(tab);
@@ -122,6 +122,6 @@ TEST_F(ShopTest, WinWithoutASnakePaysNothingButAdvances) {
     result->BtnEvent_NextLevel();
     result->BtnEvent_NextLevel();
     Seconds(1.2);
-    EXPECT_EQ(DataManager::PlayerData.Gold, 0);
-    EXPECT_EQ(DataManager::PlayerData.Level, 1);
+    EXPECT_EQ(DataManager::PlayerData->Gold, 0);
+    EXPECT_EQ(DataManager::PlayerData->Level, 1);
 }
