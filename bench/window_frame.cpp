@@ -8,13 +8,27 @@
 //     xvfb-run -a -s "-screen 0 540x960x24" build/bench/bench_window_frame
 //
 // Arguments: MSAA samples (0: none) and the shadow map's size.
+//
+// Times on a shared machine wander; for instruction counts (the driver's threads and compiled
+// shaders included), WYRM_BENCH_FRAMES=N times N frames of the defaults only, and under
+// `valgrind --tool=callgrind --instr-atstart=no` only those frames are counted:
+//
+//   WYRM_BENCH_FRAMES=20 LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 540x960x24"
+//     valgrind --tool=callgrind --instr-atstart=no build/bench/bench_window_frame
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 #include "content/AutoPlayer.hpp"
 #include "content/MainScene.hpp"
 #include "content/RewardContent.hpp"
@@ -88,6 +102,7 @@ void BM_WindowFrame(benchmark::State& state) {
         return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
     };
     const double cpuStart = cpuSeconds();
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
@@ -97,6 +112,7 @@ void BM_WindowFrame(benchmark::State& state) {
         draws += render->stats().drawCalls;
         playing += GameManager::GameState == EnumGameState::Playing;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     const double cpuPerFrame = (cpuSeconds() - cpuStart) / double(std::max<size_t>(1, ms.size()));
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
@@ -111,14 +127,16 @@ void BM_WindowFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WindowFrame)
-    ->ArgNames({"msaa", "shadowmap"})
-    ->Args({0, 1024})  // the defaults
-    ->Args({2, 1024})
-    ->Args({4, 1024})
-    ->Args({0, 2048})
-    ->Iterations(kTimed)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const char* fixed = std::getenv("WYRM_BENCH_FRAMES");
+    const int frames = fixed ? std::atoi(fixed) : 0;
+    auto* b = benchmark::RegisterBenchmark("BM_WindowFrame", BM_WindowFrame)->ArgNames({"msaa", "shadowmap"});
+    b->Args({0, 1024});  // the defaults
+    if (frames <= 0) b->Args({2, 1024})->Args({4, 1024})->Args({0, 2048});
+    b->Iterations(frames > 0 ? frames : kTimed)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -77,25 +77,68 @@ void GlPasses::BindInstances(GLuint vao, uint32_t first) {
 }
 
 template <class Program>
-void GlPasses::SetBend(const Program& p, const DrawItem* item, int& lastCount) {
-    const CurveDeformation* bend = item ? item->bend.get() : nullptr;
-    const int count = bend ? int(bend->frames.size()) : 0;
-    const int curves = item && item->curves ? 1 : 0;
-    // uCurves and uBendCount are set together; -2 marks a curves draw.
-    const int state = curves ? -2 : count;
-    if (state != lastCount) {
-        glUniform1i(p.bendCount, count);
-        glUniform1i(p.curves, curves);
-        lastCount = state;
-    }
-    if (curves) {
-        glUniform4f(p.bendShape, 0.f, item->sourceMinX, item->sourceLength, 1.f);
+void GlPasses::SetBend(const Program& p, const DrawItem& item) {
+    if (item.curves) {
+        glUniform4f(p.bendShape, 0.f, item.sourceMinX, item.sourceLength, 1.f);
         return;
     }
-    if (!count) return;
+    const CurveDeformation* bend = item.bend.get();
+    if (!bend || bend->frames.empty()) return;
+    glUniform1i(p.bendCount, GLint(bend->frames.size()));
     glUniform4f(p.bendShape, bend->length, bend->sourceMinX, bend->sourceLength, bend->stretch ? 1.f : 0.f);
     static_assert(sizeof(CurveFrame) == 4 * sizeof(Vector3), "frames upload as four vec3 each");
-    glUniform3fv(p.bend, GLsizei(4 * count), &bend->frames[0].location.x);
+    glUniform3fv(p.bend, GLsizei(4 * bend->frames.size()), &bend->frames[0].location.x);
+}
+
+namespace {
+uint32_t BendFeatures(const DrawItem* item) {
+    if (!item) return 0;
+    if (item->curves) return kMeshCurves;
+    return item->bend && !item->bend->frames.empty() ? uint32_t(kMeshFrames) : 0u;
+}
+}  // namespace
+
+uint32_t GlPasses::FeaturesOf(const Material& m, bool lit, const DrawItem* item) const {
+    uint32_t f = passFeatures_ | BendFeatures(item);
+    if (lit) f |= kMeshLit;
+    else f &= ~uint32_t(kMeshShadowed);
+    switch (GlResources::CoverageMode(m.coverageTexture, m.mainTexture)) {
+        case 2: return f | kMeshDistanceField;
+        case 1: return f | kMeshCoverage;
+        default: return m.mainTexture ? f | kMeshTextured : f;
+    }
+}
+
+const MeshProgram* GlPasses::UseMesh(uint32_t features) {
+    MeshProgram* mp = programs_.mesh(features);
+    if (!mp) return nullptr;
+    MeshProgram& p = *mp;
+    if (current_ != p.id) {
+        glUseProgram(p.id);
+        current_ = p.id;
+    }
+    if (p.pass == passSerial_) return &p;
+    p.pass = passSerial_;
+    const CameraPass& pass = *pass_;
+    const RenderSettings& s = frame_->settings;
+    Matrix4x4 viewProj = pass.projection * pass.view;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.cameraPos, 1, &pass.position.x);
+    glUniform3fv(p.lightDir, 1, &frame_->light.towardsLight.x);
+    glUniform3f(p.lightColor, frame_->light.color.r, frame_->light.color.g, frame_->light.color.b);
+    glUniform3f(p.ambientSky, s.ambientSkyColor.r, s.ambientSkyColor.g, s.ambientSkyColor.b);
+    glUniform3f(p.ambientGround, s.ambientGroundColor.r, s.ambientGroundColor.g, s.ambientGroundColor.b);
+    glUniform3f(p.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    glUniform2f(p.fog, s.fogStartDistance, s.fogEndDistance);
+    glUniform1i(p.tex, 0);
+    glUniform1i(p.shadowMap, 1);
+    if (features & kMeshShadowed) {
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+        const float texel = 1.f / float(shadowSize_);
+        glUniform4f(p.shadowParams, std::clamp(s.shadowStrength, 0.f, 1.f), texel * std::max(0.f, s.shadowSoftness),
+                    pass.shadowTexelWorld * 1.5f, 0.0005f);
+    }
+    return &p;
 }
 
 void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint sceneFbo) {
@@ -103,8 +146,6 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
     const int shadowSize = std::clamp(s.shadowResolution, 64, 4096);
     UploadPass(pass);
     const bool shadowed = pass.shadowMap && DrawShadowMap(pass, shadowSize);
-    // Made before the pass's framebuffer is bound (making it binds its own).
-    const bool haveShadowMap = resources_.ShadowMapOfSize(shadowSize);
     GLuint fbo = pass.target ? resources_.TargetFor(pass.target).fbo : sceneFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
@@ -127,77 +168,63 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
     // Front faces wind clockwise in the engine's left-handed space; a flipped target mirrors that.
     glFrontFace(pass.flipY ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
-    const MeshProgram* mp = programs_.mesh();
-    if (!mp) return;
-    const MeshProgram& p = *mp;
-    glUseProgram(p.id);
-    bendCount_ = -1;
-    Matrix4x4 viewProj = pass.projection * pass.view;
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(p.cameraPos, 1, &pass.position.x);
-    glUniform3fv(p.lightDir, 1, &frame.light.towardsLight.x);
-    glUniform3f(p.lightColor, frame.light.color.r, frame.light.color.g, frame.light.color.b);
-    glUniform3f(p.ambientSky, s.ambientSkyColor.r, s.ambientSkyColor.g, s.ambientSkyColor.b);
-    glUniform3f(p.ambientGround, s.ambientGroundColor.r, s.ambientGroundColor.g, s.ambientGroundColor.b);
-    glUniform3f(p.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    glUniform3f(p.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.f : 0.f);
-    glUniform1i(p.tex, 0);
-    glUniform1i(p.shadowMap, 1);
-    glUniform1i(p.shadowOn, shadowed ? 1 : 0);
-    // Bound even when off: a shadow sampler must always see a depth texture.
-    if (haveShadowMap) {
+    frame_ = &frame;
+    pass_ = &pass;
+    ++passSerial_;
+    shadowSize_ = shadowSize;
+    passFeatures_ = (s.fog ? uint32_t(kMeshFog) : 0u) | (shadowed ? uint32_t(kMeshShadowed) : 0u);
+    current_ = 0;
+    // Only the shadowed programs have a shadow sampler.
+    if (shadowed) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, resources_.shadowTexture());
-    }
-    if (shadowed) {
-        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
-        const float texel = 1.f / float(shadowSize);
-        glUniform4f(p.shadowParams, std::clamp(s.shadowStrength, 0.f, 1.f), texel * std::max(0.f, s.shadowSoftness),
-                    pass.shadowTexelWorld * 1.5f, 0.0005f);
     }
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const DrawItem& item : pass.opaque) DrawMesh(p, item);
+    for (const DrawItem& item : pass.opaque) DrawMesh(item);
     // The sky after the opaque scene, behind it: only the pixels it shows are shaded.
     if (sky) {
         DrawSky(pass, s);
-        glUseProgram(p.id);
+        current_ = 0;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    if (!pass.shadows.empty()) DrawShadows(p, pass);
+    if (!pass.shadows.empty()) DrawShadows(pass);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const DrawItem& item : pass.transparent) DrawMesh(p, item);
-    for (const ParticleDraw& d : pass.particles) DrawParticles(p, pass, d);
+    for (const DrawItem& item : pass.transparent) DrawMesh(item);
+    for (const ParticleDraw& d : pass.particles) DrawParticles(pass, d);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    frame_ = nullptr;
+    pass_ = nullptr;
 }
 
-void GlPasses::DrawMesh(const MeshProgram& p, const DrawItem& item) {
-    if (item.merged) return DrawMerged(p, item);
+void GlPasses::DrawMesh(const DrawItem& item) {
+    if (item.merged) return DrawMerged(item);
     if (!item.instanceCount) return;
     MeshGpu& g = resources_.MeshFor(item.mesh);
     if (size_t(item.submesh) >= g.ranges.size()) return;
     auto [first, count] = g.ranges[size_t(item.submesh)];
     if (!count) return;
     const Material& m = *item.material;
+    const MeshProgram* mp = UseMesh(FeaturesOf(m, m.shader == ShaderKind::Lit, &item));
+    if (!mp) return;
+    const MeshProgram& p = *mp;
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
     glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
-    glUniform1i(p.lit, m.shader == ShaderKind::Lit ? 1 : 0);
-    glUniform1i(p.coverage, GlResources::CoverageMode(m.coverageTexture, m.mainTexture));
     glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
     glVertexAttrib1f(kEdgeAttribute, m.distanceEdge);
-    SetBend(p, &item, bendCount_);
+    SetBend(p, item);
     glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
     BindInstances(g.vao, item.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
@@ -205,18 +232,19 @@ void GlPasses::DrawMesh(const MeshProgram& p, const DrawItem& item) {
 }
 
 // Triangles already in world space, their colour and edge in their vertices.
-void GlPasses::DrawMerged(const MeshProgram& p, const DrawItem& item) {
+void GlPasses::DrawMerged(const DrawItem& item) {
     if (!item.indexCount || !mergedVao_) return;
     const Material& m = *item.material;
+    // Unlit whatever the material says: the triangles carry no normals.
+    const MeshProgram* mp = UseMesh(FeaturesOf(m, false, nullptr));
+    if (!mp) return;
+    const MeshProgram& p = *mp;
     if (m.doubleSided)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
     glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
     glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
-    glUniform1i(p.lit, 0);
-    glUniform1i(p.coverage, GlResources::CoverageMode(m.coverageTexture, m.mainTexture));
-    SetBend(p, nullptr, bendCount_);
     glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
     glBindVertexArray(mergedVao_);
     DefaultAttributes(m.distanceEdge);
@@ -226,8 +254,14 @@ void GlPasses::DrawMerged(const MeshProgram& p, const DrawItem& item) {
 }
 
 // Unlit textured quads from the dynamic buffer: uModel identity, colour from the vertices.
-void GlPasses::DrawQuads(const MeshProgram& p, GLuint texture) {
+void GlPasses::DrawQuads(GLuint texture) {
     if (quadVerts_.empty()) return;
+    const MeshProgram* mp = UseMesh((passFeatures_ & kMeshFog) | kMeshTextured);
+    if (!mp) {
+        quadVerts_.clear();
+        return;
+    }
+    const MeshProgram& p = *mp;
     size_t quads = quadVerts_.size() / 4;
     glBindVertexArray(resources_.dynamicVao());
     glBindBuffer(GL_ARRAY_BUFFER, resources_.dynamicVbo());
@@ -245,9 +279,6 @@ void GlPasses::DrawQuads(const MeshProgram& p, GLuint texture) {
     DefaultAttributes(0.5f);
     glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
     glUniform3f(p.emission, 0.f, 0.f, 0.f);
-    glUniform1i(p.lit, 0);
-    glUniform1i(p.coverage, 0);
-    SetBend(p, nullptr, bendCount_);
     glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
@@ -269,7 +300,7 @@ void GlPasses::AddQuad(const Vector3& c, const Vector3& a, const Vector3& b, con
     }
 }
 
-void GlPasses::DrawShadows(const MeshProgram& p, const CameraPass& pass) {
+void GlPasses::DrawShadows(const CameraPass& pass) {
     // Darkens what is under it; a small offset keeps it above the ground it lies on.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -277,11 +308,11 @@ void GlPasses::DrawShadows(const MeshProgram& p, const CameraPass& pass) {
     for (const ShadowDraw& s : pass.shadows)
         AddQuad(s.center + Vector3(0.f, 0.01f, 0.f), Vector3(s.radius, 0.f, 0.f), Vector3(0.f, 0.f, s.radius),
                 Color(0.f, 0.f, 0.f, std::clamp(s.opacity, 0.f, 1.f)));
-    DrawQuads(p, resources_.blobShadow());
+    DrawQuads(resources_.blobShadow());
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlPasses::DrawParticles(const MeshProgram& p, const CameraPass& pass, const ParticleDraw& draw) {
+void GlPasses::DrawParticles(const CameraPass& pass, const ParticleDraw& draw) {
     const ParticleSystem& ps = *draw.system;
     // Camera-facing: the view's right and up axes in world space.
     Vector3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
@@ -295,16 +326,15 @@ void GlPasses::DrawParticles(const MeshProgram& p, const CameraPass& pass, const
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawQuads(p, resources_.sprite());
+    DrawQuads(resources_.sprite());
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // Depth of every caster seen from the light. Both faces are drawn (thin and open meshes cast
 // too); slope-scaled offset keeps lit faces from shadowing themselves.
 bool GlPasses::DrawShadowMap(const CameraPass& pass, int size) {
-    const DepthProgram* dp = programs_.depth();
-    if (!dp || !resources_.ShadowMapOfSize(size)) return false;
-    const DepthProgram& p = *dp;
+    // Nothing casts: every point is lit, as an empty map would tell.
+    if (pass.shadowCasters.empty() || !resources_.ShadowMapOfSize(size)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, resources_.shadowFbo());
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -316,22 +346,30 @@ bool GlPasses::DrawShadowMap(const CameraPass& pass, int size) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
-    depthBendCount_ = -1;
+    ++passSerial_;
+    bool drew = false;
     for (const DrawItem& item : pass.shadowCasters) {
         MeshGpu& g = resources_.MeshFor(item.mesh);
         if (size_t(item.submesh) >= g.ranges.size() || !item.instanceCount) continue;
         auto [first, count] = g.ranges[size_t(item.submesh)];
         if (!count) continue;
-        SetBend(p, &item, depthBendCount_);
+        DepthProgram* dp = programs_.depth(BendFeatures(&item));
+        if (!dp) continue;
+        DepthProgram& p = *dp;
+        glUseProgram(p.id);
+        if (p.pass != passSerial_) {
+            p.pass = passSerial_;
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.shadowViewProj));
+        }
+        drew = true;
+        SetBend(p, item);
         BindInstances(g.vao, item.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)), GLsizei(item.instanceCount));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
-    return true;
+    return drew;
 }
 
 // At the far plane, where the depth buffer still holds its clear value.

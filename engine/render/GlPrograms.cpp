@@ -24,11 +24,30 @@ std::vector<std::string_view> GlShaderFileNames() {
     return out;
 }
 
-std::string GlComposeShader(bool gles, std::string_view name) {
+std::string GlComposeShader(bool gles, std::string_view name, std::string_view defines) {
     std::string s = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    s += defines;
     if (name.ends_with(".frag")) s += GlShaderFile("common.glsl");
     s += GlShaderFile(name);
     return s;
+}
+
+std::string GlMeshDefines(uint32_t features) {
+    static constexpr const char* kNames[kMeshFeatureBits] = {"LIT",      "SHADOWED",       "FOG",         "TEXTURED",
+                                                             "COVERAGE", "DISTANCE_FIELD", "BEND_CURVES", "BEND_FRAMES"};
+    std::string out;
+    for (int i = 0; i < kMeshFeatureBits; ++i)
+        if (features & (1u << i)) out += std::string("#define ") + kNames[i] + "\n";
+    return out;
+}
+
+std::vector<uint32_t> GlMeshFeatureSets() {
+    std::vector<uint32_t> out;
+    for (uint32_t light : {0u, uint32_t(kMeshLit), uint32_t(kMeshLit | kMeshShadowed)})
+        for (uint32_t fog : {0u, uint32_t(kMeshFog)})
+            for (uint32_t texture : {0u, uint32_t(kMeshTextured), uint32_t(kMeshCoverage), uint32_t(kMeshDistanceField)})
+                for (uint32_t bend : {0u, uint32_t(kMeshCurves), uint32_t(kMeshFrames)}) out.push_back(light | fog | texture | bend);
+    return out;
 }
 
 namespace {
@@ -71,12 +90,9 @@ void MeshProgram::Locate() {
     bendCount = glGetUniformLocation(id, "uBendCount");
     bendShape = glGetUniformLocation(id, "uBendShape");
     bend = glGetUniformLocation(id, "uBend");
-    curves = glGetUniformLocation(id, "uCurves");
     viewProj = glGetUniformLocation(id, "uViewProj");
     color = glGetUniformLocation(id, "uColor");
     emission = glGetUniformLocation(id, "uEmission");
-    lit = glGetUniformLocation(id, "uLit");
-    coverage = glGetUniformLocation(id, "uCoverage");
     tex = glGetUniformLocation(id, "uTex");
     lightDir = glGetUniformLocation(id, "uLightDir");
     lightColor = glGetUniformLocation(id, "uLightColor");
@@ -86,14 +102,12 @@ void MeshProgram::Locate() {
     smoothness = glGetUniformLocation(id, "uSmoothness");
     fogColor = glGetUniformLocation(id, "uFogColor");
     fog = glGetUniformLocation(id, "uFog");
-    shadowOn = glGetUniformLocation(id, "uShadowOn");
     shadowMap = glGetUniformLocation(id, "uShadowMap");
     shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
     shadowParams = glGetUniformLocation(id, "uShadowParams");
 }
 
 void DepthProgram::Locate() {
-    curves = glGetUniformLocation(id, "uCurves");
     viewProj = glGetUniformLocation(id, "uViewProj");
     bendCount = glGetUniformLocation(id, "uBendCount");
     bendShape = glGetUniformLocation(id, "uBendShape");
@@ -116,8 +130,26 @@ GlPrograms::GlPrograms(bool gles, const std::string& cacheDir)
     : gles_(gles), cache_(std::make_unique<GlProgramCache>(cacheDir)) {}
 
 GlPrograms::~GlPrograms() {
-    for (GLuint p : {mesh_.id, ui_.id, depth_.id, sky_.id})
+    for (const MeshProgram& p : meshes_)
+        if (p.id) glDeleteProgram(p.id);
+    for (const DepthProgram& p : depths_)
+        if (p.id) glDeleteProgram(p.id);
+    for (GLuint p : {ui_.id, sky_.id})
         if (p) glDeleteProgram(p);
+}
+
+MeshProgram* GlPrograms::mesh(uint32_t features) {
+    features &= (1u << kMeshFeatureBits) - 1;
+    MeshProgram& p = meshes_[features];
+    if (p.id || p.failed) return p.id ? &p : nullptr;
+    return Ready(p, "mesh.vert", "mesh.frag", GlMeshDefines(features));
+}
+
+DepthProgram* GlPrograms::depth(uint32_t features) {
+    const uint32_t bend = features & kMeshBendFeatures;
+    DepthProgram& p = depths_[bend & kMeshCurves ? 1 : bend & kMeshFrames ? 2 : 0];
+    if (p.id || p.failed) return p.id ? &p : nullptr;
+    return Ready(p, "mesh.vert", "depth.frag", GlMeshDefines(bend));
 }
 
 // From the cache when it holds the program, else compiled, linked and kept there.
@@ -127,13 +159,14 @@ void GlPrograms::ReleaseScenePrograms() {
         if (program.id) glDeleteProgram(program.id);
         program = P{};
     };
-    drop(mesh_);
-    drop(depth_);
+    for (MeshProgram& p : meshes_) drop(p);
+    for (DepthProgram& p : depths_) drop(p);
     drop(sky_);
 }
 
-GLuint GlPrograms::Link(const char* vertexFile, const char* fragmentFile) {
-    const std::string vertex = GlComposeShader(gles_, vertexFile), fragment = GlComposeShader(gles_, fragmentFile);
+GLuint GlPrograms::Link(const char* vertexFile, const char* fragmentFile, const std::string& defines) {
+    const std::string vertex = GlComposeShader(gles_, vertexFile, defines),
+                      fragment = GlComposeShader(gles_, fragmentFile, defines);
     if (GLuint cached = cache_->Load(vertex, fragment)) return cached;
     GLuint v = Compile(GL_VERTEX_SHADER, vertex);
     GLuint f = Compile(GL_FRAGMENT_SHADER, fragment);

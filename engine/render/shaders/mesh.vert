@@ -1,40 +1,55 @@
 // Meshes, one draw for many instances: each placed by its own model matrix and, first, bent along
-// its own curve (uCurves) or along the frames of one curve (uBendCount > 0).
+// its own curve (BEND_CURVES) or along the frames of one curve (BEND_FRAMES). Which of these, and
+// what the fragment stage needs (SHADOWED: the shadow map's coordinates), is chosen by the
+// defines the program is built with.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 // Per instance: the model matrix's columns, then a cubic Bezier curve (control points, and the
-// ups at its ends) for uCurves.
+// ups at its ends) for BEND_CURVES.
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#ifdef BEND_CURVES
 layout(location = 8) in vec3 aCurve0;
 layout(location = 9) in vec3 aCurve1;
 layout(location = 10) in vec3 aCurve2;
 layout(location = 11) in vec3 aCurve3;
 layout(location = 12) in vec3 aUp0;
 layout(location = 13) in vec3 aUp1;
+#endif
 // The distance-field edge of glyphs (per vertex for merged labels, else the material's).
 layout(location = 14) in float aEdge;
 uniform mat4 uViewProj;
-// 1: the source (x from uBendShape.y over uBendShape.z) is stretched along the instance's curve.
-uniform int uCurves;
-// A mesh bent along a curve (uBendCount frames, 0: not bent): frame i is uBend[4i .. 4i+3] =
-// location, right, up, forward; uBendShape = (interval length, source min x, source length,
-// 1 when the source is stretched over the interval).
-uniform int uBendCount;
+#if defined(BEND_CURVES) || defined(BEND_FRAMES)
+// The source's extent: (interval length, source min x, source length, 1 when the source is
+// stretched over the interval). BEND_CURVES stretches x from uBendShape.y over uBendShape.z
+// along the instance's curve.
 uniform vec4 uBendShape;
+#endif
+#ifdef BEND_FRAMES
+// A mesh bent along uBendCount frames of a curve: frame i is uBend[4i .. 4i+3] = location,
+// right, up, forward.
+uniform int uBendCount;
 uniform vec3 uBend[64];
+#endif
+#ifdef SHADOWED
+// World to shadow-map clip space (an orthographic view: w stays 1).
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;        // the point in the map: xy its place, z its depth, all 0..1
+out vec3 vShadowNormal;  // the world normal as the map sees it, scaled as vShadow is
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vEdge;
 
+#ifdef BEND_CURVES
 // The frame at t of the instance's curve, as the CPU's BezierFrame makes it.
-void CurveBend(inout vec3 position, inout vec3 normal) {
+void Bend(inout vec3 position, inout vec3 normal) {
     float t = uBendShape.z > 0.0 ? clamp((position.x - uBendShape.y) / uBendShape.z, 0.0, 1.0) : 0.0;
     float u = 1.0 - t;
     vec3 l = u * u * u * aCurve0 + 3.0 * u * u * t * aCurve1 + 3.0 * u * t * t * aCurve2 + t * t * t * aCurve3;
@@ -50,7 +65,9 @@ void CurveBend(inout vec3 position, inout vec3 normal) {
     position = l + up * position.y - r * position.z;
     normal = n2 > 1e-20 ? n * inversesqrt(n2) : n;
 }
+#endif
 
+#ifdef BEND_FRAMES
 void Bend(inout vec3 position, inout vec3 normal) {
     float offset = position.x - uBendShape.y;
     float d = uBendShape.w > 0.5 ? (uBendShape.z > 0.0 ? offset / uBendShape.z : 0.0) * uBendShape.x : offset;
@@ -78,11 +95,14 @@ void Bend(inout vec3 position, inout vec3 normal) {
     position = l + up * position.y - r * position.z;
     normal = n2 > 1e-20 ? n * inversesqrt(n2) : n;
 }
+#endif
+
 void main() {
     vec3 position = aPosition;
     vec3 normal = aNormal;
-    if (uCurves == 1) CurveBend(position, normal);
-    else if (uBendCount > 0) Bend(position, normal);
+#if defined(BEND_CURVES) || defined(BEND_FRAMES)
+    Bend(position, normal);
+#endif
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // Normals by the cofactors of the model's 3 x 3 part: its inverse transpose up to a factor.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
@@ -91,6 +111,11 @@ void main() {
     vec4 world = model * vec4(position, 1.0);
     vWorld = world.xyz;
     vNormal = cofactor * normal * mirrored;
+#ifdef SHADOWED
+    // Affine, so interpolating it across a triangle is exact.
+    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+    vShadowNormal = mat3(uShadowMatrix) * vNormal * 0.5;
+#endif
     vUv = aUv;
     vColor = aColor;
     vEdge = aEdge;

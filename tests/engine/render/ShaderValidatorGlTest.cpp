@@ -186,6 +186,26 @@ TEST_P(ShaderValidatorGlTest, EveryShaderFilePassesTheReferenceCompiler) {
     fs::remove_all(dir);
 }
 
+// The meshes' programs are made per feature combination, only as draws ask for them: every
+// combination a draw can ask for compiles, not just those the frame above happened to use.
+TEST_P(ShaderValidatorGlTest, EveryMeshFeatureCombinationPassesTheReferenceCompiler) {
+    const Context ctx = GetParam();
+    fs::path dir = fs::path(testing::TempDir()) / (std::string("mesh-features-") + (ctx.gles ? "es" : "gl") + "-" +
+                                                   std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::vector<uint32_t> sets = GlMeshFeatureSets();
+    EXPECT_GE(sets.size(), size_t(1) << 5);
+    for (uint32_t features : sets)
+        for (const char* name : {"mesh.vert", "mesh.frag"}) {
+            const std::string source = GlComposeShader(ctx.gles, name, GlMeshDefines(features));
+            fs::path file = dir / (std::to_string(features) + "-" + name);
+            std::ofstream(file) << source;
+            Validation v = RunValidator(file);
+            EXPECT_EQ(v.status, 0) << name << " with features " << features << "\n" << v.output << "\n" << source;
+        }
+    fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, ShaderValidatorGlTest,
                          testing::Values(Context{false, "#version 330"}, Context{true, "#version 300 es"}),
                          [](const testing::TestParamInfo<Context>& i) { return i.param.gles ? "GLSL_ES300" : "GLSL330"; });
