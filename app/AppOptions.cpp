@@ -114,7 +114,8 @@ std::string NonEmpty(const std::string& opt, std::string v, const char* what) {
 int64_t ParseInt(const std::string& opt, const std::string& v) {
     int64_t n = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || p != v.data() + v.size()) throw std::invalid_argument(opt + " takes a whole number, got '" + v + "'");
+    if (ec != std::errc() || p != v.data() + v.size())
+        throw std::invalid_argument(opt + " takes a whole number, got '" + v + "'");
     return n;
 }
 }  // namespace
@@ -137,21 +138,29 @@ AppOptions ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--data-dir") o.dataDir = NonEmpty(a, next(), "a folder");
-        else if (a == "--assets") o.assetsDir = NonEmpty(a, next(), "a folder or a zip archive");
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--data-dir")
+            o.dataDir = NonEmpty(a, next(), "a folder");
+        else if (a == "--assets")
+            o.assetsDir = NonEmpty(a, next(), "a folder or a zip archive");
         else if (a == "--seed") {
             int64_t s = ParseInt(a, next());
             if (s < 0) throw std::invalid_argument("--seed takes a number from 0 up");
             o.seed = static_cast<uint64_t>(s);
-        } else if (a == "--lang") o.lang = next();
-        else if (a == "--now") o.now = next();
-        else if (a == "--tz") o.tz = next();
+        } else if (a == "--lang")
+            o.lang = next();
+        else if (a == "--now")
+            o.now = next();
+        else if (a == "--tz")
+            o.tz = next();
         else if (a == "--frame-time") {
             double f = ParseDouble(a, next());
             if (!(f >= kMinFrameTime && f <= kMaxFrameTime))
-                throw std::invalid_argument("--frame-time takes seconds from 0.001 to 0.333 (1/3), got '" + (inlineValue ? value : std::string(argv[i])) + "'");
+                throw std::invalid_argument("--frame-time takes seconds from 0.001 to 0.333 (1/3), got '" +
+                                            (inlineValue ? value : std::string(argv[i])) + "'");
             o.frameTime = static_cast<float>(f);
             o.frameTimeGiven = true;
         } else if (a == "--frames") {
@@ -160,23 +169,29 @@ AppOptions ParseOptions(int argc, char** argv) {
         } else if (a == "--seconds") {
             o.seconds = ParseDouble(a, next());
             if (*o.seconds < 0) throw std::invalid_argument("--seconds takes a duration from 0 up");
-        } else if (a == "--until") o.until = next();
-        else if (a == "--script") o.script = next();
-        else if (a == "--dump") o.dump = next();
-        else if (a == "--trace") o.trace = next();
+        } else if (a == "--until")
+            o.until = next();
+        else if (a == "--script")
+            o.script = next();
+        else if (a == "--dump")
+            o.dump = next();
+        else if (a == "--trace")
+            o.trace = next();
         else if (a == "--audio-out") {
             o.audioOut = next();
             if (o.audioOut->empty()) throw std::invalid_argument("--audio-out takes the path of the WAV file to write");
-        }
-        else if (a == "--plan-host") o.planHost = next();
-        else if (a == "--plan-id") o.planId = next();
-        else if (a == "--offline") o.offline = true;
+        } else if (a == "--plan-host")
+            o.planHost = next();
+        else if (a == "--plan-id")
+            o.planId = next();
+        else if (a == "--offline")
+            o.offline = true;
         else if (a == "--host") {
             o.hostPolicy = next();
-            if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent" && *o.hostPolicy != "ask")
+            if (*o.hostPolicy != "reward" && *o.hostPolicy != "fail" && *o.hostPolicy != "silent" &&
+                *o.hostPolicy != "ask")
                 throw std::invalid_argument("--host takes reward, fail, silent or ask, got '" + *o.hostPolicy + "'");
-        }
-        else if (a == "--level") {
+        } else if (a == "--level") {
             const std::string v = next();
             if (v.size() > 5 && v.compare(v.size() - 5, 5, ".json") == 0) {
                 o.levelFile = v;
@@ -187,17 +202,19 @@ AppOptions ParseOptions(int argc, char** argv) {
             try {
                 n = ParseInt(a, v);
             } catch (const std::invalid_argument&) {
-                throw std::invalid_argument("--level takes a level number from 1 up or a level file FILE.json, got '" + v + "'");
+                throw std::invalid_argument("--level takes a level number from 1 up or a level file FILE.json, got '" +
+                                            v + "'");
             }
             if (n < 1 || n > 1000000) throw std::invalid_argument("--level takes a level number from 1 up");
             o.level = static_cast<int>(n);
             o.levelFile.reset();
-        } else if (a == "--autoplay") o.autoplay = true;
+        } else if (a == "--autoplay")
+            o.autoplay = true;
         else if (a == "--strategy") {
             o.strategy = next();
             o.autoplay = true;
-        }
-        else if (a == "--debug") o.debug = true;
+        } else if (a == "--debug")
+            o.debug = true;
         else if (a == "--size") {
             std::string v = next();
             auto x = v.find('x');
@@ -206,24 +223,26 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.height = static_cast<int>(ParseInt(a, v.substr(x + 1)));
             if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
                 throw std::invalid_argument("--size takes a width and height from 64 to 8192");
-        }
-        else if (a == "--safe-area") {
+        } else if (a == "--safe-area") {
             std::string v = next();
             auto comma = v.find(',');
-            if (comma == std::string::npos) throw std::invalid_argument("--safe-area takes TOP,BOTTOM in pixels, got '" + v + "'");
+            if (comma == std::string::npos)
+                throw std::invalid_argument("--safe-area takes TOP,BOTTOM in pixels, got '" + v + "'");
             const int64_t top = ParseInt(a, v.substr(0, comma)), bottom = ParseInt(a, v.substr(comma + 1));
             if (top < 0 || bottom < 0 || top > 4096 || bottom > 4096)
                 throw std::invalid_argument("--safe-area takes insets from 0 to 4096 pixels");
             o.safeArea = std::pair<int, int>{int(top), int(bottom)};
-        }
-        else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+        } else
+            throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         if (inlineValue && !tookValue) throw std::invalid_argument(a + " takes no value, got '" + a + "=" + value + "'");
     }
     if (o.now) {
         std::string why;
         auto time = Engine::ParseIsoTime(*o.now, &why);
-        if (!time) throw std::invalid_argument("--now takes a local time such as 2026-12-23T10:00:00, or one with an offset (Z, +08:00), got '" +
-                                        *o.now + "': " + why);
+        if (!time)
+            throw std::invalid_argument(
+                "--now takes a local time such as 2026-12-23T10:00:00, or one with an offset (Z, +08:00), got '" +
+                *o.now + "': " + why);
         Engine::TimeZone zone = Engine::TimeZone::System();
         if (o.tz) {
             auto parsed = Engine::TimeZone::Parse(*o.tz);

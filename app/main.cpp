@@ -61,7 +61,8 @@ std::string ResolveAssets(const WyrmApp::AppOptions& o, const char* argv0) {
         while (given.size() > 1 && given.back() == '/') given.pop_back();
         for (const std::string& root : {given, given + "/assets"})
             if (AssetFiles::IsFile(root + "/config/game.json")) return root;
-        throw Failure{1, "--assets: no config/game.json in '" + o.assetsDir + "' (a folder or a zip archive of the assets)"};
+        throw Failure{1,
+                      "--assets: no config/game.json in '" + o.assetsDir + "' (a folder or a zip archive of the assets)"};
     }
     std::vector<fs::path> candidates;
     std::error_code ec;
@@ -148,8 +149,10 @@ private:
         // In the window the player answers videos on the stand-in; headless runs keep the host's default.
         standIn = !o.headless;
         if (auto* host = NativeHostBridge::Get(rt).hostAs<SubstituteHost>()) {
-            if (o.hostPolicy) host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
-            else if (!o.headless) host->SetVideoPolicy(VideoPolicy::Ask);
+            if (o.hostPolicy)
+                host->SetVideoPolicy(*ParseVideoPolicy(*o.hostPolicy));
+            else if (!o.headless)
+                host->SetVideoPolicy(VideoPolicy::Ask);
             standIn = standIn || host->videoPolicy() == VideoPolicy::Ask;
         }
         if (o.offline) Reachability::Get(rt).Force(NetworkReachability::NotReachable);
@@ -192,7 +195,9 @@ private:
         Wyrmpath::Content::RegisterRewardContent(rt);
         try {
             if (o.levelFile)
-                configs.game = Wyrmpath::Content::PlayingOnly(*configs.game, Wyrmpath::Content::LoadLevelFile(*o.levelFile, rt.resources()));
+                configs.game = Wyrmpath::Content::PlayingOnly(*configs.game,
+                                                              Wyrmpath::Content::LoadLevelFile(*o.levelFile,
+                                                                                               rt.resources()));
             Wyrmpath::Content::CheckLevels(*configs.game, rt.resources());
         } catch (const ConfigError& e) {
             throw Failure{1, e.what()};
@@ -220,7 +225,8 @@ private:
         }
         if (o.strategy) {
             strategy = Wyrmpath::Content::AutoPlayer::ParseStrategy(*o.strategy);
-            if (!strategy) throw Failure{2, "--strategy takes bot, straight, left, right or weave:SEED, got '" + *o.strategy + "'"};
+            if (!strategy)
+                throw Failure{2, "--strategy takes bot, straight, left, right or weave:SEED, got '" + *o.strategy + "'"};
         }
     }
 
@@ -266,9 +272,9 @@ private:
         automation->RegisterAction("app", [this](const Json& step) {
             auto* input = rt.GetSystem<InputSystem>();
             static const std::pair<const char*, AppPhase> kPhases[] = {{"background", AppPhase::Background},
-                                                                     {"foreground", AppPhase::Foreground},
-                                                                     {"lowmemory", AppPhase::LowMemory},
-                                                                     {"contextlost", AppPhase::ContextLost}};
+                                                                       {"foreground", AppPhase::Foreground},
+                                                                       {"lowmemory", AppPhase::LowMemory},
+                                                                       {"contextlost", AppPhase::ContextLost}};
             const std::string name = step["app"].is_string() ? step["app"].get<std::string>() : "";
             for (auto& [n, phase] : kPhases)
                 if (name == n) return input->Queue(AppEvent{phase});
@@ -432,7 +438,7 @@ private:
     bool standIn = false;
     GlRendererOptions glOptions;  // kept for a renderer made again after a lost context
     bool resumed = false;         // back from the background: the next real frame time starts afresh
-    fs::path dataFolder;  // the settings store's, and the shader programs' kept between runs
+    fs::path dataFolder;          // the settings store's, and the shader programs' kept between runs
     Wyrmpath::GameConfigs configs;
     PopupTables popupTables;
     Wyrmpath::PlanSettings plan;

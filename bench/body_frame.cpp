@@ -81,7 +81,6 @@ void BM_BodyFrame(benchmark::State& state) {
 BENCHMARK(BM_BodyFrame)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 
-
 }  // namespace
 
 BENCHMARK_MAIN();

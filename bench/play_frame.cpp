@@ -130,8 +130,10 @@ struct LevelScene {
     // Weaves about the middle, so the segments keep walking a curved path.
     void Frame() {
         ++frame;
-        if (frame == 1) SnakeJoystick::Shared().Set(0.6f, 0.f);
-        else if (frame % 30 == 16) SnakeJoystick::Shared().Set(frame % 60 == 16 ? -0.6f : 0.6f, 0.f);
+        if (frame == 1)
+            SnakeJoystick::Shared().Set(0.6f, 0.f);
+        else if (frame % 30 == 16)
+            SnakeJoystick::Shared().Set(frame % 60 == 16 ? -0.6f : 0.6f, 0.f);
         rt->Step(kFrame);
     }
 
@@ -194,7 +196,13 @@ int main(int argc, char** argv) {
     // in every build, for counting instructions under callgrind.
     if (const char* n = std::getenv("WYRM_BENCH_FRAMES"); n && std::atoi(n) > 0)
         benchmark::RegisterBenchmark("BM_PlayFrameFixed", BM_PlayFrame)
-            ->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Iterations(std::atoi(n))->UseManualTime()->Unit(benchmark::kMicrosecond);
+            ->Arg(50)
+            ->Arg(100)
+            ->Arg(200)
+            ->Arg(500)
+            ->Iterations(std::atoi(n))
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -53,8 +53,7 @@ void BuildUi(RenderSystem& render) {
         tile->rectTransform()->Place({0.5f, 0.5f}, {float(i % 4 - 1.5f) * 230.f, float(2 - i / 4) * 230.f}, {200, 200});
         UiBuilder::CreateImage("Icon", tile->transform(), SpriteFactory::Icon(SpriteFactory::IconKind::Star, 96),
                                Color::Hex(0xffc21a));
-        UiBuilder::CreateText("Price", tile->transform(), i % 2 ? "300" : "\xE7\x9A\xAE\xE8\x82\xA4", 40,
-                              Color::Black());
+        UiBuilder::CreateText("Price", tile->transform(), i % 2 ? "300" : "\xE7\x9A\xAE\xE8\x82\xA4", 40, Color::Black());
     }
     for (int i = 0; i < 3; ++i)
         UiBuilder::CreateButton("Button", canvas->transform(), rounded, Color::Hex(0xff7a45), "PLAY", 60)

@@ -51,14 +51,16 @@ void BM_SettingsWriteSlowest(benchmark::State& state) {
         {
             SettingsStore store((dir / "settings.db").string());
             for (int i = 0; i < kWrites; ++i) {
-                for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50); std::chrono::steady_clock::now() < until;) {
+                for (auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+                     std::chrono::steady_clock::now() < until;) {
                 }
                 std::string record = "{\"Gold\":" + std::to_string(i) +
                                      ",\"Level\":12,\"SkinId\":3,\"SkinList\":[2,3,7],\"SkinStep\":0,\"IsAudio\":true,"
                                      "\"IsVibration\":true,\"AdsPlanSkinIndex\":1}";
                 const auto t0 = std::chrono::steady_clock::now();
                 store.SetString("Wyrmpath_PlayerData", record);
-                ms[static_cast<size_t>(i)] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                ms[static_cast<size_t>(i)] =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             }
             store.Flush(std::chrono::seconds(10));
             state.counters["checkpoints"] = store.checkpointCount();
@@ -69,7 +71,8 @@ void BM_SettingsWriteSlowest(benchmark::State& state) {
     state.counters["slowest_ms"] = ms.back();
     state.counters["p999_ms"] = ms[static_cast<size_t>(kWrites * 0.999)];
     state.counters["median_ms"] = ms[kWrites / 2];
-    state.counters["over_0.1ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double v) { return v > 0.1; }));
+    state.counters["over_0.1ms"] = static_cast<double>(std::count_if(ms.begin(), ms.end(),
+                                                                     [](double v) { return v > 0.1; }));
 }
 BENCHMARK(BM_SettingsWriteSlowest)->Iterations(1)->Unit(benchmark::kMillisecond);
 

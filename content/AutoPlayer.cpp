@@ -18,7 +18,7 @@ using namespace Engine;
 namespace {
 // Furthest the bot takes the head's centre: a little inside the side limit.
 constexpr float kEdge = kTrackHalfWidth - kHeadHalfWidth - 0.45f;
-constexpr float kClearance = 0.75f;               // head radius plus a margin
+constexpr float kClearance = 0.75f;  // head radius plus a margin
 
 struct Span {
     float lo, hi;
@@ -139,7 +139,10 @@ void AutoPlayer::Watch(const Vector3& head, long long length) {
         const Vector3 p = item->transform()->position();
         if (head.z < p.z + zone->minZ - kHeadRadius || head.z > p.z + zone->maxZ + kHeadRadius) continue;
         const float lo = p.x + zone->minX, hi = p.x + zone->maxX;
-        const float gap = (head.x < lo ? lo - head.x : head.x > hi ? head.x - hi : -std::min(head.x - lo, hi - head.x)) - kHeadRadius;
+        const float gap = (head.x < lo   ? lo - head.x
+                           : head.x > hi ? head.x - hi
+                                         : -std::min(head.x - lo, hi - head.x)) -
+                          kHeadRadius;
         if (!closestHazard_ || gap < *closestHazard_) closestHazard_ = gap;
     }
 }

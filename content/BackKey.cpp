@@ -22,12 +22,16 @@ using namespace UiKit;
 namespace {
 
 // The controls that close a card, in the order they are tried.
-constexpr std::array<const char*, 7> kCloseControls = {"BtnEvent_Close",   "_ButtonClose",        "_ButtonBack",
-                                                       "BtnEvent_BackMain", "ButtonNext",          "BtnEvent_CloseVideo",
+constexpr std::array<const char*, 7> kCloseControls = {"BtnEvent_Close",
+                                                       "_ButtonClose",
+                                                       "_ButtonBack",
+                                                       "BtnEvent_BackMain",
+                                                       "ButtonNext",
+                                                       "BtnEvent_CloseVideo",
                                                        "BtnEvent_CloseInterstitial"};
 // Canvas children that are the level's frame, not cards over it.
 bool IsFrame(const std::string& name) {
-    static const std::array<const char*, 8> kFrame = {"GamePanel", "MainPanel",  "TopPanel", "CoinAnimation",
+    static const std::array<const char*, 8> kFrame = {"GamePanel",  "MainPanel", "TopPanel", "CoinAnimation",
                                                       "DebugPanel", "objui",     "Banner",   "PlanTest"};
     for (const char* f : kFrame)
         if (name == f) return true;

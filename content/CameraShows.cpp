@@ -193,7 +193,8 @@ void TowerView::Goal(VirtualCamera& camera, float age, Vector3& position, Vector
     Transform* tower = camera.follow.get();
     if (!tower) return;
     Vector3 mid = tower->drawnPosition();
-    if (Transform* snake = camera.group.get()) mid = glm::mix(mid, snake->drawnPosition(), Mathf::Clamp01(camera.groupWeight));
+    if (Transform* snake = camera.group.get())
+        mid = glm::mix(mid, snake->drawnPosition(), Mathf::Clamp01(camera.groupWeight));
     const float push = 1.f - std::min(0.15f, 0.04f * age);
     const Vector3 drift(0.25f * std::sin(0.6f * age), 0.15f * std::sin(0.85f * age + 0.7f), 0.f);
     position = mid + camera.followOffset * push + drift;

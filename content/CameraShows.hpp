@@ -70,11 +70,14 @@ public:
         maxSpeed_ = 9.f;
         aimMaxSpeed_ = 0.f;
     }
+
 protected:
     void Goal(Engine::VirtualCamera& camera, float age, Engine::Vector3& position, Engine::Vector3& aim) override;
+
 public:
     void PostPipeline(Engine::VirtualCamera& camera, Engine::Vector3& position, Engine::Quaternion& rotation,
                       float dt) override;
+
 private:
     Spring3 offset_;
     bool hasOffset_ = false;
@@ -100,6 +103,7 @@ public:
         pitch_ = kLensTilt;
         maxSpeed_ = 9.f;
     }
+
 protected:
     void Goal(Engine::VirtualCamera& camera, float age, Engine::Vector3& position, Engine::Vector3& aim) override;
     void ConfineGoal(const Spring3& s, Engine::Vector3& goal) override;

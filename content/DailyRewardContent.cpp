@@ -105,7 +105,8 @@ std::shared_ptr<Sprite> CoinCard(int w, int h, int coins, const std::string& nam
         AddCoin(l, w * 0.5f + 34.f, h * 0.6f, r);
     }
     if (coins >= 3) {
-        for (int i = 0; i < coins; ++i) AddCoin(l, w * 0.5f + (i - (coins - 1) * 0.5f) * 80.f, h * 0.52f + (i % 2) * 24.f, r);
+        for (int i = 0; i < coins; ++i)
+            AddCoin(l, w * 0.5f + (i - (coins - 1) * 0.5f) * 80.f, h * 0.52f + (i % 2) * 24.f, r);
     }
     return Paint(name, w, h, l);
 }
@@ -207,10 +208,10 @@ void BuildDay7(GameObject& root) {
     day7->_7OpenSprite = OpenCard(860, 300, "Day7OpenWide");
     day7->_TodaySprite = Pill(220, 70, Pal::kPrimary);
     day7->_DefaultSprite = Pill(220, 70, Pal::kInkSoft);
-    const std::shared_ptr<Sprite> coinSprites[] = {CoinCard(280, 320, 1, "Day7Coin1"), CoinCard(280, 320, 2, "Day7Coin2"),
-                                                   SkinCard(280, 320), CoinCard(280, 320, 2, "Day7Coin2"),
-                                                   CoinCard(280, 320, 3, "Day7Coin3"), CoinCard(280, 320, 3, "Day7Coin3"),
-                                                   CoinCard(860, 300, 5, "Day7Coin5")};
+    const std::shared_ptr<Sprite> coinSprites[] = {
+        CoinCard(280, 320, 1, "Day7Coin1"), CoinCard(280, 320, 2, "Day7Coin2"), SkinCard(280, 320),
+        CoinCard(280, 320, 2, "Day7Coin2"), CoinCard(280, 320, 3, "Day7Coin3"), CoinCard(280, 320, 3, "Day7Coin3"),
+        CoinCard(860, 300, 5, "Day7Coin5")};
     for (int i = 0; i < 7; ++i) day7->_RewardTypes[i]._Sprite = coinSprites[i];
     // What each slot says under its picture; the amounts follow config/rewards.json's defaults
     // and are rewritten from the plan's table when the popup is placed.
@@ -252,8 +253,8 @@ void BuildDay7(GameObject& root) {
                               {400.f, 150.f}, "Claim", "领取", Kind::Check, false);
     day7->_ButtonDouble = Chunky(c, "_ButtonDouble", Pal::kGreen, Pal::kGreenEdge, {0.5f, 0.f}, {220.f, 50.f},
                                  {420.f, 150.f}, "Double", "双倍领取", Kind::Play, true);
-    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::kBlue, Pal::kBlueEdge, {0.5f, 0.f}, {0.f, 50.f},
-                                {520.f, 150.f}, "Close", "关闭", Kind::Close, false);
+    day7->_ButtonClose = Chunky(c, "_ButtonClose", Pal::kBlue, Pal::kBlueEdge, {0.5f, 0.f}, {0.f, 50.f}, {520.f, 150.f},
+                                "Close", "关闭", Kind::Close, false);
 }
 
 // ---- the roulette
@@ -282,7 +283,8 @@ std::shared_ptr<Sprite> WheelSprite(int size) {
                          while (a >= 2 * 3.14159265f) a -= 2 * 3.14159265f;
                          float span = 3.14159265f / 4;
                          float r = std::hypot(dx, dy);
-                         float edge = a < span ? -std::fmin(a, span - a) * r : std::fmin(a - span, 2 * 3.14159265f - a) * r;
+                         float edge = a < span ? -std::fmin(a, span - a) * r
+                                               : std::fmin(a - span, 2 * 3.14159265f - a) * r;
                          return std::fmax(d, edge + 2.f);
                      },
                      kSectorColors[k]});
@@ -321,7 +323,8 @@ public:
     void LateUpdate() override {
         const float wheel = transform()->localEulerAngles().z;
         for (int i = 0; i < 8; ++i)
-            if (Transform* prize = transform()->Find("Prize" + std::to_string(i))) prize->SetLocalEulerAngles({0.f, 0.f, -wheel});
+            if (Transform* prize = transform()->Find("Prize" + std::to_string(i)))
+                prize->SetLocalEulerAngles({0.f, 0.f, -wheel});
     }
 };
 
@@ -385,8 +388,8 @@ void BuildRoulette(GameObject& root) {
                                    {560.f, 170.f}, "Free spin", "免费抽奖", Kind::Play, false);
     roulette->_ButtonVideo = Chunky(t, "_ButtonVideo", Pal::kGreen, Pal::kGreenEdge, {0.5f, 0.f}, {0.f, 300.f},
                                     {560.f, 170.f}, "Spin again", "再抽一次", Kind::Play, true);
-    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::kBlue, Pal::kBlueEdge, {0.5f, 0.f},
-                                       {0.f, 300.f}, {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
+    roulette->_ButtonTomorrow = Chunky(t, "_ButtonTomorrow", Pal::kBlue, Pal::kBlueEdge, {0.5f, 0.f}, {0.f, 300.f},
+                                       {640.f, 170.f}, "Come back tomorrow", "明天再来", Kind::Check, false);
     roulette->_ButtonClose = CloseCross(t, {-50.f, -210.f});
 }
 
@@ -413,15 +416,24 @@ void BuildPlanTest(GameObject& root) {
         std::function<void()> run;
     };
     std::vector<Entry> entries;
-    for (const char* s : {"模拟开始", "模拟结束", "签到", "转盘", "翻牌", "新宝箱", "在线", "推荐", "点击", "插屏", "截屏", "分享"})
+    for (const char* s :
+         {"模拟开始", "模拟结束", "签到", "转盘", "翻牌", "新宝箱", "在线", "推荐", "点击", "插屏", "截屏", "分享"})
         entries.push_back({std::string("Show_") + s, s, [test = Ref<Test>(test), state = std::string(s)] {
                                if (test) test->Show(state);
                            }});
     Ref<Wyrmpath::PeloraTest> host(bridge);
-    entries.push_back({"BtnEvent_ShowBanner", "横幅", [host] { if (host) host->BtnEvent_ShowBanner(0); }});
-    entries.push_back({"BtnEvent_CloseBanner", "关横幅", [host] { if (host) host->BtnEvent_CloseBanner(0); }});
-    entries.push_back({"BtnEvent_ShowChaPing", "插屏广告", [host] { if (host) host->BtnEvent_ShowChaPing(); }});
-    entries.push_back({"BtnEvent_ShowVideo", "激励视频", [host] { if (host) host->BtnEvent_ShowVideo(); }});
+    entries.push_back({"BtnEvent_ShowBanner", "横幅", [host] {
+                           if (host) host->BtnEvent_ShowBanner(0);
+                       }});
+    entries.push_back({"BtnEvent_CloseBanner", "关横幅", [host] {
+                           if (host) host->BtnEvent_CloseBanner(0);
+                       }});
+    entries.push_back({"BtnEvent_ShowChaPing", "插屏广告", [host] {
+                           if (host) host->BtnEvent_ShowChaPing();
+                       }});
+    entries.push_back({"BtnEvent_ShowVideo", "激励视频", [host] {
+                           if (host) host->BtnEvent_ShowVideo();
+                       }});
     for (size_t i = 0; i < entries.size(); ++i) {
         const int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
         // The bridge's requests in a colour of their own, under the activities.
@@ -499,8 +511,8 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
             Transform* prize = r->_PanBg->Find("Prize" + std::to_string(i));
             if (!prize) continue;
             const bool skin = std::find(skinIds.begin(), skinIds.end(), sectors[i]) != skinIds.end();
-            if (auto* v = prize->Find("Value")) v->gameObject()->GetComponent<Text>()->text =
-                skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
+            if (auto* v = prize->Find("Value"))
+                v->gameObject()->GetComponent<Text>()->text = skin ? (zh ? "皮肤" : "Skin") : std::to_string(sectors[i]);
             // A skin prize shows that skin's own picture, larger than a coin and untinted.
             Image* icon = prize->Find("Icon") ? prize->Find("Icon")->gameObject()->GetComponent<Image>() : nullptr;
             if (!icon) continue;

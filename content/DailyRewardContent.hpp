@@ -32,7 +32,8 @@ void ShowRewardTables(const RewardPopups& popups, const std::vector<PlanManager:
 
 // Puts the sign-in's showcase picture on the first day that gives a skin, showing `picture`
 // (the advert showcase's render); without such a day the picture is hidden.
-void ShowSkinDay(Day7& day7, const std::vector<PlanManager::_Day7RewardType>& days, std::shared_ptr<Engine::Texture> picture);
+void ShowSkinDay(Day7& day7, const std::vector<PlanManager::_Day7RewardType>& days,
+                 std::shared_ptr<Engine::Texture> picture);
 
 // The simulator's canvas of buttons, one per activity; active only in a debug run.
 Engine::GameObject* BuildPlanTestCanvas(bool isDebug);

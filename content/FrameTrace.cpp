@@ -168,7 +168,8 @@ std::string FrameTrace::Line() {
     }
     // Where the deck ends at a shaft: [its top's height, its edge's z].
     FinishArea* fa = lm ? lm->FinishArea.get() : nullptr;
-    Transform* edge = fa && fa->FinishType == FinishType::Down && fa->DownGO ? fa->DownGO->transform()->Find("DeckEdge") : nullptr;
+    Transform* edge = fa && fa->FinishType == FinishType::Down && fa->DownGO ? fa->DownGO->transform()->Find("DeckEdge")
+                                                                             : nullptr;
     j["deckEdge"] = edge ? Json::array({edge->position().y, edge->position().z}) : Json(nullptr);
     DescribeUi(j);
     return j.dump();

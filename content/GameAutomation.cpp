@@ -52,14 +52,17 @@ void RegisterGameAutomation(Automation& a) {
         const Json& v = step["clock"];
         std::string why = "not a text";
         auto time = v.is_string() ? ParseIsoTime(v.get<std::string>(), &why) : std::nullopt;
-        if (!time) throw ScriptError("'clock' takes a time such as \"2026-12-24T09:00:00\" (or with an offset, Z or +08:00): " + why);
+        if (!time)
+            throw ScriptError("'clock' takes a time such as \"2026-12-24T09:00:00\" (or with an offset, Z or +08:00): " +
+                              why);
         auto utc = IsoTimeToUtc(*time, Runtime::Current().timeZone());
-        if (!utc) throw ScriptError("'clock' " + v.get<std::string>() + " is outside the clock's range, " + kClockRangeText);
+        if (!utc)
+            throw ScriptError("'clock' " + v.get<std::string>() + " is outside the clock's range, " + kClockRangeText);
         return *utc;
     };
     a.RegisterAction(
-        "clock", [manualClock, clockTime](const Json& step) { manualClock("clock").Set(clockTime(step) * 1000000000LL); }, {},
-        [clockTime](const Json& step) { clockTime(step); });
+        "clock", [manualClock, clockTime](const Json& step) { manualClock("clock").Set(clockTime(step) * 1000000000LL); },
+        {}, [clockTime](const Json& step) { clockTime(step); });
     // A step of up to a thousand years either way; the clock must stay in its range.
     constexpr double kMaxAdvance = 1000.0 * 366 * 86400;
     auto checkAdvance = [kMaxAdvance](const Json& step) {
@@ -78,9 +81,7 @@ void RegisterGameAutomation(Automation& a) {
     a.RegisterAction("quit", [](const Json&) { Runtime::Current().RequestQuit(0); });
 
     a.RegisterSection("frame", [] { return Json(Time::frameCount()); });
-    a.RegisterSection("time", [] {
-        return Json{{"game", Time::time()}, {"unscaled", Time::unscaledTime()}};
-    });
+    a.RegisterSection("time", [] { return Json{{"game", Time::time()}, {"unscaled", Time::unscaledTime()}}; });
     a.RegisterSection("timeScale", [] { return Json(Time::timeScale()); });
     // The music where it stands, and whether the app is in the background.
     a.RegisterSection("music", [] {
@@ -119,7 +120,8 @@ void RegisterGameAutomation(Automation& a) {
         out["index"] = lm->chosenIndex();
         out["root"] = lm->LevelController ? Json(lm->LevelController->gameObject()->name()) : Json(nullptr);
         out["configured"] = dm && dm->GameDataCfg ? static_cast<int>(dm->GameDataCfg->LevelCfgDatas.size()) : 0;
-        out["finishType"] = lm->FinishArea ? Json(lm->FinishArea->FinishType == FinishType::Down ? "Down" : "Tower") : Json(nullptr);
+        out["finishType"] = lm->FinishArea ? Json(lm->FinishArea->FinishType == FinishType::Down ? "Down" : "Tower")
+                                           : Json(nullptr);
         if (lm->FinishArea) {
             Vector3 f = lm->FinishArea->transform()->position();
             out["finish"] = Json::array({f.x, f.y, f.z});

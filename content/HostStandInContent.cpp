@@ -22,7 +22,8 @@ using Content::UiKit::Label;
 using Content::UiKit::Place;
 using Content::UiKit::Rounded;
 
-Image* Panel(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color, bool catches = false) {
+Image* Panel(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color,
+             bool catches = false) {
     Image* i = UiBuilder::CreateImage(name, parent, std::move(sprite), color);
     i->raycastTarget = catches;
     return i;
@@ -95,12 +96,14 @@ struct HostStandInBuilder {
         Icon(art->transform(), "Icon", Kind::Star, 260.f, Look::kGold);
         AdTag(art->transform(), {0.f, 1.f}, {28.f, -28.f});
 
-        Label(c, "Title", "Advert", "插屏广告", 76.f, Look::kInk)->rectTransform()->Place({0.5f, 1.f}, {0.f, -720.f}, {760.f, 100.f});
+        Label(c, "Title", "Advert", "插屏广告", 76.f, Look::kInk)
+            ->rectTransform()
+            ->Place({0.5f, 1.f}, {0.f, -720.f}, {760.f, 100.f});
         Label(c, "Hint", "An interstitial advert would play here.", "这里将显示一则插屏广告。", 44.f, Look::kInkSoft)
             ->rectTransform()
             ->Place({0.5f, 1.f}, {0.f, -820.f}, {760.f, 70.f});
-        Button* close =
-            Chunky(c, "BtnEvent_CloseInterstitial", Look::kPurple, Look::kPurpleEdge, {0.f, -460.f}, {600.f, 150.f});
+        Button* close = Chunky(c, "BtnEvent_CloseInterstitial", Look::kPurple, Look::kPurpleEdge, {0.f, -460.f},
+                               {600.f, 150.f});
         ButtonLabel(close, "Close", "关闭", 60.f, Look::kWhite);
         close->onClick.AddListener(Call(&s, &HostStandIn::CloseInterstitial));
         g->SetActive(false);

@@ -40,7 +40,8 @@ void StickLook::LateUpdate() {
     if (!joystick || !ringRect || !knobRect) return;
     const EnumGameState state = GameManager::GameState;
     const bool inRun = state == EnumGameState::LoadedLevel || state == EnumGameState::Playing;
-    const bool show = inRun && joystick->isHeld() && joystick->background && joystick->background->gameObject()->activeSelf();
+    const bool show = inRun && joystick->isHeld() && joystick->background &&
+                      joystick->background->gameObject()->activeSelf();
     const float dt = runtime().time().unscaledDeltaTime;
     alpha = show ? Approach(alpha, 1.f, 22.f, dt) : Approach(alpha, 0.f, 18.f, dt);
     if (!show && alpha < 0.02f) alpha = 0.f;
@@ -77,7 +78,8 @@ StickLook* DressStick(FloatingJoystick& stick) {
     for (RectTransform* part : {stick.background.get(), stick.handle.get()})
         if (part)
             if (auto* img = part->gameObject()->GetComponent<Image>()) img->color.a = 0.f;
-    Image* ring = UiBuilder::CreateImage("StickRing", stick.transform(), SpriteFactory::Ring(256, 22.f), Color(1, 1, 1, 0));
+    Image* ring = UiBuilder::CreateImage("StickRing", stick.transform(), SpriteFactory::Ring(256, 22.f),
+                                         Color(1, 1, 1, 0));
     ring->raycastTarget = false;
     ring->rectTransform()->SetSizeDelta({StickLook::kRing, StickLook::kRing});
     Image* knob = UiBuilder::CreateImage("StickKnob", ring->transform(), SpriteFactory::Circle(128), Color(1, 1, 1, 0));
@@ -97,7 +99,8 @@ HudPieces BuildHudPieces(Transform* parent) {
     RectTransform* bar = UiBuilder::CreateRect("LevelBar", parent);
     bar->Place({0.5f, 1.f}, {120.f, -46.f}, {470.f, 100.f});
     p.levelBar = bar;
-    Image* badge = UiBuilder::CreateImage("LevelBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kPrimaryEdge, Ui::kPrimary));
+    Image* badge = UiBuilder::CreateImage("LevelBadge", bar,
+                                          SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kPrimaryEdge, Ui::kPrimary));
     badge->raycastTarget = false;
     Place(badge, {0.f, 0.5f}, {0.f, 0.f}, {100.f, 100.f});
     Text* level = UiBuilder::CreateText("LevelText", badge->transform(), "1", 54.f, Ui::kWhite);
@@ -109,7 +112,8 @@ HudPieces BuildHudPieces(Transform* parent) {
     Place(track, {0.5f, 0.5f}, {10.f, 0.f}, {290.f, 40.f});
     p.progress = FillBar(track->transform(), "LevelProgresImg", Ui::kPrimary);
     p.progress->rectTransform()->Stretch(7.f, 7.f, 7.f, 7.f);
-    Image* goal = UiBuilder::CreateImage("GoalBadge", bar, SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kGreenEdge, Ui::kGreen));
+    Image* goal = UiBuilder::CreateImage("GoalBadge", bar,
+                                         SpriteFactory::RoundedRect(136, 136, 68.f, 8.f, Ui::kGreenEdge, Ui::kGreen));
     goal->raycastTarget = false;
     Place(goal, {1.f, 0.5f}, {0.f, 0.f}, {84.f, 84.f});
     Image* star = Icon(goal->transform(), "Icon", SpriteFactory::IconKind::Star, 52.f, Ui::kWhite);
@@ -143,7 +147,8 @@ void FlyToLength(const std::string& text, const Vector3& from, const Color& colo
     const auto& ui = UiSystem::Get(*rt);
     const Vector4& r = cam->rect;
     const Vector2 start((r.x + v.x * r.z) * float(ui.screenWidth()), (r.y + v.y * r.w) * float(ui.screenHeight()));
-    Text* label = UiBuilder::CreateText("FlyingNumber", hud->strip ? hud->strip.get() : hud->transform(), text, 110.f, colour);
+    Text* label = UiBuilder::CreateText("FlyingNumber", hud->strip ? hud->strip.get() : hud->transform(), text, 110.f,
+                                        colour);
     label->wrap = false;
     label->raycastTarget = false;
     label->rectTransform()->SetSizeDelta({440.f, 150.f});
@@ -226,7 +231,8 @@ void PlayHud::LateUpdate() {
     flash_ *= std::exp(-5.f * dt);
     if (shown.lengthPill) shown.lengthPill->transform()->SetLocalScale(Vector3(1.f + pop_, 1.f + pop_, 1.f));
     const Color white = Color::White();
-    shown.lengthText->color = Color(white.r + (flashColor_.r - white.r) * flash_, white.g + (flashColor_.g - white.g) * flash_,
+    shown.lengthText->color = Color(white.r + (flashColor_.r - white.r) * flash_,
+                                    white.g + (flashColor_.g - white.g) * flash_,
                                     white.b + (flashColor_.b - white.b) * flash_, 1.f);
 }
 

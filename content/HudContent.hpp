@@ -59,10 +59,10 @@ HudPieces BuildHudPieces(Engine::Transform* parent);
 // progress while it goes, and counts the length up or down with a pop and a flash of colour.
 class PlayHud : public Engine::Component {
 public:
-    Engine::Ref<Engine::GameObject> Playing;       // the panel's in-play group
-    Engine::Ref<Engine::Text> levelSource;         // the panel's level text
-    Engine::Ref<Engine::Image> progressSource;     // the panel's progress bar
-    Engine::Ref<Engine::RectTransform> strip;      // holds the pieces; shown while they show
+    Engine::Ref<Engine::GameObject> Playing;    // the panel's in-play group
+    Engine::Ref<Engine::Text> levelSource;      // the panel's level text
+    Engine::Ref<Engine::Image> progressSource;  // the panel's progress bar
+    Engine::Ref<Engine::RectTransform> strip;   // holds the pieces; shown while they show
     HudPieces shown;
     void LateUpdate() override;
 

@@ -347,7 +347,8 @@ void CutShow::Scatter(const std::vector<Vector3>& points, const Vector3& cutAt, 
         // Outward from the body's line and up; the first beads, nearest the blade, fly hardest.
         const float near = 1.f - float(k) / float(std::max<size_t>(shown, 1));
         const float side = Hash01(serial, id * 4 + 0) < 0.5f ? -1.f : 1.f;
-        const Vector3 v(side * (1.5f + 3.5f * Hash01(serial, id * 4 + 1)), 3.f + 3.5f * Hash01(serial, id * 4 + 2) + 2.f * near,
+        const Vector3 v(side * (1.5f + 3.5f * Hash01(serial, id * 4 + 1)),
+                        3.f + 3.5f * Hash01(serial, id * 4 + 2) + 2.f * near,
                         -1.f + 3.f * (Hash01(serial, id * 4 + 3) - 0.5f));
         const Vector3 spin(360.f * Hash01(serial, id + 101), 540.f * Hash01(serial, id + 202), 300.f);
         debris->Add(pieceMesh, material, p, v, spin, kBodyRadius * (0.85f + 0.25f * Hash01(serial, id + 303)));

@@ -26,10 +26,10 @@ namespace Wyrmpath::Content {
 class Debris : public Engine::Component {
 public:
     static constexpr float kStep = 1.f / 120.f;
-    float lifetime = 1.6f;      // seconds; the last quarter shrinks
-    float deckY = 0.f;          // the deck's top while |x| is within deckHalfWidth
+    float lifetime = 1.6f;  // seconds; the last quarter shrinks
+    float deckY = 0.f;      // the deck's top while |x| is within deckHalfWidth
     float deckHalfWidth = 3.5f;
-    float bounce = 0.4f;        // of the vertical speed kept at a bounce
+    float bounce = 0.4f;  // of the vertical speed kept at a bounce
 
     struct Piece {
         Engine::Ref<Engine::Transform> transform;

@@ -35,9 +35,12 @@ void Bobber::Pose(float t) {
     // 0..1 of height: a quick rise, a hold, a quick fall, a rest.
     const float ramp = 0.08f;
     float h = 0.f;
-    if (u < ramp) h = u / ramp;
-    else if (u < upShare) h = 1.f;
-    else if (u < upShare + ramp) h = 1.f - (u - upShare) / ramp;
+    if (u < ramp)
+        h = u / ramp;
+    else if (u < upShare)
+        h = 1.f;
+    else if (u < upShare + ramp)
+        h = 1.f - (u - upShare) / ramp;
     Vector3 p = transform()->localPosition();
     p.y = low + (high - low) * h;
     transform()->SetLocalPosition(p);

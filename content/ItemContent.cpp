@@ -59,14 +59,14 @@ struct ItemLooks {
     std::shared_ptr<Material> pad = SharedThemeMaterials().pad;
     std::shared_ptr<Material> inside = PaletteMaterial("TowerInside", Color::Hex(0xFFF1D6));
     std::shared_ptr<Material> spark = PaletteMaterial("Spark", Palette::kConfetti);
-    std::vector<std::shared_ptr<Material>> towerColours = {
-        PaletteMaterial("TowerRed", Palette::kTower), PaletteMaterial("TowerViolet", Color::Hex(0x7B45FF)),
-        PaletteMaterial("TowerOrange", Color::Hex(0xFF6F1A))};
+    std::vector<std::shared_ptr<Material>> towerColours = {PaletteMaterial("TowerRed", Palette::kTower),
+                                                           PaletteMaterial("TowerViolet", Color::Hex(0x7B45FF)),
+                                                           PaletteMaterial("TowerOrange", Color::Hex(0xFF6F1A))};
     // The cut faces of each look: a deeper shade of its colour, so the pieces stay coloured
     // against the light track and sky.
-    std::vector<std::shared_ptr<Material>> towerInsides = {
-        PaletteMaterial("TowerRedInside", Color::Hex(0xC7284A)), PaletteMaterial("TowerVioletInside", Color::Hex(0x5426C4)),
-        PaletteMaterial("TowerOrangeInside", Color::Hex(0xC94B08))};
+    std::vector<std::shared_ptr<Material>> towerInsides = {PaletteMaterial("TowerRedInside", Color::Hex(0xC7284A)),
+                                                           PaletteMaterial("TowerVioletInside", Color::Hex(0x5426C4)),
+                                                           PaletteMaterial("TowerOrangeInside", Color::Hex(0xC94B08))};
     std::shared_ptr<Material> finish = PaletteMaterial("Finish", Palette::kFinish);
     std::shared_ptr<Material> finishDark = PaletteMaterial("FinishDark", Palette::kFinishDark);
     std::shared_ptr<Material> shaft = SharedThemeMaterials().shaft;
@@ -170,7 +170,8 @@ GameObject* AddBlade(Transform* parent, const ItemLooks& l, float radius) {
         const float a = static_cast<float>(i) * 120.f;
         const Vector3 dir{std::cos(a * Mathf::Deg2Rad), std::sin(a * Mathf::Deg2Rad), 0};
         for (float side : {-1.f, 1.f}) {
-            GameObject* stripe = AddShape(bt, "Stripe", l.box, l.danger, dir * (radius * 0.55f) + Vector3(0, 0, side * (thick * 0.5f + 0.01f)),
+            GameObject* stripe = AddShape(bt, "Stripe", l.box, l.danger,
+                                          dir * (radius * 0.55f) + Vector3(0, 0, side * (thick * 0.5f + 0.01f)),
                                           {radius * 0.7f, 0.26f, 0.02f});
             stripe->transform()->SetLocalRotation(Euler(0, 0, a));
         }
@@ -204,7 +205,8 @@ void BuildBladeSlider(GameObject& root, const ItemLooks& l, const std::string& n
     mi->SpeedMove = 3.f;
     AddBlade(mover->transform(), l, 0.9f);
     // The rail it runs on.
-    AddShape(root.transform(), "Rail", l.box, l.dark, {(startX + endX) * 0.5f, 0.04f, 0}, {endX - startX + 1.8f, 0.08f, 0.3f});
+    AddShape(root.transform(), "Rail", l.box, l.dark, {(startX + endX) * 0.5f, 0.04f, 0},
+             {endX - startX + 1.8f, 0.08f, 0.3f});
     AddZone(root, startX - 1.f, endX + 1.f, -0.5f, 0.5f);
 }
 
@@ -213,7 +215,8 @@ void BuildHammer(GameObject& root, const ItemLooks& l, const std::string& name, 
     MarkItem(root, name);
     Transform* t = root.transform();
     const float top = 5.2f;
-    for (float side : {-1.f, 1.f}) AddShape(t, "Leg", l.rounded, l.dark, {side * 1.4f, top * 0.5f, 0}, {0.25f, top, 0.25f});
+    for (float side : {-1.f, 1.f})
+        AddShape(t, "Leg", l.rounded, l.dark, {side * 1.4f, top * 0.5f, 0}, {0.25f, top, 0.25f});
     AddShape(t, "Beam", l.rounded, l.dark, {0, top, 0}, {3.1f, 0.3f, 0.3f});
     GameObject* pivot = GameObject::Create("Pivot", t);
     pivot->transform()->SetLocalPosition({0, top, 0});
@@ -356,12 +359,19 @@ void BuildTower(GameObject& root, const ItemLooks& l, const std::string& name, f
     // leave the body's up, and with it the side the tube sits on, undecided.
     // It keeps right of the middle, clear of the price it counts down.
     const float f = -depth * 0.5f, b = depth * 0.5f, x = 1.f;
-    const std::vector<Vector3> path = {
-        {x, 0.f, f - 0.8f},            {x, 0.05f, f - 0.45f},         {x, 0.6f, f - 0.2f},
-        {x, height * 0.5f, f - 0.1f},  {x, height - 0.35f, f - 0.03f}, {x, height + 0.04f, f + 0.35f},
-        {x, height + 0.06f, 0},        {x, height + 0.04f, b - 0.35f}, {x, height - 0.35f, b + 0.03f},
-        {x, height * 0.5f, b + 0.1f},  {x, 0.6f, b + 0.2f},           {x, 0.05f, b + 0.45f},
-        {x, 0.f, b + 1.2f}};
+    const std::vector<Vector3> path = {{x, 0.f, f - 0.8f},
+                                       {x, 0.05f, f - 0.45f},
+                                       {x, 0.6f, f - 0.2f},
+                                       {x, height * 0.5f, f - 0.1f},
+                                       {x, height - 0.35f, f - 0.03f},
+                                       {x, height + 0.04f, f + 0.35f},
+                                       {x, height + 0.06f, 0},
+                                       {x, height + 0.04f, b - 0.35f},
+                                       {x, height - 0.35f, b + 0.03f},
+                                       {x, height * 0.5f, b + 0.1f},
+                                       {x, 0.6f, b + 0.2f},
+                                       {x, 0.05f, b + 0.45f},
+                                       {x, 0.f, b + 1.2f}};
     for (size_t i = 0; i < path.size(); ++i) {
         GameObject* n = GameObject::Create("Node" + std::to_string(i), t);
         n->transform()->SetLocalPosition(path[i]);
@@ -405,7 +415,8 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
 
     GameObject* gate = GameObject::Create("Gate", t);
     for (float side : {-1.f, 1.f})
-        AddShape(gate->transform(), "Post", l.cylinder, l.finishDark, {side * (kTrackHalfWidth + 0.4f), 2.f, 0}, {0.6f, 4.f, 0.6f});
+        AddShape(gate->transform(), "Post", l.cylinder, l.finishDark, {side * (kTrackHalfWidth + 0.4f), 2.f, 0},
+                 {0.6f, 4.f, 0.6f});
     GameObject* entry = GameObject::Create("GameEndArea", t);
     entry->transform()->SetLocalPosition({0, 1.f, 0.5f});
     entry->SetLayer(kHeadTriggersLayer);
@@ -439,7 +450,8 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     // to the land beside the track), its front open under the deck and walled beyond it.
     const float front = kShaftFrontZ - 14.f, back = kShaftBackZ - 14.f, inner = back - 0.4f;
     auto wall = [&](float x0, float x1, float z0, float z1) {
-        AddShape(st, "Wall", l.box, l.shaft, {(x0 + x1) * 0.5f, -depth * 0.5f, (z0 + z1) * 0.5f}, {x1 - x0, depth, z1 - z0});
+        AddShape(st, "Wall", l.box, l.shaft, {(x0 + x1) * 0.5f, -depth * 0.5f, (z0 + z1) * 0.5f},
+                 {x1 - x0, depth, z1 - z0});
     };
     wall(kShaftLeftX, -2.5f, front, inner);
     wall(kShaftRightX - 0.6f, kShaftRightX, front, inner);
@@ -464,7 +476,8 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     GameObject* towerForm = GameObject::Create("TowerGO", t);
     // A line on the deck between the posts instead of the banner: the finish tower's camera
     // looks at the climb through the gate, and a banner would cross the snake on its way up.
-    AddShape(towerForm->transform(), "FinishLine", l.rounded, l.finish, {0, 0.03f, 0}, {kTrackHalfWidth * 2.f, 0.06f, 0.6f});
+    AddShape(towerForm->transform(), "FinishLine", l.rounded, l.finish, {0, 0.03f, 0},
+             {kTrackHalfWidth * 2.f, 0.06f, 0.6f});
     if (straight) {
         GameObject* runOut = Instantiate(straight, towerForm->transform());
         runOut->SetName("RunOut");
@@ -484,9 +497,12 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     // Every look has the same front, so the one climbing path lies on each of them.
     const float h = 7.f, thick = 4.2f, f = -thick * 0.5f;
     std::vector<std::pair<std::shared_ptr<Mesh>, Vector3>> looks = {
-        {l.cylinder, {4.2f, h, thick}}, {l.rounded, {4.6f, h, thick}}, {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, thick}}};
+        {l.cylinder, {4.2f, h, thick}},
+        {l.rounded, {4.6f, h, thick}},
+        {Mesh::RoundedBox(Vector3(1.f), 0.35f, 4), {4.4f, h, thick}}};
     for (size_t i = 0; i < looks.size(); ++i) {
-        GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0}, looks[i].second);
+        GameObject* model = AddShape(tt, "Look" + std::to_string(i), looks[i].first, l.towerColours[i], {0, h * 0.5f, 0},
+                                     looks[i].second);
         AddFracture(*model, l.towerInsides[i], 24);
         tower->ChildModels.push_back(model);
     }
@@ -500,9 +516,9 @@ void BuildFinishArea(GameObject& root, const ItemLooks& l, const Prefab& pad) {
     coreGo->SetActive(false);
     // Up the front just outside it (as on a track tower, always moving forward a little), over
     // the edge and up onto the crown.
-    const std::vector<Vector3> path = {{0, 0.f, -3.6f},           {0, 0.06f, f - 0.45f},     {0, 0.7f, f - 0.22f},
-                                       {0, h * 0.5f, f - 0.1f},   {0, h - 0.4f, f - 0.03f},  {0, h + 0.04f, f + 0.4f},
-                                       {0, h + 0.6f, -0.7f},      {0, h + 0.72f, 0.f}};
+    const std::vector<Vector3> path = {{0, 0.f, -3.6f},         {0, 0.06f, f - 0.45f},    {0, 0.7f, f - 0.22f},
+                                       {0, h * 0.5f, f - 0.1f}, {0, h - 0.4f, f - 0.03f}, {0, h + 0.04f, f + 0.4f},
+                                       {0, h + 0.6f, -0.7f},    {0, h + 0.72f, 0.f}};
     for (size_t i = 0; i < path.size(); ++i) {
         GameObject* n = GameObject::Create("Node" + std::to_string(i), tt);
         n->transform()->SetLocalPosition(path[i]);
@@ -539,10 +555,22 @@ void WallLook::LateUpdate() {
     // Nearly opaque: a thin tint over the light track washes out to pastel.
     Color c = Color::Hex(0x16D160), frameColor = Color::Hex(0x0E9E47);
     switch (wall->DoorNumType) {
-        case EnumDoorNumType::Add: c = Color::Hex(0x16D160); frameColor = Color::Hex(0x0E9E47); break;
-        case EnumDoorNumType::Mult: c = Color::Hex(0x1E8CFF); frameColor = Color::Hex(0x1560C8); break;
-        case EnumDoorNumType::Sub: c = Color::Hex(0xFF4A00); frameColor = Color::Hex(0xC83200); break;
-        case EnumDoorNumType::Div: c = Color::Hex(0xF01E2C); frameColor = Color::Hex(0xB0101C); break;
+        case EnumDoorNumType::Add:
+            c = Color::Hex(0x16D160);
+            frameColor = Color::Hex(0x0E9E47);
+            break;
+        case EnumDoorNumType::Mult:
+            c = Color::Hex(0x1E8CFF);
+            frameColor = Color::Hex(0x1560C8);
+            break;
+        case EnumDoorNumType::Sub:
+            c = Color::Hex(0xFF4A00);
+            frameColor = Color::Hex(0xC83200);
+            break;
+        case EnumDoorNumType::Div:
+            c = Color::Hex(0xF01E2C);
+            frameColor = Color::Hex(0xB0101C);
+            break;
     }
     const float dt = runtime().time().deltaTime;
     if (wall->_isTrigger && !acted_) {
@@ -606,7 +634,8 @@ void WallLook::PlayActed() {
     if (!wall || !wall->NumTextPro || wall->NumTextPro->text.empty()) return;
     // The number leaves the wall for the length read-out, which answers when it lands.
     const bool gain = DoorNumRaises(wall->DoorNumType);
-    FlyToLength(wall->NumTextPro->text, wall->NumTextPro->transform()->position(), gain ? Color::Hex(0x18B85A) : Color::Hex(0xE8412A));
+    FlyToLength(wall->NumTextPro->text, wall->NumTextPro->transform()->position(),
+                gain ? Color::Hex(0x18B85A) : Color::Hex(0xE8412A));
     wall->NumTextPro->gameObject()->SetActive(false);
 }
 

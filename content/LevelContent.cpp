@@ -74,7 +74,8 @@ std::shared_ptr<Mesh> MarksMesh(float length) {
     for (float z = 1.25f; z + 1.f <= length; z += 2.5f)
         for (float x : {-w / 6.f, w / 6.f}) dashes.push_back({{x, 0.008f, z}, {0.14f, 0.01f, 1.4f}});
     // A bright line just inside each rail marks the edge against the deck.
-    for (float side : {-1.f, 1.f}) dashes.push_back({{side * (kTrackHalfWidth - 0.12f), 0.008f, length * 0.5f}, {0.12f, 0.01f, length}});
+    for (float side : {-1.f, 1.f})
+        dashes.push_back({{side * (kTrackHalfWidth - 0.12f), 0.008f, length * 0.5f}, {0.12f, 0.01f, length}});
     auto mesh = std::make_shared<Mesh>("TrackMarks");
     AppendBoxes(*mesh, stripes);
     AppendBoxes(*mesh, dashes);
@@ -94,7 +95,8 @@ void BuildStraight(GameObject& root, const ThemeMaterials& l, float length) {
     const float w = kTrackHalfWidth * 2.f;
     // The deck and the land cast nothing anyone sees, and would fill the whole shadow map.
     AddShape(t, "Deck", l.box, l.track, {0, -0.25f, length * 0.5f}, {w, 0.5f, length})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
     auto* deck = root.AddComponent<BoxCollider>();
     deck->SetCenter({0, -0.25f, length * 0.5f});
     deck->SetSize({w, 0.5f, length});
@@ -124,9 +126,7 @@ void BuildProp(Transform* parent, const ThemeMaterials& m, const PropPlacement& 
             AddShape(t, "Bush", m.sphere, m.propMain, {0, 0.4f, 0}, {1.4f, 0.9f, 1.1f});
             AddShape(t, "Flower", m.sphere, m.propAccent, {0.3f, 0.85f, 0}, {0.3f, 0.3f, 0.3f});
             break;
-        case PropKind::Rock:
-            AddShape(t, "Rock", m.rounded, m.propTrunk, {0, 0.35f, 0}, {1.2f, 0.7f, 0.9f});
-            break;
+        case PropKind::Rock: AddShape(t, "Rock", m.rounded, m.propTrunk, {0, 0.35f, 0}, {1.2f, 0.7f, 0.9f}); break;
         case PropKind::Cactus:
             AddShape(t, "Stem", m.rounded, m.propMain, {0, 1.3f, 0}, {0.5f, 2.6f, 0.5f});
             AddShape(t, "Arm", m.rounded, m.propMain, {0.45f, 1.5f, 0}, {0.4f, 1.1f, 0.4f});
@@ -248,7 +248,8 @@ void DressLevel(Transform& levelRoot, const LevelCfgData& level, int levelIndex)
     const WorldTheme& theme = WorldThemeFor(levelIndex);
     ApplyWorldTheme(theme);
 
-    if (Transform* old = levelRoot.Find("Scenery"); old && old->parent() == &levelRoot) DestroyImmediate(old->gameObject());
+    if (Transform* old = levelRoot.Find("Scenery"); old && old->parent() == &levelRoot)
+        DestroyImmediate(old->gameObject());
     GameObject* scenery = GameObject::Create("Scenery");
     scenery->transform()->SetParent(&levelRoot, true);
     Transform* st = scenery->transform();
@@ -258,7 +259,8 @@ void DressLevel(Transform& levelRoot, const LevelCfgData& level, int levelIndex)
     // that reaches out past the track, around its mouth.
     auto land = [&](float x0, float x1, float z0, float z1) {
         AddShape(st, "Land", m.box, m.ground, {(x0 + x1) * 0.5f, -0.85f, (z0 + z1) * 0.5f}, {x1 - x0, 1.f, z1 - z0})
-            ->GetComponent<MeshRenderer>()->castShadows = false;
+            ->GetComponent<MeshRenderer>()
+            ->castShadows = false;
     };
     const float outer = kTrackHalfWidth + 40.f;
     land(-outer, -kTrackHalfWidth, startZ, endZ);

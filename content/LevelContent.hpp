@@ -15,8 +15,8 @@ inline constexpr const char* kFinishAreaPath = "Wyrmpath/Prefab/FinishArea";
 // half-width (at most 0.475 over the skins) beyond it, so a head at the limit is still on it.
 inline constexpr float kHeadHalfWidth = 0.5f;
 inline constexpr float kTrackHalfWidth = 3.5f + kHeadHalfWidth;
-inline constexpr float kPadInterval = 1.5f;      // between two pads of the shaft
-inline constexpr int kAuthoredPads = 40;         // the finish's pads before a level asks for more
+inline constexpr float kPadInterval = 1.5f;  // between two pads of the shaft
+inline constexpr int kAuthoredPads = 40;     // the finish's pads before a level asks for more
 // The shaft of a drop finish in the finish area's frame: it opens where the run-out's deck ends
 // and reaches out past the track on the side of the pads' numbers, where the finish camera goes
 // down beside the diving snake. Outer faces.

@@ -52,8 +52,8 @@ void CheckPlayable(const LevelCfgData& level, size_t index, const LevelItemCfg& 
     const std::string item = ItemField(index);
     if (rule.walls > 0) {
         if (static_cast<int>(it.WallNumList.size()) > rule.walls)
-            fail(item + ".WallNumList", std::to_string(it.WallNumList.size()) + " numbers for " + std::to_string(rule.walls) +
-                                            (rule.walls == 1 ? " wall" : " walls"));
+            fail(item + ".WallNumList", std::to_string(it.WallNumList.size()) + " numbers for " +
+                                            std::to_string(rule.walls) + (rule.walls == 1 ? " wall" : " walls"));
     } else if (rule.tower) {
         if (it.WallNumList.size() > 1)
             fail(item + ".WallNumList", "a tower takes one number, " + std::to_string(it.WallNumList.size()) + " given");
@@ -74,8 +74,9 @@ void AddNumberFaults(const LevelCfgData& level, size_t index, const LevelItemCfg
             const auto [lo, hi] = LevelTemplateTable().Numbers(op);
             const int n = it.WallNumList[k];
             if (n < lo || n > hi)
-                fault(item + ".WallNumList[" + std::to_string(k) + "]", std::string(DoorNumTypeName(op)) + " " + std::to_string(n) +
-                                                                            " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+                fault(item + ".WallNumList[" + std::to_string(k) + "]",
+                      std::string(DoorNumTypeName(op)) + " " + std::to_string(n) + " is outside " + std::to_string(lo) +
+                          ".." + std::to_string(hi));
         }
     } else if (rule.tower) {
         if (it.WallNumList.empty())
@@ -90,11 +91,12 @@ void AddNumberFaults(const LevelCfgData& level, size_t index, const LevelItemCfg
 std::vector<std::string> LevelDesignFaults(const LevelCfgData& level) {
     std::vector<std::string> out;
     for (size_t i = 0; i < level.LevelItemCfgs.size(); ++i)
-        if (auto rule = ItemNumbersOf(level.LevelItemCfgs[i].ItemName)) AddNumberFaults(level, i, level.LevelItemCfgs[i], *rule, out);
+        if (auto rule = ItemNumbersOf(level.LevelItemCfgs[i].ItemName))
+            AddNumberFaults(level, i, level.LevelItemCfgs[i], *rule, out);
     const BestPath best = BestPathOf(level, kStartLength);
     if (best.afterTower && *best.afterTower < kTowerFloor)
-        out.push_back(level.name + ": field 'LevelItemCfgs': the best path is left with length " + std::to_string(*best.afterTower) +
-                      " after a tower (at least " + std::to_string(kTowerFloor) + ")");
+        out.push_back(level.name + ": field 'LevelItemCfgs': the best path is left with length " +
+                      std::to_string(*best.afterTower) + " after a tower (at least " + std::to_string(kTowerFloor) + ")");
     if (const long long longest = LongestLength(level); longest > kFinishMaxLength)
         out.push_back(level.name + ": field 'FinishPos': the best path reaches length " + std::to_string(longest) +
                       "; the finish holds up to " + std::to_string(kFinishMaxLength));
@@ -108,14 +110,15 @@ std::vector<std::string> CheckLevels(const GameDataConfig& game, const ResourceR
             for (size_t i = 0; i < list.size(); ++i) {
                 const std::string path = base + list[i].ItemName;
                 if (!resources.LoadTemplate(path))
-                    throw ConfigError(level->name + ": field '" + field + "[" + std::to_string(i) + "].ItemName': no template '" +
-                                      path + "'");
+                    throw ConfigError(level->name + ": field '" + field + "[" + std::to_string(i) +
+                                      "].ItemName': no template '" + path + "'");
             }
         };
         check(level->LevelGroundCfgs, "LevelGroundCfgs", LevelManager::kGroundPath);
         check(level->LevelItemCfgs, "LevelItemCfgs", LevelManager::kItemPath);
         for (size_t i = 0; i < level->LevelItemCfgs.size(); ++i)
-            if (auto rule = ItemNumbersOf(level->LevelItemCfgs[i].ItemName)) CheckPlayable(*level, i, level->LevelItemCfgs[i], *rule);
+            if (auto rule = ItemNumbersOf(level->LevelItemCfgs[i].ItemName))
+                CheckPlayable(*level, i, level->LevelItemCfgs[i], *rule);
         for (std::string& f : LevelDesignFaults(*level)) {
             Log::Warning("Level check: " + f + "; the level plays as the rules say");
             faults.push_back(std::move(f));

@@ -30,7 +30,7 @@ struct ItemNumbers {
 std::optional<ItemNumbers> ItemNumbersOf(const std::string& itemName);
 
 struct BestPath {
-    long long length = 0;                // at the finish
+    long long length = 0;                 // at the finish
     std::optional<long long> afterTower;  // the lowest length left after paying a tower
 };
 // The walls' best path from `start`: every operation keeps a longer snake at least as long, so

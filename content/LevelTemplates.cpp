@@ -62,7 +62,8 @@ LevelTemplates ParseLevelTemplates(const std::string& text, const std::string& f
     std::set<std::string> names;
     auto name = [&](const JsonReader& e) {
         std::string n = e.RequireString("Name");
-        if (n.empty() || !names.insert(n).second) e.Fail("Name", n.empty() ? "must not be empty" : "'" + n + "' is named twice");
+        if (n.empty() || !names.insert(n).second)
+            e.Fail("Name", n.empty() ? "must not be empty" : "'" + n + "' is named twice");
         return n;
     };
     for (const JsonReader& g : r.Items("Grounds")) {
@@ -79,7 +80,8 @@ LevelTemplates ParseLevelTemplates(const std::string& text, const std::string& f
         if (it.Has("Walls")) {
             const Json& walls = it.node()["Walls"];
             if (!walls.is_array() || walls.empty()) it.Fail("Walls", "expected a list of the walls' template values");
-            for (size_t i = 0; i < walls.size(); ++i) t.walls.push_back(ParseWall(it, "Walls[" + std::to_string(i) + "]", walls[i]));
+            for (size_t i = 0; i < walls.size(); ++i)
+                t.walls.push_back(ParseWall(it, "Walls[" + std::to_string(i) + "]", walls[i]));
         }
         t.tower = it.Bool("Tower", false);
         if (t.tower && !t.walls.empty()) it.Fail("Tower", "an item is walls or a tower, not both");

@@ -259,7 +259,8 @@ void BuildMainScene(const GameConfigs& configs, const PlanSettings& plan, bool i
                          configs.rewards ? configs.rewards->RouletteSkinIds : AdsManager::Instance()->RouletteSkinIds);
         // The skin day shows the advert showcase, which the sign-in dresses in its skin.
         if (popups.day7)
-            if (auto* show = stage->GetComponent<UIShowController>()) ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);
+            if (auto* show = stage->GetComponent<UIShowController>())
+                ShowSkinDay(*popups.day7, pm->_RewardTypes, show->AdsRawImg);
     });
     BuildSkinReveal(ui->transform());
     BuildAppNetwork(ui->transform());

@@ -47,7 +47,8 @@ public:
             const bool passed = static_cast<int>(i) < current;
             node->color = isCurrent ? Ui::kPrimary : Ui::kWhite;
             node->transform()->SetLocalScale(Vector3(isCurrent ? 1.18f : 1.f));
-            if (auto* label = node->GetComponentInChildren<Text>(true)) label->color = isCurrent || passed ? Ui::kWhite : Ui::kInk;
+            if (auto* label = node->GetComponentInChildren<Text>(true))
+                label->color = isCurrent || passed ? Ui::kWhite : Ui::kInk;
         }
     }
 };
@@ -119,7 +120,8 @@ void BuildMainPanel(GameObject& root) {
     plus->wrap = false;
     Place(plus, {0.5f, 0.5f}, {-36.f, -5.f}, {54.f, 64.f});
     Outline(plus, Ui::kGreenEdge, 3.f);
-    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), std::to_string(MainPanel::kAddNodeOffer), 56.f, Ui::kWhite, TextAnchor::MiddleLeft);
+    Text* num = UiBuilder::CreateText("AddNodeText", add->transform(), std::to_string(MainPanel::kAddNodeOffer), 56.f,
+                                      Ui::kWhite, TextAnchor::MiddleLeft);
     num->wrap = false;
     Place(num, {0.5f, 0.5f}, {46.f, -5.f}, {110.f, 64.f});
     Outline(num, Ui::kGreenEdge, 3.f);
@@ -138,12 +140,33 @@ void BuildMainPanel(GameObject& root) {
         void (MainPanel::*handler)();
     };
     const Side sides[] = {
-        {"BtnEvent_OpenShopPanel", Kind::Snake, Ui::kPink, Color::Hex(0xB82A62), {0.f, 0.5f}, {40.f, 160.f}, "Skins",
-         "皮肤", &MainPanel::BtnEvent_OpenShopPanel},
-        {"BtnEvent_Sign", Kind::Calendar, Ui::kBlue, Ui::kBlueEdge, {0.f, 0.5f}, {40.f, -80.f}, "Daily", "签到",
+        {"BtnEvent_OpenShopPanel",
+         Kind::Snake,
+         Ui::kPink,
+         Color::Hex(0xB82A62),
+         {0.f, 0.5f},
+         {40.f, 160.f},
+         "Skins",
+         "皮肤",
+         &MainPanel::BtnEvent_OpenShopPanel},
+        {"BtnEvent_Sign",
+         Kind::Calendar,
+         Ui::kBlue,
+         Ui::kBlueEdge,
+         {0.f, 0.5f},
+         {40.f, -80.f},
+         "Daily",
+         "签到",
          &MainPanel::BtnEvent_Sign},
-        {"BtnEvent_Roulette", Kind::Wheel, Ui::kPurple, Color::Hex(0x5A3FD6), {1.f, 0.5f}, {-40.f, 160.f}, "Spin",
-         "转盘", &MainPanel::BtnEvent_Roulette},
+        {"BtnEvent_Roulette",
+         Kind::Wheel,
+         Ui::kPurple,
+         Color::Hex(0x5A3FD6),
+         {1.f, 0.5f},
+         {-40.f, 160.f},
+         "Spin",
+         "转盘",
+         &MainPanel::BtnEvent_Roulette},
     };
     for (const Side& s : sides) {
         Button* b = ChunkyButton(t, s.name, s.face, s.edge, s.anchor, s.pos, {180.f, 200.f}, Call(panel, s.handler));
@@ -233,7 +256,8 @@ void BuildSettingPanel(GameObject& root) {
     Image* dim = UiBuilder::CreateImage("Dim", t, nullptr, Color(0.1f, 0.07f, 0.2f, 0.62f));
     dim->gameObject()->AddComponent<FillsScreen>();
 
-    Image* shadow = UiBuilder::CreateImage("Shadow", t, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
+    Image* shadow = UiBuilder::CreateImage("Shadow", t, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f),
+                                           Color(1, 1, 1, 0.35f));
     shadow->raycastTarget = false;
     Place(shadow, {0.5f, 0.5f}, {0.f, 24.f}, {920.f, 980.f});
     Image* card = UiBuilder::CreateImage("Card", t, Rounded(56.f), Ui::kWhite);
@@ -260,7 +284,8 @@ void BuildSettingPanel(GameObject& root) {
     };
     const Row rows[] = {
         {"AudioToggle", "Sound", "音效", 170.f, &SettingPanel::AudioToggle, &SettingPanel::ToggleEvent_Audio},
-        {"VibrationToggle", "Vibration", "震动", -40.f, &SettingPanel::VibrationToggle, &SettingPanel::ToggleEvent_Vibration},
+        {"VibrationToggle", "Vibration", "震动", -40.f, &SettingPanel::VibrationToggle,
+         &SettingPanel::ToggleEvent_Vibration},
     };
     for (const Row& r : rows) {
         Image* row = UiBuilder::CreateImage(std::string(r.name) + "Row", c, Rounded(36.f), Ui::kLilac);

@@ -73,13 +73,14 @@ std::shared_ptr<Sprite> CardBack() {
     return Cached("CardBack", [] {
         const int w = 290, h = 400;
         const V2 c(w * 0.5f, h * 0.5f);
-        return Paint("CardBack", w, h,
-                     {{[=](V2 p) { return Box(p, c - V2(0, 4), V2(w * 0.5f - 4, h * 0.5f - 8), 38.f); }, Color::Hex(0x4A2FC0)},
-                      {[=](V2 p) { return Box(p, c + V2(0, 4), V2(w * 0.5f - 4, h * 0.5f - 8), 38.f); }, Color::Hex(0x7A5CFF)},
-                      {[=](V2 p) { return std::fabs(Box(p, c + V2(0, 4), V2(w * 0.5f - 26, h * 0.5f - 30), 24.f)) - 4.f; },
-                       Color(1.f, 1.f, 1.f, 0.45f)},
-                      {[=](V2 p) { return Disc(p, c + V2(0, 56), 80.f); }, Color::Hex(0x9F87FF)},
-                      {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::kGold}});
+        return Paint(
+            "CardBack", w, h,
+            {{[=](V2 p) { return Box(p, c - V2(0, 4), V2(w * 0.5f - 4, h * 0.5f - 8), 38.f); }, Color::Hex(0x4A2FC0)},
+             {[=](V2 p) { return Box(p, c + V2(0, 4), V2(w * 0.5f - 4, h * 0.5f - 8), 38.f); }, Color::Hex(0x7A5CFF)},
+             {[=](V2 p) { return std::fabs(Box(p, c + V2(0, 4), V2(w * 0.5f - 26, h * 0.5f - 30), 24.f)) - 4.f; },
+              Color(1.f, 1.f, 1.f, 0.45f)},
+             {[=](V2 p) { return Disc(p, c + V2(0, 56), 80.f); }, Color::Hex(0x9F87FF)},
+             {[=](V2 p) { return Star(p, c + V2(0, 52), 60.f, 0.45f); }, Ui::kGold}});
     });
 }
 
@@ -88,7 +89,8 @@ std::shared_ptr<Sprite> CardOpened() {
         const int w = 290, h = 400;
         const V2 c(w * 0.5f, h * 0.5f);
         return Paint("CardOpened", w, h,
-                     {{[=](V2 p) { return Box(p, c, V2(w * 0.5f - 4, h * 0.5f - 4), 38.f); }, Color(1.f, 0.98f, 0.9f, 0.18f)},
+                     {{[=](V2 p) { return Box(p, c, V2(w * 0.5f - 4, h * 0.5f - 4), 38.f); },
+                       Color(1.f, 0.98f, 0.9f, 0.18f)},
                       {[=](V2 p) { return std::fabs(Box(p, c, V2(w * 0.5f - 14, h * 0.5f - 14), 30.f)) - 3.f; },
                        Color::Hex(0xFFD66B)}});
     });
@@ -208,7 +210,8 @@ std::shared_ptr<Sprite> Coin(int s) {
                       {[=](V2 p) { return std::max(Disc(p, c, r), -Disc(p, c + V2(-s * 0.07f, s * 0.07f), r)); }, shade},
                       {[=](V2 p) { return std::fabs(Disc(p, c, r * 0.66f)) - s * 0.03f; }, Ui::kGoldEdge},
                       {[=](V2 p) { return Star(p, c, r * 0.38f, 0.45f); }, Ui::kGoldEdge},
-                      {[=](V2 p) { return Disc(p, c + V2(-r * 0.42f, r * 0.44f), r * 0.15f); }, Color(1.f, 1.f, 0.92f, 0.75f)}});
+                      {[=](V2 p) { return Disc(p, c + V2(-r * 0.42f, r * 0.44f), r * 0.15f); },
+                       Color(1.f, 1.f, 0.92f, 0.75f)}});
     });
 }
 

@@ -8,14 +8,14 @@
 
 namespace Wyrmpath::Content::PopupArt {
 
-std::shared_ptr<Engine::Sprite> CardBack();    // a face-down card
-std::shared_ptr<Engine::Sprite> CardOpened();  // the frame left by a turned card
-std::shared_ptr<Engine::Sprite> FreeBadge();   // green disc with a star
+std::shared_ptr<Engine::Sprite> CardBack();                  // a face-down card
+std::shared_ptr<Engine::Sprite> CardOpened();                // the frame left by a turned card
+std::shared_ptr<Engine::Sprite> FreeBadge();                 // green disc with a star
 std::shared_ptr<Engine::Sprite> VideoBadge(int size = 150);  // orange disc with a play mark
 std::shared_ptr<Engine::Sprite> ChestClosed(int width = 240);
 std::shared_ptr<Engine::Sprite> ChestOpen(int width = 240);
-std::shared_ptr<Engine::Sprite> Gift();        // the online gift's icon
-std::shared_ptr<Engine::Sprite> Burst();       // a soft star glow that spins behind rewards
+std::shared_ptr<Engine::Sprite> Gift();   // the online gift's icon
+std::shared_ptr<Engine::Sprite> Burst();  // a soft star glow that spins behind rewards
 std::shared_ptr<Engine::Sprite> Coin(int size = 72);
 
 }  // namespace Wyrmpath::Content::PopupArt

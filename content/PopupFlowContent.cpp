@@ -19,8 +19,8 @@ using namespace UiKit;
 
 namespace {
 const std::set<std::string>& PopupNames() {
-    static const std::set<std::string> names = {"Roulette", "Day7", "Flop", "NewRewardBox", "RewardBox",
-                                                "UIEnterExtend", "QuickClick", "CaptureScreens"};
+    static const std::set<std::string> names = {"Roulette",  "Day7",          "Flop",       "NewRewardBox",
+                                                "RewardBox", "UIEnterExtend", "QuickClick", "CaptureScreens"};
     return names;
 }
 float Smooth01(float t) {

@@ -30,9 +30,6 @@ using namespace UiKit;
 RectTransform* RectOf(Component* c) { return dynamic_cast<RectTransform*>(c->transform()); }
 
 
-
-
-
 Image* Picture(Transform* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color = Color::White()) {
     Image* i = UiBuilder::CreateImage(name, parent, std::move(sprite), color);
     i->raycastTarget = false;
@@ -206,8 +203,8 @@ void BuildBoxes(GameObject& root) {
                                       {280.f, 150.f}, "Skip", "放弃");
     popup->_ButtonVideo1 = ChunkyButton(card, "_ButtonVideo1", Ui::kGreen, Ui::kGreenEdge, {0.5f, 0.f}, {0.f, 50.f},
                                         {300.f, 150.f}, "+1", "+1", true);
-    popup->_ButtonVideo3 = ChunkyButton(card, "_ButtonVideo3", Ui::kPrimary, Ui::kPrimaryEdge, {0.5f, 0.f},
-                                        {310.f, 50.f}, {300.f, 150.f}, "+3", "+3", true);
+    popup->_ButtonVideo3 = ChunkyButton(card, "_ButtonVideo3", Ui::kPrimary, Ui::kPrimaryEdge, {0.5f, 0.f}, {310.f, 50.f},
+                                        {300.f, 150.f}, "+3", "+3", true);
     Image* delog = UiBuilder::CreateImage("_delog", card, Rounded(40.f), Ui::InkAt(0.9f));
     delog->raycastTarget = false;
     Place(delog, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 140.f});
@@ -359,7 +356,8 @@ void BuildQuickClick(GameObject& root) {
     Image* track = UiBuilder::CreateImage("BarTrack", card, Rounded(36.f), Ui::kTrack);
     track->raycastTarget = false;
     Place(track, {0.5f, 0.5f}, {0.f, -20.f}, {780.f, 84.f});
-    Image* bar = UiBuilder::CreateImage("_Image", track->transform(), SpriteFactory::RoundedRect(760, 64, 30.f), Ui::kGreen);
+    Image* bar = UiBuilder::CreateImage("_Image", track->transform(), SpriteFactory::RoundedRect(760, 64, 30.f),
+                                        Ui::kGreen);
     bar->raycastTarget = false;
     bar->type = Image::Type::Filled;
     bar->fillMethod = Image::FillMethod::Horizontal;
@@ -458,7 +456,8 @@ void PlaceRewardPopups(PlanManager& pm, const PopupTables& tables) {
     pm._Flop = flop->GetComponent<Flop>();
     pm._GameOnline = online->GetComponent<GameOnline>();
     pm._QuickClick = quick->GetComponent<QuickClick>();
-    for (Ref<RewardPopup>* p : {&pm._EnterExtend, &pm._CaptureScreens, &pm._RewardBox, &pm._Flop, &pm._GameOnline, &pm._QuickClick})
+    for (Ref<RewardPopup>* p :
+         {&pm._EnterExtend, &pm._CaptureScreens, &pm._RewardBox, &pm._Flop, &pm._GameOnline, &pm._QuickClick})
         if (*p) (*p)->HidePopup();
 
     pm.GoldArr = tables.GoldArr;
@@ -488,8 +487,8 @@ void RegisterRewardAutomation(Automation& automation) {
             if (!online->isShown()) online->Show(logAward);
             if (online->_RewardDelog) online->_RewardDelog->SetActive(true);
         } else if (name == "CaptureScreens" && pm->_CaptureScreens) {
-            dynamic_cast<CaptureScreens*>(pm->_CaptureScreens.get())->Show([] { Log::Message("popup shared"); },
-                                                                          [] { Log::Message("popup closed"); });
+            dynamic_cast<CaptureScreens*>(pm->_CaptureScreens.get())
+                ->Show([] { Log::Message("popup shared"); }, [] { Log::Message("popup closed"); });
         } else if (name == "QuickClick" && pm->_QuickClick) {
             dynamic_cast<QuickClick*>(pm->_QuickClick.get())->Show([](int32_t coins) {
                 Log::Message("popup award: " + std::to_string(coins));
@@ -497,9 +496,10 @@ void RegisterRewardAutomation(Automation& automation) {
         } else if (name == "UIEnterExtend" && pm->_EnterExtend) {
             // With the showcase's picture, as the game's own offer shows it (the simulator's opens it bare).
             UIShowController* show = UIShowController::Instance();
-            dynamic_cast<UIEnterExtend*>(pm->_EnterExtend.get())->Show(show ? show->AdsRawImg : nullptr,
-                                                                       [] { Log::Message("popup refused"); },
-                                                                       [] { Log::Message("popup video"); });
+            dynamic_cast<UIEnterExtend*>(pm->_EnterExtend.get())
+                ->Show(
+                    show ? show->AdsRawImg : nullptr, [] { Log::Message("popup refused"); },
+                    [] { Log::Message("popup video"); });
         } else {
             throw ScriptError("'popup' takes Flop, NewRewardBox, GameOnline, CaptureScreens, QuickClick or UIEnterExtend");
         }

@@ -23,7 +23,8 @@ namespace {
 using namespace UiKit;
 
 Image* Card(Transform* parent, Vector2 pos, Vector2 size, Color header, const std::string& en, const std::string& zh) {
-    Image* shadow = UiBuilder::CreateImage("Shadow", parent, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f), Color(1, 1, 1, 0.35f));
+    Image* shadow = UiBuilder::CreateImage("Shadow", parent, SpriteFactory::SoftShadow(160, 160, 56.f, 28.f),
+                                           Color(1, 1, 1, 0.35f));
     shadow->raycastTarget = false;
     Place(shadow, {0.5f, 0.5f}, pos - Vector2(0.f, 16.f), size + Vector2(60.f, 60.f));
     Image* card = UiBuilder::CreateImage("Card", parent, Rounded(56.f), Ui::kWhite);
@@ -81,7 +82,8 @@ void BuildResultPanel(GameObject& root) {
     Transform* w = wc->transform();
     for (int i = 0; i < 3; ++i) {
         Image* star = Icon(w, "Star", Kind::Star, i == 1 ? 170.f : 130.f, Ui::kGold);
-        Place(star, {0.5f, 1.f}, {(i - 1) * 190.f, i == 1 ? -210.f : -230.f}, {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f});
+        Place(star, {0.5f, 1.f}, {(i - 1) * 190.f, i == 1 ? -210.f : -230.f},
+              {i == 1 ? 170.f : 130.f, i == 1 ? 170.f : 130.f});
     }
     // Top to bottom without overlaps: stars, label, amount, then the two buttons.
     Text* reward = Label(w, "RewardLabel", "Reward", "奖励", 54.f, Ui::kInkSoft);
@@ -156,12 +158,14 @@ public:
         if (!self) return;
         std::vector<RectTransform*> tiles;
         for (int i = 0; i < self->childCount(); ++i)
-            if (auto* r = dynamic_cast<RectTransform*>(self->GetChild(i)); r && !r->gameObject()->destroying()) tiles.push_back(r);
+            if (auto* r = dynamic_cast<RectTransform*>(self->GetChild(i)); r && !r->gameObject()->destroying())
+                tiles.push_back(r);
         const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
         const float top = std::max(0.f, (self->size().y - rows * cell.y) * 0.5f);
         for (size_t k = 0; k < tiles.size(); ++k) {
             const int row = static_cast<int>(k) / columns, col = static_cast<int>(k) % columns;
-            tiles[k]->Place({0.5f, 1.f}, {(col - (columns - 1) * 0.5f) * cell.x, -top - 12.f - row * cell.y}, cell - Vector2(24.f));
+            tiles[k]->Place({0.5f, 1.f}, {(col - (columns - 1) * 0.5f) * cell.x, -top - 12.f - row * cell.y},
+                            cell - Vector2(24.f));
         }
     }
 };
@@ -194,7 +198,8 @@ public:
         Show(priceTag, !owned);
         Show(wornBadge, owned && selected && selected->activeSelf());
         if (Text* price = Price.get(); price && !owned && price->text.empty())
-            if (auto* shop = GetComponentInParent<ShopPanel>()) price->text = std::to_string(shop->PriceOf(item->skinCfg()->Quality));
+            if (auto* shop = GetComponentInParent<ShopPanel>())
+                price->text = std::to_string(shop->PriceOf(item->skinCfg()->Quality));
     }
 
 private:
@@ -206,7 +211,9 @@ private:
 
 // The open tab stands out: full colour, raised, with a notch pointing at its page; the other
 // tabs are pale with a dark label in their colour.
-Color Mix(Color a, Color b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f}; }
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f};
+}
 
 class TabLook : public Component {
 public:
@@ -293,7 +300,8 @@ void BuildShopPanel(GameObject& root) {
     Image* stage = UiBuilder::CreateImage("Stage", t, Rounded(64.f, 8.f, Ui::kTrack), Ui::kLilac);
     stage->raycastTarget = false;
     Place(stage, {0.5f, 1.f}, {0.f, -200.f}, {600.f, 560.f});
-    Image* floor = UiBuilder::CreateImage("Floor", stage->transform(), SpriteFactory::Circle(256), Color(0.48f, 0.36f, 1.f, 0.12f));
+    Image* floor = UiBuilder::CreateImage("Floor", stage->transform(), SpriteFactory::Circle(256),
+                                          Color(0.48f, 0.36f, 1.f, 0.12f));
     floor->raycastTarget = false;
     Place(floor, {0.5f, 0.5f}, {10.f, -60.f}, {440.f, 200.f});
     RectTransform* showRect = UiBuilder::CreateRect("SkinShow", t);
@@ -335,7 +343,8 @@ void BuildShopPanel(GameObject& root) {
                               Ref<Image>(b->transform()->Find("Face")->gameObject()->GetComponent<Image>()),
                               Ref<Image>(notch), Ref<Text>(l), tabs[i].face, tabs[i].edge});
 
-        Image* page = UiBuilder::CreateImage("SkinPanel" + std::to_string(i), pages, Rounded(48.f, 10.f, tabs[i].face), Ui::kWhite);
+        Image* page = UiBuilder::CreateImage("SkinPanel" + std::to_string(i), pages, Rounded(48.f, 10.f, tabs[i].face),
+                                             Ui::kWhite);
         page->rectTransform()->Stretch();
         GameObject* list = UiBuilder::CreateRect("ListPanel", page->transform())->gameObject();
         dynamic_cast<RectTransform*>(list->transform())->Stretch(40.f, 30.f, 40.f, 30.f);

@@ -98,8 +98,11 @@ std::vector<SkinLook> ReadSkinLooks(const std::string& assetsDir) {
         l.tailColour = HexColour(look, "Tail", l.main);
         l.glow = HexColour(look, "Glow", Color(0, 0, 0, 0));
         l.pattern = Named(look, "Pattern",
-                          {{"Plain", Pattern::Plain}, {"Stripes", Pattern::Stripes}, {"Spots", Pattern::Spots},
-                           {"Checks", Pattern::Checks}, {"Scales", Pattern::Scales}},
+                          {{"Plain", Pattern::Plain},
+                           {"Stripes", Pattern::Stripes},
+                           {"Spots", Pattern::Spots},
+                           {"Checks", Pattern::Checks},
+                           {"Scales", Pattern::Scales}},
                           Pattern::Plain);
         if (look.Has("Picture")) {
             const std::string rel = look.String("Picture", "");
@@ -109,11 +112,16 @@ std::vector<SkinLook> ReadSkinLooks(const std::string& assetsDir) {
             if (!l.picture) look.Fail("Picture", "'" + rel + "' is not a PNG the game can read");
         }
         l.crest = Named(look, "Crest",
-                        {{"None", Crest::None}, {"Horns", Crest::Horns}, {"Fin", Crest::Fin}, {"Crown", Crest::Crown},
+                        {{"None", Crest::None},
+                         {"Horns", Crest::Horns},
+                         {"Fin", Crest::Fin},
+                         {"Crown", Crest::Crown},
                          {"Spikes", Crest::Spikes}},
                         Crest::None);
         l.body = Named(look, "Body",
-                       {{"Bead", BodyShape::Bead}, {"Capsule", BodyShape::Capsule}, {"Cube", BodyShape::Cube},
+                       {{"Bead", BodyShape::Bead},
+                        {"Capsule", BodyShape::Capsule},
+                        {"Cube", BodyShape::Cube},
                         {"Ring", BodyShape::Ring}},
                        BodyShape::Bead);
         out.push_back(std::move(l));
@@ -201,9 +209,7 @@ void BuildHead(GameObject& root, const SkinLook& l, const SharedMeshes& m, std::
                 h->transform()->SetLocalEulerAngles({-25.f, 0.f, side * -20.f});
             }
             break;
-        case Crest::Fin:
-            AddShape(t, "Fin", m.box, accent, {0, 0.95f, -0.1f}, {0.08f, 0.35f, 0.7f});
-            break;
+        case Crest::Fin: AddShape(t, "Fin", m.box, accent, {0, 0.95f, -0.1f}, {0.08f, 0.35f, 0.7f}); break;
         case Crest::Crown:
             AddShape(t, "CrownBand", m.ring, accent, {0, 0.9f, -0.05f}, {0.9f, 0.6f, 0.9f});
             for (int i = 0; i < 5; ++i) {
@@ -336,8 +342,8 @@ GameObject* BuildSkinStage() {
         shot->showcase = snake->GetComponent<SkinController>();
         shot->cam = snake->GetComponentInChildren<Camera>(true);
     }
-    GameObject* shop = ShowcaseWithCamera(t, "SkinShopShow", {0.f, 0.f, 0.f}, Resources::Load<Texture>(kShopShowTexturePath),
-                                          Color::Hex(0xDDF3FF, 0.f), true);
+    GameObject* shop = ShowcaseWithCamera(t, "SkinShopShow", {0.f, 0.f, 0.f},
+                                          Resources::Load<Texture>(kShopShowTexturePath), Color::Hex(0xDDF3FF, 0.f), true);
     GameObject* ads = ShowcaseWithCamera(t, "AdsShow", {20.f, 0.f, 0.f}, Resources::Load<Texture>(kAdsShowTexturePath),
                                          Color::Hex(0xFFF1D6), false);
     // The shop's and the offer's pictures are drawn only while a panel shows them.

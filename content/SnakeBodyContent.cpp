@@ -66,7 +66,8 @@ void RegisterSnakeBodyContent(Runtime& rt) {
     res.Register<Mesh>(kBodyMeshPath, MakeBodySegmentMesh());
     res.Register<Mesh>(kBodyHullPath, MakeBodyHullMesh());
     res.Register<Material>(kBodyMaterialPath, PaletteMaterial("SnakeBody", Palette::kSnakeBody));
-    res.Register<Material>(kFractureInsidePath, std::make_shared<Material>("FractureInside", Color(0.93f, 0.86f, 0.70f, 1.f)));
+    res.Register<Material>(kFractureInsidePath,
+                           std::make_shared<Material>("FractureInside", Color(0.93f, 0.86f, 0.70f, 1.f)));
 }
 
 }  // namespace Wyrmpath::Content

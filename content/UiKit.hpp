@@ -30,7 +30,7 @@ struct Ui {
     static constexpr Engine::Color kWhite = Engine::Color::Hex(0xFFFFFF);
     static constexpr Engine::Color kGold = Engine::Color::Hex(0xFFC83A);
     static constexpr Engine::Color kGoldEdge = Engine::Color::Hex(0xE89B00);
-    static constexpr Engine::Color kNight = Engine::Color::Hex(0x1B1433);  // the advert strip
+    static constexpr Engine::Color kNight = Engine::Color::Hex(0x1B1433);    // the advert strip
     static constexpr Engine::Color kWaiting = Engine::Color::Hex(0x8E88A8);  // a control not ready yet
     static constexpr Engine::Color kWaitingEdge = Engine::Color::Hex(0x6A6486);
     static constexpr Engine::Color kDim = Engine::Color(0.1f, 0.07f, 0.2f, 0.66f);  // behind popups
@@ -44,7 +44,8 @@ struct Ui {
 Engine::RectTransform* Rect(Engine::GameObject& go);
 void Place(Engine::Component* c, Engine::Vector2 anchor, Engine::Vector2 pos, Engine::Vector2 size);
 // A small rounded sprite that slices to any size.
-std::shared_ptr<Engine::Sprite> Rounded(float radius, float border = 0.f, Engine::Color borderColor = Engine::Color::White(),
+std::shared_ptr<Engine::Sprite> Rounded(float radius, float border = 0.f,
+                                        Engine::Color borderColor = Engine::Color::White(),
                                         Engine::Color fill = Engine::Color::White());
 // A label whose text the code sets, shrinking to fit its box.
 Engine::Text* FitText(Engine::Transform* parent, const std::string& name, const std::string& text, float size,

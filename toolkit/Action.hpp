@@ -28,7 +28,8 @@ public:
         return a;
     }
     // Any callable, with an explicit identity for removal.
-    Action(std::function<void(Arg)> fn, const void* target, const void* id) : fn_(std::move(fn)), target_(target), id_(id) {}
+    Action(std::function<void(Arg)> fn, const void* target, const void* id)
+        : fn_(std::move(fn)), target_(target), id_(id) {}
 
     void operator()(Arg v) const {
         if (fn_) fn_(std::forward<Arg>(v));

@@ -69,7 +69,8 @@ void CommTools::ChangeLayer(Transform* trans, int layer, bool isChangeSelf) {
 
 bool CommTools::LanguageIsChinese() {
     SystemLanguage l = Device::systemLanguage();
-    return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified || l == SystemLanguage::ChineseTraditional;
+    return l == SystemLanguage::Chinese || l == SystemLanguage::ChineseSimplified ||
+           l == SystemLanguage::ChineseTraditional;
 }
 
 std::string CommTools::Format(const std::string& f, const std::vector<std::string>& args) {

@@ -33,8 +33,8 @@ std::vector<unsigned char> Md5Digest(std::string_view data) {
     for (size_t off = 0; off < msg.size(); off += 64) {
         uint32_t w[16];
         for (int i = 0; i < 16; ++i)
-            w[i] = uint32_t(msg[off + i * 4]) | uint32_t(msg[off + i * 4 + 1]) << 8 | uint32_t(msg[off + i * 4 + 2]) << 16 |
-                   uint32_t(msg[off + i * 4 + 3]) << 24;
+            w[i] = uint32_t(msg[off + i * 4]) | uint32_t(msg[off + i * 4 + 1]) << 8 |
+                   uint32_t(msg[off + i * 4 + 2]) << 16 | uint32_t(msg[off + i * 4 + 3]) << 24;
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
         for (int i = 0; i < 64; ++i) {
             uint32_t f;

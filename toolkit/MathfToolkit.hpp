@@ -11,7 +11,9 @@ namespace TarnTools {
 // Small math and random helpers of the toolkit.
 class MathfToolkit {
 public:
-    static bool Approximately(float sourceValue, float targetValue) { return Engine::Mathf::Approximately(sourceValue, targetValue); }
+    static bool Approximately(float sourceValue, float targetValue) {
+        return Engine::Mathf::Approximately(sourceValue, targetValue);
+    }
 
     // A uniformly random element; the default value for a missing or empty list.
     template <class T>
@@ -20,7 +22,9 @@ public:
         return (*values)[Engine::Random::Range(0, static_cast<int>(values->size()))];
     }
     template <class T>
-    static T RandomValue(const std::vector<T>& values) { return RandomValue(&values); }
+    static T RandomValue(const std::vector<T>& values) {
+        return RandomValue(&values);
+    }
     template <class T, size_t N>
     static T RandomValue(const T (&values)[N]) {
         return values[Engine::Random::Range(0, static_cast<int>(N))];

@@ -8,8 +8,8 @@ namespace {
 float SafeSqrt(float v) { return v > 0.f ? std::sqrt(v) : 0.f; }
 }  // namespace
 
-Vector3 PhysicsUtil::FindInitialVelocity(const Vector3& startPosition, const Vector3& finalPosition, float maxHeightOffset,
-                                         float rangeOffset) {
+Vector3 PhysicsUtil::FindInitialVelocity(const Vector3& startPosition, const Vector3& finalPosition,
+                                         float maxHeightOffset, float rangeOffset) {
     const float g = Physics::gravity().y;
     Vector3 d(finalPosition.x - startPosition.x, 0.f, finalPosition.z - startPosition.z);
     const float range = glm::length(d);

@@ -162,8 +162,14 @@ void BuildScene(RenderSystem& render) {
         t->outlineWidth = 0.08f;
     };
     label("LabelGood", "+10", {-1.75f, 1.2f, 11.6f}, 1.1f, 0x1f8a50);
-    label("LabelBad", "\xC3\xB7" "2", {1.75f, 1.2f, 11.6f}, 1.1f, 0xb0243a);
-    label("LabelBlue", "\xC3\x97" "3", {-1.75f, 1.2f, 25.6f}, 1.1f, 0x1d5fa8);
+    label("LabelBad",
+          "\xC3\xB7"
+          "2",
+          {1.75f, 1.2f, 11.6f}, 1.1f, 0xb0243a);
+    label("LabelBlue",
+          "\xC3\x97"
+          "3",
+          {-1.75f, 1.2f, 25.6f}, 1.1f, 0x1d5fa8);
     label("LabelTower", "20", {2.f, 2.4f, 38.7f}, 1.4f, 0x3b2a99);
 
     // A UI panel over the scene: a picture, a filled bar, English and Chinese text and a button.
@@ -171,15 +177,18 @@ void BuildScene(RenderSystem& render) {
     RectTransform* top = UiBuilder::CreateRect("TopBar", canvas->transform());
     top->Place({0.5f, 1.f}, {0.f, -40.f}, {1000.f, 200.f});
     UiBuilder::CreateImage("Back", top, SpriteFactory::RoundedRect(96, 96, 36), Color(1.f, 1.f, 1.f, 0.85f))
-        ->rectTransform()->Stretch();
-    auto* coin = UiBuilder::CreateImage("Coin", top, SpriteFactory::Icon(SpriteFactory::IconKind::Coin, 96), Color::Hex(0xffc21a));
+        ->rectTransform()
+        ->Stretch();
+    auto* coin = UiBuilder::CreateImage("Coin", top, SpriteFactory::Icon(SpriteFactory::IconKind::Coin, 96),
+                                        Color::Hex(0xffc21a));
     coin->rectTransform()->Place({0.f, 0.5f}, {40.f, 0.f}, {110.f, 110.f});
     auto* gold = UiBuilder::CreateText("GoldText", top, "1,250", 64, Color::Hex(0x3b3b58), TextAnchor::MiddleLeft);
     gold->rectTransform()->Place({0.f, 0.5f}, {170.f, 0.f}, {360.f, 100.f});
     auto* level = UiBuilder::CreateText("LevelText", top, "\xE7\xAC\xAC 7 \xE5\x85\xB3  Level 7", 52,
                                         Color::Hex(0x3b3b58), TextAnchor::MiddleRight);
     level->rectTransform()->Place({1.f, 0.5f}, {-40.f, 20.f}, {520.f, 90.f});
-    auto* barBack = UiBuilder::CreateImage("ProgressBack", top, SpriteFactory::RoundedRect(48, 48, 20), Color::Hex(0xd9dcef));
+    auto* barBack = UiBuilder::CreateImage("ProgressBack", top, SpriteFactory::RoundedRect(48, 48, 20),
+                                           Color::Hex(0xd9dcef));
     barBack->rectTransform()->Place({1.f, 0.5f}, {-40.f, -50.f}, {520.f, 36.f});
     auto* bar = UiBuilder::CreateImage("ProgressFill", top, SpriteFactory::RoundedRect(48, 48, 20), Color::Hex(0x35d07f));
     bar->type = Image::Type::Filled;

@@ -27,7 +27,8 @@ public:
     virtual std::string name() const = 0;
     // Starts clip at offset seconds. Returns a voice id > 0, or 0 when no voice could be had
     // (the sound then stays inaudible; the engine still tracks it).
-    virtual uint32_t StartVoice(const std::shared_ptr<const AudioClip>& clip, double offset, const VoiceParams& params) = 0;
+    virtual uint32_t StartVoice(const std::shared_ptr<const AudioClip>& clip, double offset,
+                                const VoiceParams& params) = 0;
     virtual void UpdateVoice(uint32_t voice, const VoiceParams& params) = 0;
     virtual void StopVoice(uint32_t voice) = 0;
     // Once per frame after all voice changes.

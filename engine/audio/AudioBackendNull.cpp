@@ -12,6 +12,7 @@ public:
     }
     void UpdateVoice(uint32_t, const VoiceParams&) override {}
     void StopVoice(uint32_t) override {}
+
 private:
     uint32_t next_ = 0;
 };

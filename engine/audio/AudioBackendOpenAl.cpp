@@ -13,11 +13,13 @@ namespace {
 
 // OpenAL is opened by the first device backend: a headless run (null backend) never maps it and
 // the sound servers it pulls in.
+// clang-format off
 #define WYRM_AL_FUNCTIONS(X)                                                                                   \
     X(alDistanceModel) X(alGetError) X(alGenBuffers) X(alDeleteBuffers) X(alBufferData) X(alGenSources)        \
     X(alDeleteSources) X(alSourcePlay) X(alSourceStop) X(alSourcef) X(alSourcei) X(alSource3f)                 \
     X(alcOpenDevice) X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcMakeContextCurrent)       \
     X(alcGetCurrentContext) X(alcGetIntegerv) X(alcGetString) X(alcGetProcAddress) X(alcIsExtensionPresent)
+// clang-format on
 
 WYRM_LIBRARY_TABLE(OpenAlApi, WYRM_AL_FUNCTIONS)
 
@@ -63,7 +65,8 @@ public:
 
     std::string name() const override {
         const ALCchar* spec = al().alcGetString(device_, ALC_DEVICE_SPECIFIER);
-        return std::string(loopback_ ? "OpenAL loopback" : "OpenAL") + (spec && *spec ? std::string(" '") + spec + "'" : "");
+        return std::string(loopback_ ? "OpenAL loopback" : "OpenAL") +
+               (spec && *spec ? std::string(" '") + spec + "'" : "");
     }
     int frequency() const override { return frequency_; }
 
@@ -231,13 +234,15 @@ std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
 std::unique_ptr<LoopbackAudioBackend> CreateOpenAlLoopbackBackend(int frequency) {
     if (!OpenAl()) return nullptr;
     if (!al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(al().alcGetProcAddress(nullptr,
+                                                                                     "alcLoopbackOpenDeviceSOFT"));
     if (!open) return nullptr;
     ALCdevice* device = open(nullptr);
     if (!device) return nullptr;
     // No output limiter of OpenAL's: the recorder limits the mix itself and counts what it caught.
-    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, frequency, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   frequency,
+                      ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
     ALCcontext* context = al().alcCreateContext(device, attrs);
     if (!context) {
         al().alcCloseDevice(device);

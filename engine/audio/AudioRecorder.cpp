@@ -142,10 +142,11 @@ bool AudioRecorder::Finish() {
     }
     auto dbfs = [](float v) { return v > 0 ? 20.0 * std::log10(double(v)) : -120.0; };
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "Audio: recorded %.2f s, %zu sounds, peak %.1f dBFS, %lld samples clipped, %.2f s limited (mix peak %.1f dBFS)",
-                  double(written_) / mix_->frequency(), markers_.size(), dbfs(peak_), static_cast<long long>(clipped_),
-                  double(limiter_.limitedFrames()) / mix_->frequency(), dbfs(limiter_.inputPeak()));
+    std::snprintf(
+        line, sizeof line,
+        "Audio: recorded %.2f s, %zu sounds, peak %.1f dBFS, %lld samples clipped, %.2f s limited (mix peak %.1f dBFS)",
+        double(written_) / mix_->frequency(), markers_.size(), dbfs(peak_), static_cast<long long>(clipped_),
+        double(limiter_.limitedFrames()) / mix_->frequency(), dbfs(limiter_.inputPeak()));
     Log::Message(std::string(line) + " to '" + path_ + "'");
     return true;
 }

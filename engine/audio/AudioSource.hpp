@@ -19,14 +19,14 @@ public:
 
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
-    float pitch = 1.f;         // playback rate; 0 holds the sound still
-    float volume = 1.f;        // 0..1
-    int priority = 128;        // 0 most important, 256 least; decides who keeps a voice
-    float spatialBlend = 0.f;  // 0 fully 2D, 1 fully 3D
-    bool mute = false;         // keeps playing, silently
-    bool playOnAwake = true;   // play clip each time the source becomes enabled
-    float minDistance = 1.f;   // 3D: full volume up to here, then falling with 1/distance
-    float maxDistance = 500.f; // 3D: no further fall beyond here
+    float pitch = 1.f;          // playback rate; 0 holds the sound still
+    float volume = 1.f;         // 0..1
+    int priority = 128;         // 0 most important, 256 least; decides who keeps a voice
+    float spatialBlend = 0.f;   // 0 fully 2D, 1 fully 3D
+    bool mute = false;          // keeps playing, silently
+    bool playOnAwake = true;    // play clip each time the source becomes enabled
+    float minDistance = 1.f;    // 3D: full volume up to here, then falling with 1/distance
+    float maxDistance = 500.f;  // 3D: no further fall beyond here
 
     // Plays clip from the start (or from time set while stopped). Ignored, with a warning, on a
     // disabled source.
@@ -59,8 +59,8 @@ private:
         float volumeScale = 1.f;
         float rate = 1.f;  // times pitch: the clip's pitch variation for this playback
         bool oneShot = false;
-        uint64_t serial = 0;  // start order: newer sounds win voice ties
-        uint32_t voice = 0;   // backend voice, 0 when inaudible
+        uint64_t serial = 0;    // start order: newer sounds win voice ties
+        uint32_t voice = 0;     // backend voice, 0 when inaudible
         bool rendered = false;  // seen by a render pass: its time runs from then on
     };
     AudioSystem* System();
@@ -73,7 +73,7 @@ private:
     std::shared_ptr<AudioClip> playingClip_;  // the clip Play started, to notice a change of clip
     std::vector<Playback> oneShots_;
     float startTime_ = 0.f;
-    bool virtual_ = false;  // main clip denied a voice in the last render pass
+    bool virtual_ = false;           // main clip denied a voice in the last render pass
     AudioSystem* system_ = nullptr;  // set while this source is tracked
 };
 

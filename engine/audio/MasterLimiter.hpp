@@ -9,7 +9,7 @@ namespace Engine {
 // renders is delayed: a sound still starts at the sample it was started on.
 class MasterLimiter {
 public:
-    static constexpr float kCeiling = 0.966f;   // -0.3 dBFS, room for the rounding to 16 bits
+    static constexpr float kCeiling = 0.966f;  // -0.3 dBFS, room for the rounding to 16 bits
     static constexpr float kReleaseSeconds = 0.1f;
 
     explicit MasterLimiter(int frequency);

@@ -62,7 +62,8 @@ void VirtualCamera::UpdateState(float dt) {
     Quaternion rot = t->rotation();
     auto toGroup = [&](const Vector3& p) { return TowardGroup(*this, p); };
     if (Transform* f = follow.get()) {
-        Vector3 want = toGroup(f->drawnPosition()) + (offsetInTargetSpace ? f->drawnRotation() * followOffset : followOffset);
+        Vector3 want = toGroup(f->drawnPosition()) +
+                       (offsetInTargetSpace ? f->drawnRotation() * followOffset : followOffset);
         if (fresh_) {
             pos = want;
         } else {

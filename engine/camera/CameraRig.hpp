@@ -26,8 +26,8 @@ public:
 class VirtualCamera : public Component {
 public:
     int priority = 10;
-    Ref<Transform> follow;   // none: stays where its object is
-    Ref<Transform> lookAt;   // none: keeps its object's rotation
+    Ref<Transform> follow;  // none: stays where its object is
+    Ref<Transform> lookAt;  // none: keeps its object's rotation
     Vector3 followOffset{0.f, 0.f, -10.f};
     bool offsetInTargetSpace = false;  // turn the offset with the follow target
     // A second target to keep in the picture: the camera follows and aims at the point
@@ -69,7 +69,7 @@ class CameraBrain : public Component {
 public:
     float defaultBlend = 0.5f;  // seconds of a blend on a switch
     CameraBlendStyle blendStyle = CameraBlendStyle::EaseInOut;
-    float impulseGain = 1.f;    // scale of the shake applied to the view
+    float impulseGain = 1.f;  // scale of the shake applied to the view
     // Above 0, a shake turns the view instead of moving it: degrees per unit of the impulse's
     // offset, its x turning the view sideways and its y up and down. The camera then never
     // lurches along its way, and what it looks at stays where it is.
@@ -91,7 +91,7 @@ private:
     Quaternion fromRotation_ = Quat::identity;
     bool aboutAim_ = false;
     Vector3 fromOffset_{0.f};  // from the incoming camera's aim point, when blending about it
-    Vector3 pose_{0.f};  // last output without the shake
+    Vector3 pose_{0.f};        // last output without the shake
     Quaternion poseRotation_ = Quat::identity;
     bool hasPose_ = false;
 };

@@ -18,10 +18,12 @@ namespace {
 
 // libzip is opened by the first archive: a run from a folder never maps it (nor the compression
 // and crypto libraries it brings).
+// clang-format off
 #define WYRM_ZIP_FUNCTIONS(X)                                                                                   \
     X(zip_open) X(zip_discard) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_error_fini)             \
     X(zip_get_num_entries) X(zip_get_name) X(zip_stat_init) X(zip_stat_index) X(zip_strerror)                   \
     X(zip_fopen_index) X(zip_fread) X(zip_file_strerror) X(zip_fclose)
+// clang-format on
 
 WYRM_LIBRARY_TABLE(ZipApi, WYRM_ZIP_FUNCTIONS)
 
@@ -65,7 +67,8 @@ public:
             }
             a->files_[entry] = zip_uint64_t(i);
             // Archives need not list their folders: every parent of an entry is one.
-            for (auto slash = entry.rfind('/'); slash != std::string::npos && slash > 0; slash = entry.rfind('/', slash - 1))
+            for (auto slash = entry.rfind('/'); slash != std::string::npos && slash > 0;
+                 slash = entry.rfind('/', slash - 1))
                 if (!a->folders_.insert(entry.substr(0, slash)).second) break;
         }
         return a;
@@ -80,7 +83,8 @@ public:
     std::vector<std::string> List(const std::string& folder) const {
         std::vector<std::string> out;
         const std::string prefix = folder.empty() ? "" : folder + "/";
-        for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+             ++it) {
             const std::string rest = it->first.substr(prefix.size());
             if (rest.find('/') == std::string::npos) out.push_back(rest);
         }
@@ -206,7 +210,8 @@ std::optional<std::string> Read(const std::string& path, std::string* error, uin
     }
     const std::streamoff size = in.tellg();
     if (size < 0 || uint64_t(size) > maxBytes) {
-        if (error) *error = path + (size < 0 ? ": cannot be read" : ": larger than " + std::to_string(maxBytes >> 20) + " MiB");
+        if (error)
+            *error = path + (size < 0 ? ": cannot be read" : ": larger than " + std::to_string(maxBytes >> 20) + " MiB");
         if (tooLarge && size >= 0) *tooLarge = true;
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ constexpr uint64_t kMaxFileBytes = 256ull << 20;
 // The whole content of a file; none, with the reason in `error`, when it cannot be read or is
 // larger than `maxBytes` (then `*tooLarge` is set, and nothing of it was read).
 std::optional<std::string> Read(const std::string& path, std::string* error = nullptr, uint64_t maxBytes = kMaxFileBytes,
-                                 bool* tooLarge = nullptr);
+                                bool* tooLarge = nullptr);
 bool IsFile(const std::string& path);
 bool IsFolder(const std::string& path);
 // The names of the files directly in a folder (not of its sub-folders), sorted.

@@ -22,14 +22,15 @@ void Automation::RegisterSection(const std::string& key, Section section) {
 void Automation::LoadScript(const Json& steps, const std::string& src) {
     if (!steps.is_array()) throw ScriptError(src + ": a script is a JSON array of steps");
     if (steps.size() > kMaxScriptSteps)
-        throw ScriptError(src + ": " + std::to_string(steps.size()) + " steps, more than the " + std::to_string(kMaxScriptSteps) +
-                          " a script may hold");
+        throw ScriptError(src + ": " + std::to_string(steps.size()) + " steps, more than the " +
+                          std::to_string(kMaxScriptSteps) + " a script may hold");
     std::vector<Step> loaded;
     for (size_t i = 0; i < steps.size(); ++i) {
         const Json& s = steps[i];
         std::string where = src + ": step " + std::to_string(i + 1);
         if (!s.is_object()) throw ScriptError(where + ": not an object");
-        if (!s.contains("at") || !s["at"].is_number()) throw ScriptError(where + ": field 'at' must be a number of seconds");
+        if (!s.contains("at") || !s["at"].is_number())
+            throw ScriptError(where + ": field 'at' must be a number of seconds");
         double at = s["at"].get<double>();
         if (at < 0) throw ScriptError(where + ": field 'at' must not be negative");
         std::string key;

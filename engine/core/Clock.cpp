@@ -57,7 +57,10 @@ auto WithZone(const std::string& name, F fn) {
     setenv("TZ", name.c_str(), 1);
     tzset();
     auto r = fn();
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     return r;
 }
@@ -186,7 +189,8 @@ std::optional<IsoTime> ParseIsoTime(const std::string& text, std::string* why) {
         if (at < text.size() && text[at] == c) return ++at, true;
         return false;
     };
-    if (!Digits(text, at, 4, l.year) || !take('-') || !Digits(text, at, 2, l.month) || !take('-') || !Digits(text, at, 2, l.day))
+    if (!Digits(text, at, 4, l.year) || !take('-') || !Digits(text, at, 2, l.month) || !take('-') ||
+        !Digits(text, at, 2, l.day))
         return fail("not a time of the form YYYY-MM-DDTHH:MM:SS");
     if (at < text.size() && (text[at] == 'T' || text[at] == ' ')) {
         ++at;

@@ -37,9 +37,10 @@ public:
     int64_t ToUtc(const LocalDateTime& local) const;
     LocalDateTime ToLocal(int64_t utcSeconds, int64_t nanos = 0) const;
     const std::string& name() const { return name_; }
+
 private:
-    std::string name_;           // empty for the system zone
-    std::optional<int> fixed_;   // seconds east of UTC
+    std::string name_;          // empty for the system zone
+    std::optional<int> fixed_;  // seconds east of UTC
 };
 
 // The device's wall clock. Real by default; tests and headless runs use a manual one.
@@ -69,6 +70,7 @@ public:
     // False, leaving the clock as it is, for a step that is not finite or would leave the range
     // above; frame steps then stop at its end instead of overflowing.
     bool AdvanceSeconds(double s);
+
 private:
     int64_t now_;
 };

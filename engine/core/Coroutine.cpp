@@ -30,7 +30,9 @@ bool Coroutine::IsRunning() const {
 
 using P = IEnumerator::promise_type;
 
-void P::SimpleAwaiter::await_suspend(Handle) const { state->scheduler->Schedule(state, static_cast<WaitKind>(kind), value); }
+void P::SimpleAwaiter::await_suspend(Handle) const {
+    state->scheduler->Schedule(state, static_cast<WaitKind>(kind), value);
+}
 void P::UntilAwaiter::await_suspend(Handle) { state->scheduler->ScheduleUntil(state, std::move(predicate)); }
 
 bool P::NestedAwaiter::await_suspend(Handle) {
@@ -185,7 +187,10 @@ void CoroutineScheduler::RunFramePhase(double gameTime, double realTime) {
                 continue;
             }
             if (gameTime + kSlack < e->due) continue;
-            if (e->period < 0) e->cancelled = true; else e->due += e->period > 0 ? e->period : 0;
+            if (e->period < 0)
+                e->cancelled = true;
+            else
+                e->due += e->period > 0 ? e->period : 0;
             auto fn = e->fn;  // the call may cancel its own entry
             fn();
         }
@@ -225,7 +230,8 @@ void CoroutineScheduler::RunEndOfFramePhase() {
         if (!e.state->done && e.state->serial == e.serial) Resume(e.state);
 }
 
-void CoroutineScheduler::AddInvoke(Component* owner, std::function<void()> fn, double delay, double period, std::string key) {
+void CoroutineScheduler::AddInvoke(Component* owner, std::function<void()> fn, double delay, double period,
+                                   std::string key) {
     auto e = std::make_shared<InvokeEntry>();
     e->owner = owner;
     e->fn = std::move(fn);

@@ -117,6 +117,7 @@ public:
     explicit Coroutine(std::weak_ptr<CoroutineState> s) : state_(std::move(s)) {}
     bool IsRunning() const;
     const std::weak_ptr<CoroutineState>& state() const { return state_; }
+
 private:
     std::weak_ptr<CoroutineState> state_;
 };
@@ -132,9 +133,9 @@ struct CoroutineState {
     std::function<bool()> until;
     std::shared_ptr<CoroutineState> child;  // the nested sequence this one waits for
     std::weak_ptr<CoroutineState> self;
-    std::weak_ptr<CoroutineState> parent;   // the sequence waiting for this one as nested
+    std::weak_ptr<CoroutineState> parent;                // the sequence waiting for this one as nested
     std::vector<std::weak_ptr<CoroutineState>> joiners;  // sequences awaiting this one's handle
-    uint64_t serial = 0;  // bumped on every resume; stale scheduler entries are skipped
+    uint64_t serial = 0;                                 // bumped on every resume; stale scheduler entries are skipped
     bool running = false;
     bool done = false;
     ~CoroutineState();

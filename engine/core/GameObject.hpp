@@ -50,14 +50,20 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // f(T*) for each component of type T in order, without making a list (per-frame walks).
-    template <class T, class F> void ForEachComponent(F&& f) const;
+    template <class T, class F>
+    void ForEachComponent(F&& f) const;
     // Depth first, parent before children, children in order; this object included.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
@@ -74,7 +80,8 @@ private:
     bool goingHere() const { return destroyQueued_ || destroying_; }
     Component* AttachComponent(std::unique_ptr<Component> c, uint32_t hookMask);
     void ReplaceTransform(std::unique_ptr<Transform> t, uint32_t hookMask);
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Scene* scene_;
     std::string name_;
@@ -97,7 +104,8 @@ void Destroy(GameObject* obj);
 void Destroy(Component* c);
 void DestroyImmediate(GameObject* obj);
 void DestroyImmediate(Component* c);
-template <class T> void Destroy(const Ref<T>& r) {
+template <class T>
+void Destroy(const Ref<T>& r) {
     if (T* p = r.get()) Destroy(p);
 }
 
@@ -225,10 +233,20 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return gameObject_->GetComponentsInChildren<T>(inc);
 }
 

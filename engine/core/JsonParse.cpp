@@ -39,7 +39,8 @@ public:
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& ex) {
         std::string what = ex.what();
         // Drop the library's "[json.exception.parse_error.101] " tag.
-        if (auto close = what.find("] "); !what.empty() && what[0] == '[' && close != std::string::npos) what = what.substr(close + 2);
+        if (auto close = what.find("] "); !what.empty() && what[0] == '[' && close != std::string::npos)
+            what = what.substr(close + 2);
         // The position is the end of the token; the column names its start.
         Fail(what, position >= token.size() ? position - token.size() : 0);
         return false;

@@ -29,7 +29,8 @@ struct JsonParseError {
     std::string Describe() const;
 };
 
-std::optional<Json> ParseJson(std::string_view text, JsonParseError* error = nullptr, const JsonParseOptions& options = {});
+std::optional<Json> ParseJson(std::string_view text, JsonParseError* error = nullptr,
+                              const JsonParseOptions& options = {});
 
 // Reading a value as a whole number of a signed integral type T.
 enum class WholeNumberFault {

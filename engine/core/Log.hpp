@@ -44,6 +44,7 @@ public:
     int Count(std::string_view text) const;      // lines equal to text
     bool HasErrors() const;
     void Clear() { lines_.clear(); }
+
 private:
     int id_;
     std::vector<LogLine> lines_;

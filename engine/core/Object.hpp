@@ -29,6 +29,7 @@ public:
     LifeToken* lifeToken() const { return token_; }
     // Unique for the run; never reused.
     uint64_t instanceId() const { return id_; }
+
 private:
     LifeToken* token_;
     uint64_t id_;
@@ -95,7 +96,8 @@ public:
 
 private:
     T& Checked() const {
-        if (!alive()) throw DeadReferenceError(ptr_ ? "dereferenced a destroyed object" : "dereferenced a null reference");
+        if (!alive())
+            throw DeadReferenceError(ptr_ ? "dereferenced a destroyed object" : "dereferenced a null reference");
         return *ptr_;
     }
     T* ptr_ = nullptr;

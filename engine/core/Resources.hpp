@@ -19,6 +19,7 @@ public:
     ObjectTemplate(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
     const std::string& name() const { return name_; }
     void Build(GameObject& root) const { build_(root); }
+
 private:
     std::string name_;
     Builder build_;
@@ -30,7 +31,8 @@ class ResourceRegistry {
 public:
     template <class T>
     void Register(const std::string& path, std::shared_ptr<T> resource) {
-        items_[{std::type_index(typeid(T)), path}] = std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(resource));
+        items_[{std::type_index(typeid(T)), path}] =
+            std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(resource));
     }
     template <class T>
     std::shared_ptr<T> Load(const std::string& path) const {
@@ -41,6 +43,7 @@ public:
     Prefab LoadTemplate(const std::string& path) const { return Load<const ObjectTemplate>(path); }
     std::vector<std::string> Paths() const;
     void Clear() { items_.clear(); }
+
 private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> items_;
 };
@@ -60,4 +63,3 @@ GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Qua
                         Transform* parent = nullptr);
 
 }  // namespace Engine
-

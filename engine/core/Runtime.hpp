@@ -123,7 +123,10 @@ public:
     // Takes the value; it ends with the runtime, after the objects, newest first.
     void* AdoptLocal(size_t slot, std::shared_ptr<void> value);
 
-    void RequestQuit(int code = 0) { quitRequested_ = true; quitCode_ = code; }
+    void RequestQuit(int code = 0) {
+        quitRequested_ = true;
+        quitCode_ = code;
+    }
     bool quitRequested() const { return quitRequested_; }
     int quitCode() const { return quitCode_; }
 

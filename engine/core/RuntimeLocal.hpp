@@ -21,7 +21,8 @@ class RuntimeLocal {
 public:
     RuntimeLocal() : slot_(detail::NextLocalSlot()), make_([] { return std::make_shared<T>(); }) {}
     explicit RuntimeLocal(T initial)
-        : slot_(detail::NextLocalSlot()), make_([initial = std::move(initial)] { return std::make_shared<T>(initial); }) {}
+        : slot_(detail::NextLocalSlot()),
+          make_([initial = std::move(initial)] { return std::make_shared<T>(initial); }) {}
     RuntimeLocal(const RuntimeLocal&) = delete;
     RuntimeLocal& operator=(const RuntimeLocal&) = delete;
 

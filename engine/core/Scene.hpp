@@ -26,8 +26,10 @@ public:
     // '/', the object at that path from a root. Lookups pass over objects and components on their
     // way out (GameObject::destroying).
     GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
     // While held (nested), Awake/OnEnable of new or activated components wait; releasing the
     // last hold does not fire them: call Activate(root) for the object that was built.
@@ -75,7 +77,8 @@ private:
     void NotifyDisable(GameObject* obj);
     void RunList(std::vector<Component*>& list, void (Component::*hook)());
     void Compact(std::vector<Component*>& list);
-    template <class T> void CollectOfType(const GameObject* g, std::vector<T*>& out, bool inc, bool first) const;
+    template <class T>
+    void CollectOfType(const GameObject* g, std::vector<T*>& out, bool inc, bool first) const;
     static GameObject* FindByName(GameObject* g, std::string_view name, bool inc);
 
     Runtime* runtime_;

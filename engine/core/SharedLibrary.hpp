@@ -66,10 +66,10 @@ private:
 //   WYRM_LIBRARY_TABLE(ZApi, WYRM_Z_FUNCTIONS)
 //   static LibraryApi<ZApi> api("libz.so.1", &ZApi::Bind);
 #define WYRM_LIBRARY_MEMBER(name) decltype(&::name) name;
-#define WYRM_LIBRARY_BIND(name) lib.Bind(t.name, #name) &&
-#define WYRM_LIBRARY_TABLE(Api, FUNCTIONS)                                                              \
-    struct Api {                                                                                        \
-        FUNCTIONS(WYRM_LIBRARY_MEMBER)                                                                  \
+#define WYRM_LIBRARY_BIND(name) lib.Bind(t.name, #name)&&
+#define WYRM_LIBRARY_TABLE(Api, FUNCTIONS)                                                                   \
+    struct Api {                                                                                             \
+        FUNCTIONS(WYRM_LIBRARY_MEMBER)                                                                       \
         static bool Bind(::Engine::SharedLibrary& lib, Api& t) { return FUNCTIONS(WYRM_LIBRARY_BIND) true; } \
     };
 

@@ -37,8 +37,9 @@ bool MeshFracturer::Step() {
                   options_.zAxis ? random_.Range(-1.f, 1.f) : 0.f);
         if (glm::length(n) < 1e-3f) continue;
         n = glm::normalize(n);
-        Vector3 at = b.center + Vector3(random_.Range(-0.3f, 0.3f), random_.Range(-0.3f, 0.3f), random_.Range(-0.3f, 0.3f)) *
-                                    b.size();
+        Vector3 at = b.center +
+                     Vector3(random_.Range(-0.3f, 0.3f), random_.Range(-0.3f, 0.3f), random_.Range(-0.3f, 0.3f)) *
+                         b.size();
         Mesh above, below;
         if (!SliceMesh(piece, SlicePlane{n, glm::dot(n, at)}, cap_, above, below)) continue;
         std::vector<Mesh> made;

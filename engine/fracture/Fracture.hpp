@@ -28,7 +28,7 @@ struct FractureOptions {
     // Split pieces that a cut left in several disconnected parts (only a non-convex mesh has
     // them); the result may then hold more than fragmentCount pieces.
     bool detectFloatingFragments = false;
-    bool asynchronous = false;  // for callers choosing between the two entry points
+    bool asynchronous = false;                 // for callers choosing between the two entry points
     std::shared_ptr<Material> insideMaterial;  // drawn on the cut faces
     Vector2 textureScale{1.f, 1.f};            // of the cut faces' UVs (plane units)
     Vector2 textureOffset{0.f, 0.f};
@@ -85,7 +85,8 @@ struct Fracture {
     // on its component; the clones are made in the last step and then onCompleted runs. It ends
     // without calling back if the source dies on the way.
     static IEnumerator FractureAsync(Ref<GameObject> source, FractureOptions options, Prefab fragmentTemplate,
-                                     Ref<Transform> parent, std::function<void(const std::vector<GameObject*>&)> onCompleted);
+                                     Ref<Transform> parent,
+                                     std::function<void(const std::vector<GameObject*>&)> onCompleted);
 
     // Clones for finished pieces (the last step of both entry points).
     static std::vector<GameObject*> MakeFragments(GameObject* source, const std::vector<Mesh>& pieces,

@@ -214,14 +214,13 @@ bool SliceMesh(const Mesh& mesh, const SlicePlane& plane, const CapOptions& cap,
         a.p = P[i] + (P[j] - P[i]) * t;
         a.n = hasN ? Normalized(glm::mix(mesh.normals[i], mesh.normals[j], t)) : Vector3(0.f);
         a.uv = hasUV ? glm::mix(mesh.uv[i], mesh.uv[j], t) : Vector2(0.f);
-        a.c = hasC ? Color{glm::mix(mesh.colors[i].r, mesh.colors[j].r, t), glm::mix(mesh.colors[i].g, mesh.colors[j].g, t),
-                           glm::mix(mesh.colors[i].b, mesh.colors[j].b, t), glm::mix(mesh.colors[i].a, mesh.colors[j].a, t)}
-                   : Color::White();
+        a.c = hasC
+                ? Color{glm::mix(mesh.colors[i].r, mesh.colors[j].r, t), glm::mix(mesh.colors[i].g, mesh.colors[j].g, t),
+                        glm::mix(mesh.colors[i].b, mesh.colors[j].b, t), glm::mix(mesh.colors[i].a, mesh.colors[j].a, t)}
+                : Color::White();
         return a;
     };
-    auto edgeKey = [](uint32_t i, uint32_t j) {
-        return (uint64_t(std::min(i, j)) << 32) | uint64_t(std::max(i, j));
-    };
+    auto edgeKey = [](uint32_t i, uint32_t j) { return (uint64_t(std::min(i, j)) << 32) | uint64_t(std::max(i, j)); };
 
     std::vector<std::pair<Vector3, Vector3>> segments;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {

@@ -12,7 +12,7 @@ struct SlicePlane {
 
 // How the faces made by a cut are written.
 struct CapOptions {
-    int insideSubmesh = 1;                 // sub-mesh that receives the cut faces
+    int insideSubmesh = 1;  // sub-mesh that receives the cut faces
     Vector2 textureScale{1.f, 1.f};
     Vector2 textureOffset{0.f, 0.f};
 };

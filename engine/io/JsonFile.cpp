@@ -15,7 +15,8 @@ Json LoadJsonFile(const std::string& path, const std::string& displayName) {
     bool tooLarge = false;
     auto text = AssetFiles::Read(path, nullptr, kMaxConfigFileBytes, &tooLarge);
     if (tooLarge)
-        throw ConfigError(name + ": larger than " + std::to_string(kMaxConfigFileBytes >> 20) + " MiB, more than a configuration file holds");
+        throw ConfigError(name + ": larger than " + std::to_string(kMaxConfigFileBytes >> 20) +
+                          " MiB, more than a configuration file holds");
     if (!text) throw ConfigError(name + ": cannot be read");
     JsonParseOptions options;
     options.allowComments = true;
@@ -27,7 +28,8 @@ Json LoadJsonFile(const std::string& path, const std::string& displayName) {
 
 JsonReader::JsonReader(const Json& node, std::string file, std::string path)
     : node_(node), file_(std::move(file)), path_(std::move(path)) {
-    if (!node_.is_object()) throw ConfigError(file_ + ": " + (path_.empty() ? "the top level" : "'" + path_ + "'") + " must be an object");
+    if (!node_.is_object())
+        throw ConfigError(file_ + ": " + (path_.empty() ? "the top level" : "'" + path_ + "'") + " must be an object");
 }
 
 std::string JsonReader::FieldName(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
@@ -100,7 +102,8 @@ std::vector<int> JsonReader::IntList(const std::string& key) const {
         switch (ReadWholeNumber(e, v)) {
             case WholeNumberFault::None: break;
             case WholeNumberFault::OutOfRange: Fail(key + "[" + std::to_string(i) + "]", "out of the 32-bit range");
-            default: Fail(key + "[" + std::to_string(i) + "]", std::string("expected a whole number, got ") + TypeName(e));
+            default:
+                Fail(key + "[" + std::to_string(i) + "]", std::string("expected a whole number, got ") + TypeName(e));
         }
         out.push_back(v);
     }
@@ -117,7 +120,8 @@ std::vector<float> JsonReader::FloatList(const std::string& key, size_t n, std::
         std::string field = key + "[" + std::to_string(i) + "]";
         if (!e.is_number()) Fail(field, std::string("expected a number, got ") + TypeName(e));
         double d = e.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(field, "out of the 32-bit float range");
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            Fail(field, "out of the 32-bit float range");
         out.push_back(static_cast<float>(d));
     }
     return out;

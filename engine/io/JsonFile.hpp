@@ -43,7 +43,7 @@ public:
     std::string RequireString(const std::string& key) const;
     int RequireInt(const std::string& key) const;
 
-    JsonReader Child(const std::string& key) const;          // an object; absent: empty object
+    JsonReader Child(const std::string& key) const;               // an object; absent: empty object
     std::vector<JsonReader> Items(const std::string& key) const;  // an array of objects; absent: empty
     [[noreturn]] void Fail(const std::string& key, const std::string& fault) const;
 

@@ -52,10 +52,8 @@ bool IsDamage(int code) {
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // a readable database whose tables are not the store's
-        case SQLITE_MISMATCH:
-            return true;
-        default:
-            return false;
+        case SQLITE_MISMATCH: return true;
+        default: return false;
     }
 }
 
@@ -90,8 +88,8 @@ struct SettingsStore::Background {
     bool handingOver = false;   // the frame thread hands its changes over
     bool checkpointDue = false;
     bool stop = false;
-    bool busy = false;          // the last try found the file locked elsewhere
-    bool busySaid = false;      // the log has said so
+    bool busy = false;      // the last try found the file locked elsewhere
+    bool busySaid = false;  // the log has said so
     size_t savedWhileBusy = 0;
     std::vector<std::pair<bool, std::string>> notes;  // (is an error, text)
     std::atomic<int> checkpoints{0};
@@ -189,7 +187,8 @@ void SettingsStore::BackgroundLoop() {
                 break;
             }
             if (rc != SQLITE_OK)
-                b.notes.emplace_back(true, "Settings store: cannot save '" + (failedKey.empty() ? batch.front().key : failedKey) + "': " + why);
+                b.notes.emplace_back(true, "Settings store: cannot save '" +
+                                               (failedKey.empty() ? batch.front().key : failedKey) + "': " + why);
             else
                 saved += batch.size();
             q.unlock();
@@ -199,8 +198,10 @@ void SettingsStore::BackgroundLoop() {
         if (busy) {
             b.savedWhileBusy += saved;
             if (!b.busySaid)
-                b.notes.emplace_back(false, "Settings store " + path_ +
-                                                " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
+                b.notes.emplace_back(
+                    false,
+                    "Settings store " + path_ +
+                        " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
             b.busySaid = true;
             b.busy = true;
             next = std::chrono::steady_clock::now() + kRetryEvery;
@@ -297,7 +298,8 @@ void SettingsStore::OpenFile() {
     const fs::path dir = file.parent_path();
     std::error_code ec;
     if (!dir.empty()) {
-        if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return CannotSave(dir.string() + " is a file, not a folder");
+        if (fs::exists(dir, ec) && !fs::is_directory(dir, ec))
+            return CannotSave(dir.string() + " is a file, not a folder");
         fs::create_directories(dir, ec);
         if (ec) return CannotSave("the folder " + dir.string() + " cannot be made (" + ec.message() + ")");
     }
@@ -338,11 +340,13 @@ void SettingsStore::OpenFile() {
             if (!fs::is_regular_file(fs::symlink_status(p, ec)) || Writable(p)) continue;
             std::error_code chmod;
             fs::permissions(p, mode, chmod);
-            if (!chmod && Writable(p)) Log::Warning("Settings store: " + p + " was read-only; gave it the save file's permissions");
+            if (!chmod && Writable(p))
+                Log::Warning("Settings store: " + p + " was read-only; gave it the save file's permissions");
         }
     }
     const std::string wal = path_ + "-wal";
-    if (fs::exists(file, ec) && fs::file_size(file, ec) == 0 && !ec && !(fs::exists(wal, ec) && fs::file_size(wal, ec) > 0))
+    if (fs::exists(file, ec) && fs::file_size(file, ec) == 0 && !ec &&
+        !(fs::exists(wal, ec) && fs::file_size(wal, ec) > 0))
         return SetAsideAndStartFresh("the file is empty");
     if (WalCheck w = CheckWalJournal(wal); w.damaged) {
         // SQLite drops what the journal holds beyond the damage; keep both files before it does.
@@ -351,7 +355,8 @@ void SettingsStore::OpenFile() {
         if (!ec) fs::copy_file(wal, backup + "-wal", ec);
         if (ec) return CannotSave("its journal " + wal + " is damaged and cannot be copied aside (" + ec.message() + ")");
         backup_ = backup;
-        const std::string lost = w.goodCommits ? "the changes saved in it after its first " + std::to_string(w.goodCommits) + " commits"
+        const std::string lost = w.goodCommits ? "the changes saved in it after its first " +
+                                                     std::to_string(w.goodCommits) + " commits"
                                                : std::string("all the changes saved in it");
         Log::Error("Settings store " + path_ + ": its journal is damaged (" + w.fault + "), so " + lost +
                    " are lost; the store and its journal are kept as " + backup + " and " + backup + "-wal");
@@ -370,8 +375,9 @@ void SettingsStore::OpenFile() {
                 case SQLITE_BUSY:
                 case SQLITE_LOCKED:
                     busyAtStart_ = true;
-                    Log::Warning("Settings store " + path_ +
-                                 " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
+                    Log::Warning(
+                        "Settings store " + path_ +
+                        " is busy: another program holds it locked. Changes are kept and saved as soon as it is free.");
                     break;
                 default: sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             }
@@ -395,8 +401,10 @@ void SettingsStore::OpenFile() {
         LoadReadOnly();
         return CannotSave(reason);
     }
-    if (!db_) values_.clear();
-    else if (f.code != 0) ScanBackwards();  // the forward scan stopped early
+    if (!db_)
+        values_.clear();
+    else if (f.code != 0)
+        ScanBackwards();  // the forward scan stopped early
     CloseDb();
     SetAsideAndStartFresh(f.text);
 }
@@ -406,7 +414,8 @@ std::string SettingsStore::Explain(const Fault& f) const {
     const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     switch (f.code & 0xff) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "another program (or another copy of the game) holds the save file " + path_ + " locked";
+        case SQLITE_LOCKED:
+            return "another program (or another copy of the game) holds the save file " + path_ + " locked";
         case SQLITE_FULL: return "the disk is full";
         default: break;
     }
@@ -481,11 +490,12 @@ bool SettingsStore::CreateAtomically() {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fresh + suffix, ec);
     sqlite3* d = nullptr;
-    bool ok = sqlite3_open_v2(fresh.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-              sqlite3_exec(d,
-                           "PRAGMA journal_mode=WAL;"
-                           "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_open_v2(fresh.c_str(), &d, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(d,
+                     "PRAGMA journal_mode=WAL;"
+                     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
     // Closing the only connection copies the journal into the file and removes it.
     ok = sqlite3_close(d) == SQLITE_OK && ok;
     ok = ok && !fs::exists(fresh + "-wal", ec);
@@ -499,8 +509,8 @@ bool SettingsStore::CreateAtomically() {
 
 void SettingsStore::ReportOversized(const std::string& fate) {
     for (const Oversized& o : oversized_)
-        Log::Warning("Settings store: the entry '" + o.key + "' holds " + Size(o.bytes) + ", more than the " + Size(kMaxValueBytes) +
-                     " an entry may hold; it was not read and " + fate);
+        Log::Warning("Settings store: the entry '" + o.key + "' holds " + Size(o.bytes) + ", more than the " +
+                     Size(kMaxValueBytes) + " an entry may hold; it was not read and " + fate);
     oversized_.clear();
 }
 
@@ -534,8 +544,8 @@ void SettingsStore::MoveOversizedAside() {
         }
         sqlite3_finalize(drop);
         if (ok) {
-            Log::Warning("Settings store: the entry '" + o.key + "' holds " + Size(o.bytes) + ", more than the " + Size(kMaxValueBytes) +
-                         " an entry may hold; it was not read and is kept as " + keep);
+            Log::Warning("Settings store: the entry '" + o.key + "' holds " + Size(o.bytes) + ", more than the " +
+                         Size(kMaxValueBytes) + " an entry may hold; it was not read and is kept as " + keep);
         } else {
             std::error_code ec;
             fs::remove(keep, ec);
@@ -550,7 +560,8 @@ void SettingsStore::CannotSave(const std::string& reason) {
     CloseDb();
     ReportOversized("stays in the save file");
     saveProblem_ = reason;
-    Log::Error("Progress cannot be saved: " + reason + ". You can play on, but what you gain now is lost when the game closes.");
+    Log::Error("Progress cannot be saved: " + reason +
+               ". You can play on, but what you gain now is lost when the game closes.");
 }
 
 void SettingsStore::SetAsideAndStartFresh(const std::string& why) {
@@ -579,7 +590,8 @@ void SettingsStore::SetAsideAndStartFresh(const std::string& why) {
     Exec("BEGIN");
     for (auto& [key, value] : salvaged) {
         values_[key] = value;
-        if (PutRow(key, value) != SQLITE_OK) Log::Error("Settings store: cannot save '" + key + "': " + sqlite3_errmsg(db_));
+        if (PutRow(key, value) != SQLITE_OK)
+            Log::Error("Settings store: cannot save '" + key + "': " + sqlite3_errmsg(db_));
     }
     Exec("COMMIT");
     sqlite3_busy_timeout(db_, 0);
@@ -616,8 +628,8 @@ bool SettingsStore::OpenDb(Fault& fault, int flags, const std::string& name) {
         sqlite3_free(msg);
         return fail(rc, text);
     }
-    if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put_, nullptr)) !=
-            SQLITE_OK ||
+    if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", -1, &put_,
+                                 nullptr)) != SQLITE_OK ||
         (rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &del_, nullptr)) != SQLITE_OK)
         return fail(rc, sqlite3_errmsg(db_));
     return true;
@@ -637,7 +649,8 @@ namespace {
 bool ReadRow(sqlite3_stmt* q, std::map<std::string, SettingsStore::Value>& out, bool keepExisting,
              std::vector<SettingsStore::Oversized>* oversized) {
     if (sqlite3_column_type(q, 0) == SQLITE_NULL) {
-        Log::Warning("Settings store: skipped an entry without a key (row " + std::to_string(sqlite3_column_int64(q, 3)) + ")");
+        Log::Warning("Settings store: skipped an entry without a key (row " + std::to_string(sqlite3_column_int64(q, 3)) +
+                     ")");
         return false;
     }
     const unsigned char* k = sqlite3_column_text(q, 0);
@@ -662,8 +675,8 @@ bool ReadRow(sqlite3_stmt* q, std::map<std::string, SettingsStore::Value>& out, 
         if (sqlite3_column_type(q, 2) != SQLITE_INTEGER)
             Log::Warning("Settings store: the entry '" + key + "' is not a whole number; read as " + std::to_string(held));
         else if (held != v)
-            Log::Warning("Settings store: the entry '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit whole number; read as " +
-                         std::to_string(held));
+            Log::Warning("Settings store: the entry '" + key + "' holds " + std::to_string(v) +
+                         ", beyond a 32-bit whole number; read as " + std::to_string(held));
         out[key] = held;
     } else if (kind == 1) {
         const double v = sqlite3_column_double(q, 2);
@@ -671,8 +684,8 @@ bool ReadRow(sqlite3_stmt* q, std::map<std::string, SettingsStore::Value>& out, 
         if (sqlite3_column_type(q, 2) != SQLITE_FLOAT && sqlite3_column_type(q, 2) != SQLITE_INTEGER)
             Log::Warning("Settings store: the entry '" + key + "' is not a number; read as " + std::to_string(held));
         else if (static_cast<double>(held) != v && !(std::fabs(v) <= FLT_MAX))
-            Log::Warning("Settings store: the entry '" + key + "' holds " + std::to_string(v) + ", beyond a 32-bit float; read as " +
-                         std::to_string(held));
+            Log::Warning("Settings store: the entry '" + key + "' holds " + std::to_string(v) +
+                         ", beyond a 32-bit float; read as " + std::to_string(held));
         out[key] = held;
     } else {
         const unsigned char* t = sqlite3_column_text(q, 2);
@@ -714,7 +727,8 @@ bool SettingsStore::LoadAll(Fault& fault, bool check) {
 // After a forward scan stopped at a damaged page, the rows beyond it may still read backwards.
 void SettingsStore::ScanBackwards() {
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value, rowid FROM settings ORDER BY rowid DESC", -1, &q, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value, rowid FROM settings ORDER BY rowid DESC", -1, &q, nullptr) !=
+        SQLITE_OK)
         return;
     while (sqlite3_step(q) == SQLITE_ROW) ReadRow(q, values_, true, nullptr);
     sqlite3_finalize(q);
@@ -795,8 +809,8 @@ void SettingsStore::Write(const std::string& key, const Value& v) {
     values_[key] = v;
     if (auto* text = std::get_if<std::string>(&v); text && text->size() > kMaxValueBytes) {
         // Kept for this run, as a value a start would not read back.
-        Log::Error("Settings store: cannot save '" + key + "': " + Size(text->size()) + " is more than the " + Size(kMaxValueBytes) +
-                   " an entry may hold");
+        Log::Error("Settings store: cannot save '" + key + "': " + Size(text->size()) + " is more than the " +
+                   Size(kMaxValueBytes) + " an entry may hold");
         return;
     }
     Save({Change::Op::Put, key, v});
@@ -824,8 +838,8 @@ T SettingsStore::Read(const std::string& key, const T& d, const char* wanted) co
     if (auto* v = std::get_if<T>(&it->second)) return *v;
     // Read as another kind, the entry gives the default; the log says so once per entry.
     if (kindWarned_.insert(key).second)
-        Log::Warning(std::string("Settings store: the entry '") + key + "' holds " + KindName(it->second) + ", not " + wanted +
-                     "; read as the default");
+        Log::Warning(std::string("Settings store: the entry '") + key + "' holds " + KindName(it->second) + ", not " +
+                     wanted + "; read as the default");
     return d;
 }
 

@@ -143,7 +143,7 @@ private:
     mutable std::set<std::string> kindWarned_;
     int lockFile_ = -1;
     std::vector<Oversized> oversized_;  // found by the last LoadAll
-    bool busyAtStart_ = false;  // the start found the file locked by another program
+    bool busyAtStart_ = false;          // the start found the file locked by another program
     std::unique_ptr<Background> background_;
 };
 

@@ -44,7 +44,8 @@ WalCheck CheckWalJournal(const std::string& path) {
     const uint32_t magic = Be32(&d[0]);
     if ((magic & ~1u) != 0x377f0682u || Be32(&d[4]) != 3007000u) return fail("the journal's header is damaged");
     const uint32_t pageSize = Be32(&d[8]);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return fail("the journal's header is damaged");
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return fail("the journal's header is damaged");
     const bool bigEndian = magic & 1u;
     uint32_t s0 = 0, s1 = 0;
     Checksum(&d[0], 24, bigEndian, s0, s1);

@@ -8,7 +8,7 @@ namespace Engine {
 // commits in it; this check lets the store say so and keep the journal first.
 struct WalCheck {
     bool damaged = false;
-    std::string fault;  // "the header is damaged", "frame 7 of 12 is damaged", ...
+    std::string fault;    // "the header is damaged", "frame 7 of 12 is damaged", ...
     int goodCommits = 0;  // commits before the damage, which SQLite still applies
 };
 

@@ -51,11 +51,13 @@ const std::string kEmpty;
 
 // libcurl is opened by the first request: a run that asks nothing never maps it and the TLS,
 // Kerberos and LDAP libraries it pulls in.
+// clang-format off
 #define WYRM_CURL_FUNCTIONS(X)                                                                                 \
     X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo)        \
     X(curl_easy_strerror) X(curl_free) X(curl_url) X(curl_url_set) X(curl_url_get) X(curl_url_cleanup)         \
     X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle)              \
     X(curl_multi_perform) X(curl_multi_info_read) X(curl_multi_wait)
+// clang-format on
 
 WYRM_LIBRARY_TABLE(CurlApi, WYRM_CURL_FUNCTIONS)
 
@@ -272,9 +274,11 @@ void WebRequestSystem::Start(const std::shared_ptr<WebTransfer>& t) {
     const auto now = std::chrono::steady_clock::now();
     if (t->current.empty()) {
         t->current = t->url;
-        t->deadline = now + std::chrono::milliseconds(std::max<long>(1, static_cast<long>(t->options.timeoutSeconds * 1000.0)));
+        t->deadline = now +
+                      std::chrono::milliseconds(std::max<long>(1, static_cast<long>(t->options.timeoutSeconds * 1000.0)));
     }
-    const long timeoutMs = std::max<long>(1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t->deadline - now).count()));
+    const long timeoutMs = std::max<long>(
+        1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(t->deadline - now).count()));
     curl().curl_easy_setopt(e, CURLOPT_URL, t->current.c_str());
     curl().curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -338,7 +342,8 @@ void WebRequestSystem::Impl::Perform() {
         long status = 0;
         curl().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         char* location = nullptr;
-        if (code == CURLE_OK && status >= 300 && status < 400) curl().curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
+        if (code == CURLE_OK && status >= 300 && status < 400)
+            curl().curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
         const std::string redirect = location ? location : "";
         WebRequestSystem* owner = t->system;
         Detach(*t);
@@ -355,7 +360,10 @@ void WebRequestSystem::Impl::Perform() {
             }
             t->result = WebResult::HttpError;
             t->error = "HTTP " + std::to_string(status) + ": the redirect to " + redirect + " is not followed (" +
-                       (!same ? "another host" : t->redirects >= kMaxRedirects ? "too many redirects" : "timed out") + ")";
+                       (!same                           ? "another host"
+                        : t->redirects >= kMaxRedirects ? "too many redirects"
+                                                        : "timed out") +
+                       ")";
             t->body.clear();
         } else if (code == CURLE_OK) {
             t->result = status >= 400 ? WebResult::HttpError : WebResult::Success;

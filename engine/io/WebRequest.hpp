@@ -33,8 +33,8 @@ enum class WebResult {
 const char* ToString(WebResult result);
 
 struct WebRequestOptions {
-    double timeoutSeconds = 10.0;          // real time for the whole transfer, connection included
-    size_t maxBodyBytes = 1024 * 1024;     // a longer body fails the request rather than being cut
+    double timeoutSeconds = 10.0;       // real time for the whole transfer, connection included
+    size_t maxBodyBytes = 1024 * 1024;  // a longer body fails the request rather than being cut
 };
 
 struct WebTransfer;

@@ -17,8 +17,7 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 void AnimationCurve::AddKey(const Keyframe& k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                               [](float t, const Keyframe& e) { return t < e.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& e) { return t < e.time; });
     keys_.insert(it, k);
 }
 

@@ -17,6 +17,7 @@ public:
     void AddKey(const Keyframe& k);  // kept sorted by time
     float Evaluate(float t) const;
     const std::vector<Keyframe>& keys() const { return keys_; }
+
 private:
     std::vector<Keyframe> keys_;
 };

@@ -97,7 +97,7 @@ inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to 0..1
 float Distance(const Vector3& a, const Vector3& b);
-Vector3 Normalized(const Vector3& v);  // zero for a (near) zero vector
+Vector3 Normalized(const Vector3& v);                 // zero for a (near) zero vector
 float Angle(const Vector3& from, const Vector3& to);  // degrees, 0..180
 bool Approximately(const Vector3& a, const Vector3& b, float eps = 1e-5f);
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);

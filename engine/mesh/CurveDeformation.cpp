@@ -12,8 +12,8 @@ CurveFrame CurveDeformation::FrameAt(float d) const {
         const float t = u - float(j);
         const CurveFrame& a = frames[size_t(j)];
         const CurveFrame& b = frames[size_t(j) + 1];
-        return {a.location + (b.location - a.location) * t, a.right + (b.right - a.right) * t,
-                a.up + (b.up - a.up) * t, a.forward + (b.forward - a.forward) * t};
+        return {a.location + (b.location - a.location) * t, a.right + (b.right - a.right) * t, a.up + (b.up - a.up) * t,
+                a.forward + (b.forward - a.forward) * t};
     }
     // Before the start (or a curve of no length) and past the end: carry on straight.
     CurveFrame f = u >= float(k) && k > 0 ? frames.back() : frames.front();
@@ -31,7 +31,8 @@ CurveFrame BezierFrame(const std::array<Vector3, 4>& controls, const std::array<
     f.forward = glm::dot(d, d) < 1e-12f ? Vector3(0.f, 0.f, 1.f) : glm::normalize(d);
     Vector3 up = ups[0] + (ups[1] - ups[0]) * t;
     Vector3 r = glm::cross(up, f.forward);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::fabs(f.forward.y) < 0.99f ? Vector3(0.f, 1.f, 0.f) : Vector3(0.f, 0.f, 1.f), f.forward);
+    if (glm::dot(r, r) < 1e-12f)
+        r = glm::cross(std::fabs(f.forward.y) < 0.99f ? Vector3(0.f, 1.f, 0.f) : Vector3(0.f, 0.f, 1.f), f.forward);
     f.right = glm::normalize(r);
     f.up = glm::cross(f.forward, f.right);
     return f;

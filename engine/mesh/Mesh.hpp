@@ -17,9 +17,9 @@ public:
 
     std::string name_;
     std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;   // empty or one per vertex
-    std::vector<Vector2> uv;        // empty or one per vertex
-    std::vector<Color> colors;      // empty or one per vertex
+    std::vector<Vector3> normals;                  // empty or one per vertex
+    std::vector<Vector2> uv;                       // empty or one per vertex
+    std::vector<Color> colors;                     // empty or one per vertex
     std::vector<std::vector<uint32_t>> submeshes;  // triangles (3 indices each) per sub-mesh
 
     const std::string& name() const { return name_; }

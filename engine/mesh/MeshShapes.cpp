@@ -48,7 +48,8 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vector3& size, float radius, int se
                     }
                     m->vertices.push_back(r > 0.f ? core + n * r : p);
                     m->normals.push_back(n);
-                    m->uv.push_back({(a + h[u]) / (2.f * std::max(h[u], 1e-6f)), (b + h[v]) / (2.f * std::max(h[v], 1e-6f))});
+                    m->uv.push_back({(a + h[u]) / (2.f * std::max(h[u], 1e-6f)),
+                                     (b + h[v]) / (2.f * std::max(h[v], 1e-6f))});
                 }
             // Front faces wind clockwise seen from outside: pick the order by the face normal.
             Vector3 du(0.f), dv(0.f), out(0.f);

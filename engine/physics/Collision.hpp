@@ -10,8 +10,8 @@ class GameObject;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point{0.f};   // world position
-    Vector3 normal{0.f};  // points from the other collider towards this one
+    Vector3 point{0.f};      // world position
+    Vector3 normal{0.f};     // points from the other collider towards this one
     float separation = 0.f;  // negative while penetrating
 };
 
@@ -21,7 +21,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;  // the other collider's attached body, if any
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    Vector3 relativeVelocity{0.f};   // the other body's velocity minus this one's, at the step
+    Vector3 relativeVelocity{0.f};       // the other body's velocity minus this one's, at the step
     std::vector<ContactPoint> contacts;  // empty for an exit
 };
 

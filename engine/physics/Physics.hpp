@@ -51,8 +51,8 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = AllLayers);
 
     // The nearest collider on the layers of layerMask hit by the ray within maxDistance.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = Infinity, uint32_t layerMask = AllLayers);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                        uint32_t layerMask = AllLayers);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                         uint32_t layerMask = AllLayers);
 };

@@ -84,7 +84,8 @@ void PhysicsSystem::Impl::DeliverContacts() {
     }
 }
 
-void PhysicsSystem::Impl::Deliver(const ContactEvent& e, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, bool flip) {
+void PhysicsSystem::Impl::Deliver(const ContactEvent& e, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                                  bool flip) {
     Collider* self = selfRef.get();
     if (!Registered(self) || !Registered(otherRef.get())) return;
     std::vector<Ref<GameObject>> receivers{Ref<GameObject>(self->gameObject())};

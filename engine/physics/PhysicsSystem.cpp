@@ -123,7 +123,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             ColliderState* s = impl->Resolve(r.m_collisionObject, child);
-            if (!s || !(LayerBit(s->collider->gameObject()) & mask) || (!triggers && s->trigger)) return m_closestHitFraction;
+            if (!s || !(LayerBit(s->collider->gameObject()) & mask) || (!triggers && s->trigger))
+                return m_closestHitFraction;
             if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
@@ -300,7 +301,9 @@ void PhysicsSystem::AddBodyForce(Rigidbody& rb, const Vector3& f, int mode) {
         case ForceMode::Force: body.applyCentralForce(ToBt(f)); break;
         case ForceMode::Acceleration: body.applyCentralForce(ToBt(f * rb.mass())); break;
         case ForceMode::Impulse: body.applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBt(f) * body.getLinearFactor()); break;
+        case ForceMode::VelocityChange:
+            body.setLinearVelocity(body.getLinearVelocity() + ToBt(f) * body.getLinearFactor());
+            break;
     }
     body.activate(true);
 }

@@ -39,8 +39,7 @@ public:
     void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
     int OverlapSphere(const Vector3& center, float radius, uint32_t layerMask, std::span<Collider*> results);
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                 RaycastHit* hit);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask, RaycastHit* hit);
 
     // Number of collider pairs touching after the last step (for tests and statistics).
     size_t touchingPairCount() const;

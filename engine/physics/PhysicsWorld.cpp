@@ -340,12 +340,15 @@ void PhysicsSystem::Impl::RebuildBody(BodyState& b, float dt) {
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
-    body.setFlags(rb.useGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setFlags(rb.useGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                  : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity() ? gravity : btVector3(0, 0, 0));
     ApplyDamping(b, dt);
     uint32_t k = rb.constraints();
-    body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                   k & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                    k & kFreezeRotationZ ? 0 : 1));
     if (!solids.empty()) ApplyMaterial(body, *solids.front()->collider);
     body.setSleepingThresholds(0.2f, 0.3f);
 
@@ -445,7 +448,8 @@ void PhysicsSystem::Impl::Prepare() {
     }
 }
 
-Vector3 PhysicsSystem::Impl::Sweep(BodyState& b, const btTransform& fromObj, const Vector3& target, const Quaternion& rot) {
+Vector3 PhysicsSystem::Impl::Sweep(BodyState& b, const btTransform& fromObj, const Vector3& target,
+                                   const Quaternion& rot) {
     btVector3 delta = ToBt(target) - fromObj.getOrigin();
     btScalar len = delta.length();
     if (len < 1e-6f || !b.compound || b.compound->getNumChildShapes() == 0) return target;

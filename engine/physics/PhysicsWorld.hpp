@@ -66,12 +66,12 @@ struct ColliderState {
     size_t index = 0;
     BodyState* body = nullptr;  // attached body
     std::unique_ptr<btCollisionShape> shape;
-    btAlignedObjectArray<btVector3> points;  // hull points of a mesh collider
+    btAlignedObjectArray<btVector3> points;            // hull points of a mesh collider
     btVector3 pointsMin{0, 0, 0}, pointsMax{0, 0, 0};  // their box
-    std::unique_ptr<btCollisionObject> object;  // own world object (static collider or trigger)
-    bool inWorld = false;     // own object added to the world
-    bool inCompound = false;  // child of the body's compound
-    bool trigger = false;     // as placed
+    std::unique_ptr<btCollisionObject> object;         // own world object (static collider or trigger)
+    bool inWorld = false;                              // own object added to the world
+    bool inCompound = false;                           // child of the body's compound
+    bool trigger = false;                              // as placed
     bool shapeDirty = true;
     bool placeDirty = true;
     uint64_t syncedVersion = 0;

@@ -31,19 +31,18 @@ void RegisterHostAutomation(Runtime& rt, Automation& automation) {
     // Installed now rather than from inside a script step.
     NativeHostBridge::Get(rt);
     Reachability::Get(rt);
-    automation.RegisterAction(
-        "host",
-        [runtime](const Json& step) {
-            std::string message = StringField(step, "host", "");
-            if (message.empty()) throw ScriptError("field 'host' must name a message");
-            std::string arg = StringField(step, "arg", "");
-            std::string object = StringField(step, "object", "");
-            if (auto* sub = NativeHostBridge::Get(*runtime).hostAs<SubstituteHost>())
-                sub->Respond(message, arg, object);
-            else
-                runtime->PostMessage(object.empty() ? kHostReceiver : object, message, arg);
-        },
-        {"arg", "object"});
+    automation.RegisterAction("host",
+                              [runtime](const Json& step) {
+                                  std::string message = StringField(step, "host", "");
+                                  if (message.empty()) throw ScriptError("field 'host' must name a message");
+                                  std::string arg = StringField(step, "arg", "");
+                                  std::string object = StringField(step, "object", "");
+                                  if (auto* sub = NativeHostBridge::Get(*runtime).hostAs<SubstituteHost>())
+                                      sub->Respond(message, arg, object);
+                                  else
+                                      runtime->PostMessage(object.empty() ? kHostReceiver : object, message, arg);
+                              },
+                              {"arg", "object"});
 
     automation.RegisterAction("hostPolicy", [runtime](const Json& step) {
         std::string text = StringField(step, "hostPolicy", "");

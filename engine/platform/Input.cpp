@@ -62,8 +62,7 @@ void InputState::Apply(const InputEvent& event) {
 }
 
 InputSystem::InputSystem(Window* window, int width, int height)
-    : window_(window),
-      state_(window ? window->drawableWidth() : width, window ? window->drawableHeight() : height) {}
+    : window_(window), state_(window ? window->drawableWidth() : width, window ? window->drawableHeight() : height) {}
 
 void InputSystem::Queue(InputEvent e) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -47,7 +47,9 @@ public:
     NativeHost& host() { return *host_; }
     void SetHost(std::unique_ptr<NativeHost> host) { host_ = std::move(host); }
     template <class T>
-    T* hostAs() { return dynamic_cast<T*>(host_.get()); }
+    T* hostAs() {
+        return dynamic_cast<T*>(host_.get());
+    }
 
     void FrameBegin() override { host_->Poll(); }
     SystemOrder order() const override { return SystemOrder::Host; }

@@ -79,8 +79,10 @@ std::u16string Utf8ToUtf16(const std::string& text) {
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
         bool ok = extra >= 0 && i + size_t(extra) < n;
         for (int k = 1; ok && k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + k] & 0x3F);
         }
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
@@ -323,6 +325,6 @@ JniHost* InstallJniHost(Runtime& runtime, JavaVM* vm, const std::string& hostCla
 // The name under which the VM finds the native method of the host class once the library that
 // holds the game is loaded.
 extern "C" JNIEXPORT void JNICALL Java_org_wyrmpath_host_WyrmHost_SendMessage(JNIEnv* env, jclass cls, jstring object,
-                                                                             jstring message, jstring arg) {
+                                                                              jstring message, jstring arg) {
     Engine::NativeSendMessage(env, cls, object, message, arg);
 }

@@ -20,7 +20,7 @@ const char* ToString(NetworkReachability value);
 std::optional<NetworkReachability> ParseReachability(const std::string& text);
 
 struct InterfaceAddress {
-    std::string name;     // "eth0", "wlan0", "rmnet0"
+    std::string name;  // "eth0", "wlan0", "rmnet0"
     bool up = false;
     bool loopback = false;
     std::string address;  // numeric IPv4 or IPv6; empty when the entry has none

@@ -7,6 +7,7 @@
 
 namespace Engine {
 
+// clang-format off
 #define WYRM_SDL_FUNCTIONS(X)                                                                                  \
     X(SDL_SetHint) X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_GetError) X(SDL_GL_ResetAttributes)         \
     X(SDL_GL_SetAttribute) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_GL_CreateContext)                    \
@@ -14,6 +15,7 @@ namespace Engine {
     X(SDL_GetCurrentVideoDriver) X(SDL_GetWindowSize) X(SDL_GL_GetDrawableSize) X(SDL_SetWindowTitle)          \
     X(SDL_GetPerformanceCounter) X(SDL_GetPerformanceFrequency) X(SDL_Delay) X(SDL_PollEvent)                  \
     X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetPrefPath) X(SDL_free) WYRM_SDL_ANDROID_FUNCTIONS(X)
+// clang-format on
 #ifdef __ANDROID__
 #define WYRM_SDL_ANDROID_FUNCTIONS(X) X(SDL_AndroidGetJNIEnv) X(SDL_SetMainReady)
 #else

@@ -203,7 +203,7 @@ void Window::PollEvents(const std::function<void(InputEvent)>& sink) {
                 // Touch coordinates are normalised to the window.
                 Vector2 p(e.tfinger.x * float(drawableWidth()), (1.f - e.tfinger.y) * float(drawableHeight()));
                 PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                     : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                   : e.type == SDL_FINGERUP   ? PointerPhase::Up
                                                               : PointerPhase::Move;
                 sink(PointerEvent{phase, p, int(e.tfinger.fingerId) + 1});
                 break;

@@ -38,7 +38,9 @@ Color DistancePainter::Composite(const std::vector<Layer>& layers, float x, floa
         b = l.color.b * cov + b * (1.f - cov);
         a = cov + a * (1.f - cov);
     }
-    if (a <= 0.f) return layers.empty() ? Color(0.f, 0.f, 0.f, 0.f) : Color(layers.front().color.r, layers.front().color.g, layers.front().color.b, 0.f);
+    if (a <= 0.f)
+        return layers.empty() ? Color(0.f, 0.f, 0.f, 0.f)
+                              : Color(layers.front().color.r, layers.front().color.g, layers.front().color.b, 0.f);
     return {r / a, g / a, b / a, a};
 }
 

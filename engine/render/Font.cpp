@@ -49,9 +49,11 @@ void SplitFaceIndex(const std::string& spec, std::string& path, int& index) {
 std::string FontconfigLookup(const char*, char32_t) { return {}; }
 #else
 // fontconfig is opened by the first lookup, which only a font beyond the shipped ones needs.
+// clang-format off
 #define WYRM_FC_FUNCTIONS(X)                                                                                   \
     X(FcInit) X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontSort) X(FcFontSetDestroy)    \
     X(FcPatternDestroy) X(FcPatternGetCharSet) X(FcPatternGetString) X(FcPatternGetInteger) X(FcCharSetHasChar)
+// clang-format on
 
 WYRM_LIBRARY_TABLE(FontconfigApi, WYRM_FC_FUNCTIONS)
 
@@ -79,7 +81,8 @@ std::string FontconfigLookup(const char* pattern, char32_t mustHave) {
             FcPattern* f = set->fonts[i];
             FcCharSet* cs = nullptr;
             FcChar8* file = nullptr;
-            if (fc->FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !fc->FcCharSetHasChar(cs, mustHave)) continue;
+            if (fc->FcPatternGetCharSet(f, FC_CHARSET, 0, &cs) != FcResultMatch || !fc->FcCharSetHasChar(cs, mustHave))
+                continue;
             if (fc->FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch) continue;
             std::string path(reinterpret_cast<const char*>(file));
             auto ext = path.size() > 4 ? path.substr(path.size() - 4) : std::string();
@@ -167,7 +170,8 @@ void Font::SetShippedFolder(const std::string& folder) {
 std::shared_ptr<Font> Font::Default() {
     std::lock_guard lock(gDefaultMutex);
     if (gDefault) return gDefault;
-    const std::vector<std::string> shipped = gShippedFolder.empty() ? std::vector<std::string>{} : FontFilesIn(gShippedFolder);
+    const std::vector<std::string> shipped = gShippedFolder.empty() ? std::vector<std::string>{}
+                                                                    : FontFilesIn(gShippedFolder);
     if (!shipped.empty()) {
         gDefault = Load(shipped.front(), std::vector<std::string>(shipped.begin() + 1, shipped.end()), 64.f);
         if (gDefault->faceCount() > 0) {
@@ -381,8 +385,8 @@ void Font::RasterisePending() {
             return;
         }
         int w = 0, h = 0, xo = 0, yo = 0;
-        unsigned char* field = stbtt_GetGlyphSDF(&p.face->info, p.face->scale, p.glyph, int(pad_), 128, 127.f / pad_,
-                                                 &w, &h, &xo, &yo);
+        unsigned char* field = stbtt_GetGlyphSDF(&p.face->info, p.face->scale, p.glyph, int(pad_), 128, 127.f / pad_, &w,
+                                                 &h, &xo, &yo);
         if (!field) return;
         for (int j = 0; j < std::min(h, p.h); ++j)
             std::memcpy(&px[size_t(p.y + j) * W + p.x], field + size_t(j) * w, size_t(std::min(w, p.w)));
@@ -390,7 +394,8 @@ void Font::RasterisePending() {
     };
     // A distance field costs milliseconds a glyph, and a screen's first text is dozens of them:
     // they are shared among threads. Each writes only its own cells and reads the faces.
-    ParallelFor(pending_.size(), [&](size_t i) { rasterise(pending_[i]); }, std::clamp(int(pending_.size() / 3), 1, 8));
+    ParallelFor(
+        pending_.size(), [&](size_t i) { rasterise(pending_[i]); }, std::clamp(int(pending_.size() / 3), 1, 8));
     pending_.clear();
     atlas_->MarkChanged();
 }

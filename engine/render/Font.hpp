@@ -24,9 +24,15 @@ struct GlyphInfo {
 
 // Where a block of text sits relative to its box (or to its origin when the box has no size).
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextLayoutSettings {
@@ -48,7 +54,7 @@ struct LaidOutGlyph {
     int line = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ink box, box coordinates
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // as in GlyphInfo
-    float pad = 0;                          // as in GlyphInfo, box units
+    float pad = 0;                         // as in GlyphInfo, box units
     // The quad that the UVs map onto.
     float qx0() const { return x0 - pad; }
     float qy0() const { return y0 - pad; }
@@ -62,7 +68,7 @@ struct TextLayout {
     std::vector<Vector2> lineOrigins;  // pen position on each line's baseline where the line starts
     float fontSize = 0.f;              // the size used (differs from the asked one under best fit)
     float contentWidth = 0.f, contentHeight = 0.f;
-    bool fits = true;                  // within the box on every bounded axis
+    bool fits = true;  // within the box on every bounded axis
 };
 
 // A TrueType font with fallbacks (a CJK face for Chinese) whose glyphs are signed distance fields

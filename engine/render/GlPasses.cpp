@@ -37,7 +37,8 @@ void GlPasses::UploadPass(const CameraPass& pass) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
                               reinterpret_cast<void*>(offsetof(MergedVertex, position)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex), reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                              reinterpret_cast<void*>(offsetof(MergedVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MergedVertex),
                               reinterpret_cast<void*>(offsetof(MergedVertex, color)));
@@ -100,8 +101,10 @@ uint32_t BendFeatures(const DrawItem* item) {
 
 uint32_t GlPasses::FeaturesOf(const Material& m, bool lit, const DrawItem* item) const {
     uint32_t f = passFeatures_ | BendFeatures(item);
-    if (lit) f |= kMeshLit;
-    else f &= ~uint32_t(kMeshShadowed);
+    if (lit)
+        f |= kMeshLit;
+    else
+        f &= ~uint32_t(kMeshShadowed);
     switch (GlResources::CoverageMode(m.coverageTexture, m.mainTexture)) {
         case 2: return f | kMeshDistanceField;
         case 1: return f | kMeshCoverage;

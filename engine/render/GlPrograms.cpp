@@ -46,7 +46,8 @@ std::vector<uint32_t> GlMeshFeatureSets() {
     for (uint32_t light : {0u, uint32_t(kMeshLit), uint32_t(kMeshLit | kMeshShadowed)})
         for (uint32_t fog : {0u, uint32_t(kMeshFog)})
             for (uint32_t texture : {0u, uint32_t(kMeshTextured), uint32_t(kMeshCoverage), uint32_t(kMeshDistanceField)})
-                for (uint32_t bend : {0u, uint32_t(kMeshCurves), uint32_t(kMeshFrames)}) out.push_back(light | fog | texture | bend);
+                for (uint32_t bend : {0u, uint32_t(kMeshCurves), uint32_t(kMeshFrames)})
+                    out.push_back(light | fog | texture | bend);
     return out;
 }
 

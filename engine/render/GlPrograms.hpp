@@ -24,8 +24,8 @@ std::string GlComposeShader(bool gles, std::string_view name, std::string_view d
 // of its own, so a pixel (under software GL, every branch of a shader costs each pixel) pays only
 // for the lighting, texture, shadow and fog of its own surface.
 enum MeshFeature : uint32_t {
-    kMeshLit = 1u << 0,            // ambient, sun and highlight; else the colour as it is
-    kMeshShadowed = 1u << 1,       // lit, in a pass with a shadow map
+    kMeshLit = 1u << 0,       // ambient, sun and highlight; else the colour as it is
+    kMeshShadowed = 1u << 1,  // lit, in a pass with a shadow map
     kMeshFog = 1u << 2,
     kMeshTextured = 1u << 3,       // colour times the texture
     kMeshCoverage = 1u << 4,       // alpha times an R8 mask

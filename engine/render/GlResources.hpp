@@ -64,8 +64,8 @@ public:
     void CollectGarbage();
 
     GLuint white() const { return white_; }
-    GLuint sprite() const { return sprite_; }        // a white disc with a soft rim (particles)
-    GLuint blobShadow() const { return shadow_; }    // a soft round falloff (blob shadows)
+    GLuint sprite() const { return sprite_; }      // a white disc with a soft rim (particles)
+    GLuint blobShadow() const { return shadow_; }  // a soft round falloff (blob shadows)
     // Streamed geometry: GpuVertex quads and one-off triangles; the overlay's UiVertex batches.
     GLuint dynamicVao() const { return dynVao_; }
     GLuint dynamicVbo() const { return dynVbo_; }

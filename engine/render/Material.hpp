@@ -25,8 +25,8 @@ public:
     // lower: grown outwards, for outlines).
     bool coverageTexture = false;
     float distanceEdge = 0.5f;
-    Color emission = Color(0, 0, 0, 0);    // added after lighting
-    float smoothness = 0.3f;               // specular highlight strength
+    Color emission = Color(0, 0, 0, 0);  // added after lighting
+    float smoothness = 0.3f;             // specular highlight strength
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 };
 

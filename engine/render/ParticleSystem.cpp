@@ -21,8 +21,8 @@ Color Gradient::Evaluate(float t) const {
 }
 
 void ParticleSystem::Awake() {
-    rng_.seed(static_cast<std::mt19937::result_type>(
-        randomSeed ? randomSeed : uint64_t(runtime().random().Range(1, 0x7fffffff))));
+    rng_.seed(static_cast<std::mt19937::result_type>(randomSeed ? randomSeed
+                                                                : uint64_t(runtime().random().Range(1, 0x7fffffff))));
     seeded_ = true;
 }
 

@@ -59,7 +59,7 @@ public:
     RandomRange startSize{0.3f};
     Color startColor = Color::White();
     Color startColor2 = Color::White();  // each particle's colour is picked between the two
-    float gravityModifier = 0.f;        // times (0, -9.81, 0)
+    float gravityModifier = 0.f;         // times (0, -9.81, 0)
     int maxParticles = 1000;
     ParticleSpace simulationSpace = ParticleSpace::World;
     // Emission.
@@ -73,7 +73,7 @@ public:
     // Over lifetime: colour multiplier and size multiplier (linear from 1 to the end value).
     Gradient colorOverLifetime;
     float sizeOverLifetimeEnd = 1.f;
-    bool additive = false;  // drawn with additive blending (glows) instead of alpha
+    bool additive = false;    // drawn with additive blending (glows) instead of alpha
     uint64_t randomSeed = 0;  // 0: drawn from the runtime's random source on Awake
 
     // Restarts the emission clock (bursts fire again); live particles stay.

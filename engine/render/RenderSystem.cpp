@@ -111,7 +111,8 @@ void SortByDepth(std::vector<Item>& items, Before before) {
     if (items.size() < 2) return;
     std::vector<uint32_t> order(items.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(items[a].depth, items[b].depth); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return before(items[a].depth, items[b].depth); });
     std::vector<Item> sorted;
     sorted.reserve(items.size());
     for (uint32_t i : order) sorted.push_back(std::move(items[i]));
@@ -146,8 +147,8 @@ struct RenderSystem::Candidate {
     MeshRenderer* r = nullptr;
     MeshFilter* filter = nullptr;
     int layer = 0;
-    Bounds world;      // as drawn
-    Matrix4x4 model;   // as drawn: interpolated transforms glide between fixed steps
+    Bounds world;     // as drawn
+    Matrix4x4 model;  // as drawn: interpolated transforms glide between fixed steps
     bool hasVertices = false;
     bool drawnKnown = false;
     std::shared_ptr<Mesh> drawn;
@@ -445,8 +446,9 @@ void RenderSystem::AppendMerged(MergedTriangles& out, Visible& v, const std::sha
     piece.usedFrame = frameNumber_;
     // Placed where it is drawn, which may move between fixed steps without a new world pose.
     const Matrix4x4& model = v.c->model;
-    if (piece.owner.get() != static_cast<Component*>(r) || piece.mesh.lock() != meshPtr || piece.meshVersion != mesh.version() ||
-        piece.model != model || piece.color != m.color || piece.edge != m.distanceEdge) {
+    if (piece.owner.get() != static_cast<Component*>(r) || piece.mesh.lock() != meshPtr ||
+        piece.meshVersion != mesh.version() || piece.model != model || piece.color != m.color ||
+        piece.edge != m.distanceEdge) {
         piece.owner = r;
         piece.mesh = meshPtr;
         piece.meshVersion = mesh.version();
@@ -526,8 +528,8 @@ void RenderSystem::AddParticles(CameraPass& pass, const Vector3& forward, uint32
 }
 
 // Casters of one mesh and sub-mesh are one draw whatever their material: the map keeps depth only.
-void RenderSystem::AddShadowCasters(CameraPass& pass, const Vector3& forward, const Vector3& towardsLight,
-                                    uint32_t mask, std::vector<Candidate>& candidates) {
+void RenderSystem::AddShadowCasters(CameraPass& pass, const Vector3& forward, const Vector3& towardsLight, uint32_t mask,
+                                    std::vector<Candidate>& candidates) {
     PlaceShadowMap(pass, forward, towardsLight, settings_);
     const Frustum lightView(pass.shadowViewProj);
     visible_.clear();

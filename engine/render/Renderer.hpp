@@ -33,7 +33,7 @@ struct DrawItem {
     int submesh = 0;
     const Material* material = nullptr;  // never null (the default material stands in)
     Matrix4x4 model{1.f};                // the first instance's
-    float depth = 0.f;  // along the camera's forward, for sorting (the nearest instance's)
+    float depth = 0.f;                   // along the camera's forward, for sorting (the nearest instance's)
     // Set: mesh is bend->source, to be bent along the curve's frames in the vertex shader (one
     // instance).
     std::shared_ptr<const CurveDeformation> bend;
@@ -96,7 +96,7 @@ struct CameraPass {
     // the world-to-map transform (clip space of the light's orthographic view).
     bool shadowMap = false;
     Matrix4x4 shadowViewProj{1.f};
-    float shadowTexelWorld = 0.f;  // world size of one map texel
+    float shadowTexelWorld = 0.f;         // world size of one map texel
     std::vector<DrawItem> shadowCasters;  // instanced by mesh and sub-mesh, whatever the material
 };
 

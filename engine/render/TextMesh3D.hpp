@@ -23,7 +23,7 @@ public:
     enum class Alignment { Left, Center, Right };
 
     std::string text;
-    float characterSize = 1.f;  // world height of one em
+    float characterSize = 1.f;                     // world height of one em
     TextAnchor anchor = TextAnchor::MiddleCenter;  // the point of the block at the object's origin
     Alignment alignment = Alignment::Center;       // lines within the block
     float lineSpacing = 1.f;

@@ -92,7 +92,7 @@ private:
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
-    float x = 0, y = 0, width = 0, height = 0;     // pixel rect in the texture (origin top-left)
+    float x = 0, y = 0, width = 0, height = 0;                 // pixel rect in the texture (origin top-left)
     float borderL = 0, borderB = 0, borderR = 0, borderT = 0;  // for sliced images
     float pixelsPerUnit = 100.f;
     static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture> t, std::string name = {});

@@ -9,9 +9,8 @@ void UiDrawData::AddQuad(const std::shared_ptr<Texture>& tex, const Vector2 p[4]
     if (!batches.empty()) {
         const UiBatch& last = batches.back();
         bool hc = clip && clip->hasClip;
-        sameClip = last.hasClip == hc &&
-                   (!hc || (last.clipX == clip->clipX && last.clipY == clip->clipY && last.clipW == clip->clipW &&
-                            last.clipH == clip->clipH));
+        sameClip = last.hasClip == hc && (!hc || (last.clipX == clip->clipX && last.clipY == clip->clipY &&
+                                                  last.clipW == clip->clipW && last.clipH == clip->clipH));
     }
     if (batches.empty() || batches.back().texture != tex || batches.back().alphaTexture != alphaTexture || !sameClip) {
         UiBatch b;
@@ -61,7 +60,8 @@ bool UiDrawData::CoversScreen(int width, int height) const {
             }
             // Both diagonals run corner to opposite corner, so the two triangles fill the box.
             auto opposite = [&](uint32_t i, uint32_t j) {
-                return vertices[i].position.x != vertices[j].position.x && vertices[i].position.y != vertices[j].position.y;
+                return vertices[i].position.x != vertices[j].position.x &&
+                       vertices[i].position.y != vertices[j].position.y;
             };
             if (upright && opposite(v, v + 2) && opposite(v + 1, v + 3)) return true;
         }

@@ -12,8 +12,8 @@ class CubicBezierCurve;
 // A point on a curve with its frame: forward along the tangent, up blended between the nodes.
 struct CurveSample {
     Vector3 location{0.f};
-    Vector3 tangent = Vec3::forward;  // unit
-    Vector3 up = Vec3::up;            // unit, as blended (not forced orthogonal to the tangent)
+    Vector3 tangent = Vec3::forward;       // unit
+    Vector3 up = Vec3::up;                 // unit, as blended (not forced orthogonal to the tangent)
     Quaternion rotation = Quat::identity;  // LookRotation(tangent, up)
     float distanceInCurve = 0.f;
     float timeInCurve = 0.f;

@@ -149,7 +149,8 @@ bool MeshBender::BuildFrames(float& length) {
     int spanned = perCurve > 0.f ? std::max(1, int(std::ceil(length / perCurve))) : 1;
     int k = samplesPerCurve_ * spanned;
     frames_.resize(size_t(k) + 1);
-    for (int i = 0; i <= k; ++i) frames_[size_t(i)] = toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k)));
+    for (int i = 0; i <= k; ++i)
+        frames_[size_t(i)] = toFrame(s->GetSampleAtDistance(start + length * float(i) / float(k)));
     return true;
 }
 
@@ -176,8 +177,8 @@ MeshBender::Frame MeshBender::FrameAt(float d, float length) const {
     float t = u - float(i);
     const Frame& a = frames_[size_t(i)];
     const Frame& b = frames_[size_t(i) + 1];
-    return Frame{a.location + (b.location - a.location) * t, a.right + (b.right - a.right) * t,
-                 a.up + (b.up - a.up) * t, a.forward + (b.forward - a.forward) * t};
+    return Frame{a.location + (b.location - a.location) * t, a.right + (b.right - a.right) * t, a.up + (b.up - a.up) * t,
+                 a.forward + (b.forward - a.forward) * t};
 }
 
 void MeshBender::Compute() {

@@ -16,9 +16,7 @@ std::shared_ptr<SplineNode> Spline::AddNode(const Vector3& position, const Vecto
     return n;
 }
 
-void Spline::AddNode(std::shared_ptr<SplineNode> node) {
-    InsertNode(int(nodes_.size()), std::move(node));
-}
+void Spline::AddNode(std::shared_ptr<SplineNode> node) { InsertNode(int(nodes_.size()), std::move(node)); }
 
 void Spline::InsertNode(int index, std::shared_ptr<SplineNode> node) {
     if (!node) return;

@@ -12,7 +12,7 @@ enum class NodeListChange { Added, Inserted, Removed };
 
 struct NodeListChangedArgs {
     NodeListChange type;
-    int index;                          // of the node added, inserted or removed
+    int index;  // of the node added, inserted or removed
     std::shared_ptr<SplineNode> node;
 };
 

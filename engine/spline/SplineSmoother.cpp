@@ -23,7 +23,7 @@ void SplineSmoother::SmoothNode(int i, bool onlyIfChanged) {
     const Vector3 p = nodes[i]->position();
     const bool first = i == 0, last = i + 1 == s->nodeCount();
     Vector3 towards = first ? nodes[i + 1]->position() - p
-                     : last ? p - nodes[i - 1]->position()
+                    : last  ? p - nodes[i - 1]->position()
                             : nodes[i + 1]->position() - nodes[i - 1]->position();
     float reach = Distance(p, last ? nodes[i - 1]->position() : nodes[i + 1]->position());
     const Vector3 direction = p + Normalized(towards) * reach * curvature;

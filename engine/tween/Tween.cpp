@@ -181,8 +181,8 @@ public:
         double end() const { return start + (tween ? tween->span() : 0.0); }
     };
     std::vector<Item> items;
-    double cursor = 0.0;      // end of the timeline built so far (intervals included)
-    double lastStart = 0.0;   // start of the last appended item, for Join
+    double cursor = 0.0;     // end of the timeline built so far (intervals included)
+    double lastStart = 0.0;  // start of the last appended item, for Join
 
     SequenceCore() { ease = Ease::Linear; }
 
@@ -292,7 +292,9 @@ bool CheckTransform(const Transform* t, const char* what) {
     return false;
 }
 
-detail::SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& c) { return dynamic_cast<detail::SequenceCore*>(c.get()); }
+detail::SequenceCore* AsSequence(const std::shared_ptr<TweenCore>& c) {
+    return dynamic_cast<detail::SequenceCore*>(c.get());
+}
 }  // namespace
 
 // ---- handle ----
@@ -323,15 +325,13 @@ float Tween::Elapsed() const {
     return float(std::clamp(c->elapsed - c->delay, 0.0, double(c->duration)));
 }
 
-#define WITH_CORE(body)                       \
+#define WITH_CORE(body)                           \
     if (auto c = core_.lock(); c && !c->killed) { \
-        body;                                 \
-    }                                         \
+        body;                                     \
+    }                                             \
     return *this
 
-Tween& Tween::SetEase(Ease ease) {
-    WITH_CORE(c->ease = ease; c->customEase = nullptr);
-}
+Tween& Tween::SetEase(Ease ease) { WITH_CORE(c->ease = ease; c->customEase = nullptr); }
 Tween& Tween::SetEase(const AnimationCurve& curve) {
     WITH_CORE(c->customEase = [curve](float t) { return curve.Evaluate(t); });
 }
@@ -462,13 +462,13 @@ Tween Tweens::LocalRotate(Transform* t, const Vector3& endEuler, float duration)
 }
 Tween Tweens::Rotate(Transform* t, const Vector3& endEuler, float duration) {
     if (!CheckTransform(t, "Rotate")) return {};
-    return MakeValue<Quaternion>([t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); },
-                                 Euler(endEuler), duration, t, detail::MixQuat);
+    return MakeValue<Quaternion>([t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); }, Euler(endEuler),
+                                 duration, t, detail::MixQuat);
 }
 Tween Tweens::Scale(Transform* t, const Vector3& end, float duration) {
     if (!CheckTransform(t, "Scale")) return {};
-    return MakeValue<Vector3>([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, end, duration,
-                              t, detail::MixVec);
+    return MakeValue<Vector3>([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, end, duration, t,
+                              detail::MixVec);
 }
 
 namespace {

@@ -38,11 +38,11 @@ public:
     // Not killed (a completed tween kept by SetAutoKill(false) is still active).
     bool IsActive() const;
     explicit operator bool() const { return IsActive(); }
-    bool IsPlaying() const;   // active, not paused, not complete
+    bool IsPlaying() const;  // active, not paused, not complete
     bool IsComplete() const;
-    float Duration() const;   // without the delay
+    float Duration() const;  // without the delay
     float Delay() const;
-    float Elapsed() const;    // seconds past the delay, at most Duration()
+    float Elapsed() const;  // seconds past the delay, at most Duration()
 
     Tween& SetEase(Ease ease);
     Tween& SetEase(const AnimationCurve& curve);  // curve over 0..1
@@ -62,10 +62,10 @@ public:
     Tween& OnKill(std::function<void()> fn);      // when killed (not when its target dies)
 
     void Pause();
-    void Play();       // resumes a paused tween; a completed one needs Restart
+    void Play();  // resumes a paused tween; a completed one needs Restart
     void TogglePause();
-    void Restart();    // back to the start values and the delay, playing
-    void Complete();   // jumps to the end, with OnUpdate and OnComplete
+    void Restart();   // back to the start values and the delay, playing
+    void Complete();  // jumps to the end, with OnUpdate and OnComplete
     void Kill(bool complete = false);
 
     bool operator==(const Tween& o) const;
@@ -83,8 +83,8 @@ class Sequence : public Tween {
 public:
     Sequence() = default;
     explicit Sequence(std::weak_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
-    Sequence& Append(const Tween& tween);            // after everything so far
-    Sequence& Join(const Tween& tween);              // at the start of the last appended item
+    Sequence& Append(const Tween& tween);  // after everything so far
+    Sequence& Join(const Tween& tween);    // at the start of the last appended item
     Sequence& Insert(float atTime, const Tween& tween);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float atTime, std::function<void()> fn);
@@ -96,12 +96,12 @@ enum class PathType { CatmullRom, Linear };
 
 struct PathOptions {
     PathType type = PathType::CatmullRom;
-    int resolution = 10;      // straight pieces per section between two points
+    int resolution = 10;  // straight pieces per section between two points
     // Face the point this fraction of the path's length ahead (0.01 = 1 %); negative: keep the
     // rotation untouched.
     float lookAhead = -1.f;
     Vector3 up = Vec3::up;
-    bool local = false;       // points and motion in the parent's space instead of world space
+    bool local = false;  // points and motion in the parent's space instead of world space
 };
 
 // Factories; the tweens belong to the current runtime.
@@ -117,13 +117,15 @@ struct Tweens {
     // smaller than the one before; elasticity 0..1 is how far a swing goes past the start the
     // other way. Ends exactly at the start value.
     static Tween PunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
-    static Tween PunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
+    static Tween PunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
+                               float elasticity = 1.f);
     // Through `points` starting from the current position (world, or local with options.local).
     static Tween Path(Transform* t, std::vector<Vector3> points, float duration, const PathOptions& options = {});
     // A value reached through a getter and a setter; give it a target with SetTarget to kill it by
     // that target or end it with it.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& end, float duration);
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& end,
+                    float duration);
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& end, float duration);
     // Calls fn after `delay` seconds of game time.
     static Tween DelayedCall(float delay, std::function<void()> fn);

@@ -23,8 +23,8 @@ class UiSystem;
 class EventSystem {
 public:
     explicit EventSystem(UiSystem& ui) : ui_(ui) {}
-    static EventSystem& Get(Runtime& rt);    // installs the UI system on first use
-    static EventSystem* Find(Runtime& rt);   // null when not installed
+    static EventSystem& Get(Runtime& rt);   // installs the UI system on first use
+    static EventSystem* Find(Runtime& rt);  // null when not installed
 
     void SetPointerSource(PointerSource* source) { source_ = source; }
     PointerSource* pointerSource() const { return source_; }

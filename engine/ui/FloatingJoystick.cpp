@@ -74,7 +74,8 @@ FloatingJoystick* FloatingJoystick::Create(Transform* parent, const std::string&
                                        Color(1.f, 1.f, 1.f, 0.55f));
     bg->raycastTarget = false;
     bg->rectTransform()->SetSizeDelta({diameter, diameter});
-    Image* knob = UiBuilder::CreateImage("Handle", bg->transform(), SpriteFactory::Circle(128), Color(1.f, 1.f, 1.f, 0.85f));
+    Image* knob = UiBuilder::CreateImage("Handle", bg->transform(), SpriteFactory::Circle(128),
+                                         Color(1.f, 1.f, 1.f, 0.85f));
     knob->raycastTarget = false;
     knob->rectTransform()->SetSizeDelta({diameter * 0.42f, diameter * 0.42f});
 

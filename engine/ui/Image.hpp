@@ -20,8 +20,8 @@ public:
     int fillOrigin = 0;
     float fillAmount = 1.f;  // 0..1 (clamped when drawn)
     bool fillClockwise = true;
-    bool fillCenter = true;        // sliced: draw the middle
-    bool preserveAspect = false;   // simple and filled: keep the sprite's proportions inside the rect
+    bool fillCenter = true;               // sliced: draw the middle
+    bool preserveAspect = false;          // simple and filled: keep the sprite's proportions inside the rect
     float pixelsPerUnitMultiplier = 1.f;  // sliced: border width = sprite border pixels / this
 
     // Sizes the rect to the sprite's pixel size (at 100 pixels per unit).

@@ -17,7 +17,7 @@ public:
     Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;    // 0: none
+    int characterLimit = 0;  // 0: none
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 

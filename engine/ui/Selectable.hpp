@@ -21,7 +21,7 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;  // null: the graphic on this object
     ColorBlock colors;
-    float pressedScale = 1.f;    // drawn scale about the rect's centre while pressed
+    float pressedScale = 1.f;  // drawn scale about the rect's centre while pressed
 
     // Interactable, enabled on an active object, and no CanvasGroup above it forbids it.
     bool IsInteractable() const;

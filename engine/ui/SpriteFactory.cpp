@@ -69,9 +69,11 @@ float IconDistance(SpriteFactory::IconKind kind, V2 p) {
         case K::Lock: {
             float body = RoundBox(p - V2(0.f, -0.3f), {0.66f, 0.5f}, 0.14f);
             float arc = std::fabs(glm::length(p - V2(0.f, 0.28f)) - 0.38f) - 0.08f;
-            if (p.y < 0.28f) arc = std::min(Segment(p, {-0.38f, 0.28f}, {-0.38f, 0.f}, 0.08f),
-                                            Segment(p, {0.38f, 0.28f}, {0.38f, 0.f}, 0.08f));
-            float hole = std::min(glm::length(p - V2(0.f, -0.22f)) - 0.12f, Segment(p, {0.f, -0.22f}, {0.f, -0.5f}, 0.05f));
+            if (p.y < 0.28f)
+                arc = std::min(Segment(p, {-0.38f, 0.28f}, {-0.38f, 0.f}, 0.08f),
+                               Segment(p, {0.38f, 0.28f}, {0.38f, 0.f}, 0.08f));
+            float hole = std::min(glm::length(p - V2(0.f, -0.22f)) - 0.12f,
+                                  Segment(p, {0.f, -0.22f}, {0.f, -0.5f}, 0.05f));
             return std::max(std::min(body, arc), -hole);
         }
         case K::Close:
@@ -82,7 +84,8 @@ float IconDistance(SpriteFactory::IconKind kind, V2 p) {
             return std::min(Segment(p, {-0.66f, 0.02f}, {-0.2f, -0.46f}, 0.14f),
                             Segment(p, {-0.2f, -0.46f}, {0.68f, 0.52f}, 0.14f));
         case K::Arrow:
-            return std::min({Segment(p, {-0.72f, 0.f}, {0.62f, 0.f}, 0.13f), Segment(p, {0.68f, 0.f}, {0.18f, 0.5f}, 0.13f),
+            return std::min({Segment(p, {-0.72f, 0.f}, {0.62f, 0.f}, 0.13f),
+                             Segment(p, {0.68f, 0.f}, {0.18f, 0.5f}, 0.13f),
                              Segment(p, {0.68f, 0.f}, {0.18f, -0.5f}, 0.13f)});
         case K::Wheel: {
             float len = glm::length(p - V2(0.f, -0.08f));
@@ -153,7 +156,8 @@ std::shared_ptr<Sprite> SpriteFactory::FromDistance(const std::string& name, int
     return DistancePainter::Paint(name, w, h, {{sdf, color}});
 }
 
-std::shared_ptr<Sprite> SpriteFactory::RoundedRect(int w, int h, float radius, float border, Color borderColor, Color fill) {
+std::shared_ptr<Sprite> SpriteFactory::RoundedRect(int w, int h, float radius, float border, Color borderColor,
+                                                   Color fill) {
     std::string key = Key("RoundedRect", {float(w), float(h), radius, border, borderColor.r, borderColor.g, borderColor.b,
                                           borderColor.a, fill.r, fill.g, fill.b, fill.a});
     return Cached(key, [=] {
@@ -203,7 +207,8 @@ std::shared_ptr<Sprite> SpriteFactory::SoftShadow(int w, int h, float radius, fl
 }
 
 const char* SpriteFactory::IconName(IconKind kind) {
-    static const char* names[] = {"IconGear", "IconCoin", "IconStar", "IconLock", "IconClose", "IconPlay", "IconCheck", "IconArrow", "IconWheel", "IconCalendar", "IconSnake"};
+    static const char* names[] = {"IconGear",  "IconCoin",  "IconStar",  "IconLock",     "IconClose", "IconPlay",
+                                  "IconCheck", "IconArrow", "IconWheel", "IconCalendar", "IconSnake"};
     return names[int(kind)];
 }
 

@@ -95,7 +95,7 @@ void Text::Populate(UiGeometry& out) {
             // The '|' glyph, so the caret shares the text's atlas and batch.
             GlyphInfo bar = f.Glyph(U'|');
             if (!bar.empty) {
-                UiRect q{o.x + x + w + - bar.pad * s, o.y + base + (bar.y0 - bar.pad) * s,
+                UiRect q{o.x + x + w + -bar.pad * s, o.y + base + (bar.y0 - bar.pad) * s,
                          (bar.x1 - bar.x0 + 2.f * bar.pad) * s, (bar.y1 - bar.y0 + 2.f * bar.pad) * s};
                 out.AddRect(q, {bar.u0, bar.v1}, {bar.u1, bar.v0}, color);
             }

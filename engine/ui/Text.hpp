@@ -17,8 +17,8 @@ public:
     float fontSize = 40.f;       // canvas units (em size)
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.f;
-    bool wrap = true;            // horizontal overflow: wrap at the rect's width, or run on
-    bool truncate = false;       // vertical overflow: drop lines below the rect, or run on
+    bool wrap = true;       // horizontal overflow: wrap at the rect's width, or run on
+    bool truncate = false;  // vertical overflow: drop lines below the rect, or run on
     bool resizeTextForBestFit = false;
     float resizeTextMinSize = 10.f, resizeTextMaxSize = 40.f;
     Effect effect = Effect::None;

@@ -11,8 +11,8 @@ class Toggle;
 class ToggleGroup : public Component {
 public:
     bool allowSwitchOff = false;
-    std::vector<Toggle*> toggles() const;       // registered and alive
-    std::vector<Toggle*> ActiveToggles() const; // those that are on
+    std::vector<Toggle*> toggles() const;        // registered and alive
+    std::vector<Toggle*> ActiveToggles() const;  // those that are on
     void SetAllTogglesOff();
 
 private:

@@ -96,54 +96,56 @@ void UiAutomation::Register(Runtime& rt) {
 
     a->RegisterAction("click", [r](const Json& step) { Tap(*r, Target(*r, step, "click")); });
 
-    a->RegisterAction(
-        "toggle",
-        [r](const Json& step) {
-            GameObject* g = Target(*r, step, "toggle");
-            if (!step.contains("value") || !step["value"].is_boolean()) throw ScriptError("'value' must be true or false");
-            Toggle* t = Find<Toggle>(g);
-            if (!t) throw ScriptError("'" + UiPath::Of(g) + "' has no toggle");
-            bool want = step["value"].get<bool>();
-            if (t->isOn() == want) return;
-            Tap(*r, t->gameObject());
-            if (t->isOn() != want) Log::Warning("script toggle '" + UiPath::Of(g) + "' did not change (covered or not interactable)");
-        },
-        {"value"});
+    a->RegisterAction("toggle",
+                      [r](const Json& step) {
+                          GameObject* g = Target(*r, step, "toggle");
+                          if (!step.contains("value") || !step["value"].is_boolean())
+                              throw ScriptError("'value' must be true or false");
+                          Toggle* t = Find<Toggle>(g);
+                          if (!t) throw ScriptError("'" + UiPath::Of(g) + "' has no toggle");
+                          bool want = step["value"].get<bool>();
+                          if (t->isOn() == want) return;
+                          Tap(*r, t->gameObject());
+                          if (t->isOn() != want)
+                              Log::Warning("script toggle '" + UiPath::Of(g) +
+                                           "' did not change (covered or not interactable)");
+                      },
+                      {"value"});
 
-    a->RegisterAction(
-        "type",
-        [r](const Json& step) {
-            GameObject* g = Target(*r, step, "type");
-            if (!step.contains("text") || !step["text"].is_string()) throw ScriptError("'text' must be a string");
-            InputField* f = Find<InputField>(g);
-            if (!f) throw ScriptError("'" + UiPath::Of(g) + "' has no input field");
-            if (!f->IsInteractable()) throw ScriptError("input field '" + UiPath::Of(g) + "' is not interactable");
-            EventSystem& es = EventSystem::Get(*r);
-            es.Focus(f);
-            f->SetText(step["text"].get<std::string>());
-            es.Submit();
-        },
-        {"text"});
+    a->RegisterAction("type",
+                      [r](const Json& step) {
+                          GameObject* g = Target(*r, step, "type");
+                          if (!step.contains("text") || !step["text"].is_string())
+                              throw ScriptError("'text' must be a string");
+                          InputField* f = Find<InputField>(g);
+                          if (!f) throw ScriptError("'" + UiPath::Of(g) + "' has no input field");
+                          if (!f->IsInteractable())
+                              throw ScriptError("input field '" + UiPath::Of(g) + "' is not interactable");
+                          EventSystem& es = EventSystem::Get(*r);
+                          es.Focus(f);
+                          f->SetText(step["text"].get<std::string>());
+                          es.Submit();
+                      },
+                      {"text"});
 
-    a->RegisterAction(
-        "drag",
-        [r](const Json& step) {
-            GameObject* g = Target(*r, step, "drag");
-            Canvas* canvas = RootCanvas(g);
-            float scale = canvas ? canvas->scaleFactor() : 1.f;
-            Vector2 c = Centre(g);
-            Vector2 from = c + ReadPoint(step, "from", {0.f, 0.f}) * scale;
-            Vector2 to = c + ReadPoint(step, "to", {0.f, 0.f}) * scale;
-            float seconds = 0.2f;
-            if (step.contains("seconds")) {
-                if (!step["seconds"].is_number() || step["seconds"].get<float>() < 0.f)
-                    throw ScriptError("'seconds' must be a number of seconds");
-                seconds = step["seconds"].get<float>();
-            }
-            bool hold = step.contains("hold") && step["hold"].is_boolean() && step["hold"].get<bool>();
-            EventSystem::Get(*r).Drag(from, to, seconds, hold);
-        },
-        {"from", "to", "seconds", "hold"});
+    a->RegisterAction("drag",
+                      [r](const Json& step) {
+                          GameObject* g = Target(*r, step, "drag");
+                          Canvas* canvas = RootCanvas(g);
+                          float scale = canvas ? canvas->scaleFactor() : 1.f;
+                          Vector2 c = Centre(g);
+                          Vector2 from = c + ReadPoint(step, "from", {0.f, 0.f}) * scale;
+                          Vector2 to = c + ReadPoint(step, "to", {0.f, 0.f}) * scale;
+                          float seconds = 0.2f;
+                          if (step.contains("seconds")) {
+                              if (!step["seconds"].is_number() || step["seconds"].get<float>() < 0.f)
+                                  throw ScriptError("'seconds' must be a number of seconds");
+                              seconds = step["seconds"].get<float>();
+                          }
+                          bool hold = step.contains("hold") && step["hold"].is_boolean() && step["hold"].get<bool>();
+                          EventSystem::Get(*r).Drag(from, to, seconds, hold);
+                      },
+                      {"from", "to", "seconds", "hold"});
 
     a->RegisterAction("release", [r](const Json&) { EventSystem::Get(*r).ReleaseManual(); });
 
@@ -278,7 +280,8 @@ void Describe(GameObject* g, Json& out, std::map<std::string, int>& seen, const 
         e["input"] = f->text();
         e["interactable"] = f->IsInteractable();
     }
-    if (auto* j = g->GetComponent<FloatingJoystick>(); j && j->enabled()) e["joystick"] = {j->Horizontal(), j->Vertical()};
+    if (auto* j = g->GetComponent<FloatingJoystick>(); j && j->enabled())
+        e["joystick"] = {j->Horizontal(), j->Vertical()};
     if (!e.empty()) {
         if (auto* r = dynamic_cast<RectTransform*>(g->transform())) {
             Vector3 w[4];

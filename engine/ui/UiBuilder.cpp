@@ -88,7 +88,8 @@ InputField* UiBuilder::CreateInputField(const std::string& name, Transform* pare
     bg->rectTransform()->SetSizeDelta(size);
     auto* f = bg->gameObject()->AddComponent<InputField>();
     f->targetGraphic = bg;
-    Text* ph = CreateText("Placeholder", bg->transform(), placeholder, fontSize, Color::Hex(0x9AA3AF), TextAnchor::MiddleLeft);
+    Text* ph = CreateText("Placeholder", bg->transform(), placeholder, fontSize, Color::Hex(0x9AA3AF),
+                          TextAnchor::MiddleLeft);
     ph->rectTransform()->Stretch(24.f, 8.f, 24.f, 8.f);
     ph->wrap = false;
     Text* tx = CreateText("Text", bg->transform(), "", fontSize, Color::Hex(0x1F2937), TextAnchor::MiddleLeft);

@@ -28,9 +28,8 @@ struct UiBuilder {
     static Text* CreateText(const std::string& name, Transform* parent, const std::string& text, float fontSize = 40.f,
                             Color color = Color::White(), TextAnchor alignment = TextAnchor::MiddleCenter);
     // An image with a button and a stretched label child named "Text" (omitted for an empty label).
-    static Button* CreateButton(const std::string& name, Transform* parent, std::shared_ptr<Sprite> sprite,
-                                Color color, const std::string& label = {}, float fontSize = 44.f,
-                                Color labelColor = Color::White());
+    static Button* CreateButton(const std::string& name, Transform* parent, std::shared_ptr<Sprite> sprite, Color color,
+                                const std::string& label = {}, float fontSize = 44.f, Color labelColor = Color::White());
     // A background image with a check mark child named "Checkmark".
     static Toggle* CreateToggle(const std::string& name, Transform* parent, Vector2 size = {120.f, 120.f});
     // A box with children "Placeholder" and "Text".

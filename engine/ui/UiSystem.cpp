@@ -51,7 +51,8 @@ void Draw(GameObject* g, DrawState st, UiDrawData& out, UiGeometry& geo, std::ve
         auto* rt = ComponentCast<RectTransform>(g->transform());
         if (rt && s->isPressed() && s->IsInteractable() && s->pressedScale != 1.f) {
             Vector3 c = Vector3(st.extra * Vector4(rt->WorldCenter(), 1.f));
-            st.extra = glm::translate(Matrix4x4(1.f), c) * glm::scale(Matrix4x4(1.f), Vector3(s->pressedScale, s->pressedScale, 1.f)) *
+            st.extra = glm::translate(Matrix4x4(1.f), c) *
+                       glm::scale(Matrix4x4(1.f), Vector3(s->pressedScale, s->pressedScale, 1.f)) *
                        glm::translate(Matrix4x4(1.f), -c) * st.extra;
         }
     });
@@ -197,7 +198,9 @@ void UiSystem::BuildGuiLabels(UiDrawData& out) {
         // The label's box, flipped from top-left window coordinates to the overlay's bottom-left ones.
         Vector2 o(l.rect.x, float(height_) - l.rect.y - l.rect.height);
         for (const auto& g : lay.glyphs) {
-            Vector2 p[4] = {{o.x + g.qx0(), o.y + g.qy0()}, {o.x + g.qx1(), o.y + g.qy0()}, {o.x + g.qx1(), o.y + g.qy1()},
+            Vector2 p[4] = {{o.x + g.qx0(), o.y + g.qy0()},
+                            {o.x + g.qx1(), o.y + g.qy0()},
+                            {o.x + g.qx1(), o.y + g.qy1()},
                             {o.x + g.qx0(), o.y + g.qy1()}};
             Vector2 uv[4] = {{g.u0, g.v1}, {g.u1, g.v1}, {g.u1, g.v0}, {g.u0, g.v0}};
             out.AddQuad(font->atlas(), p, uv, l.style.color, true);

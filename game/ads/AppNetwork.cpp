@@ -12,7 +12,9 @@ void AppNetwork::Awake() {
     if (_Popup) _Popup->SetActive(false);
 }
 
-void AppNetwork::Start() { InvokeRepeating([this] { DeteNetwork(); }, kFirstCheck, kCheckPeriod, "DeteNetwork"); }
+void AppNetwork::Start() {
+    InvokeRepeating([this] { DeteNetwork(); }, kFirstCheck, kCheckPeriod, "DeteNetwork");
+}
 
 void AppNetwork::Update() {
     if (Reachable())

@@ -106,7 +106,8 @@ void HostStandIn::Sync() {
 void HostStandIn::ShowCountdown(double left) {
     const double total = std::max(videoLength_, 1e-6);
     // The ring fills as the video plays and turns green when the reward is earned.
-    if (Image* ring = countdownRing_.get()) ring->fillAmount = static_cast<float>(std::clamp(1.0 - left / total, 0.0, 1.0));
+    if (Image* ring = countdownRing_.get())
+        ring->fillAmount = static_cast<float>(std::clamp(1.0 - left / total, 0.0, 1.0));
     const int seconds = static_cast<int>(std::ceil(left - 1e-9));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
@@ -125,7 +126,8 @@ void HostStandIn::ShowCountdown(double left) {
     if (Image* e = takeEdge_.get()) e->color = ready ? readyEdge_ : waitingEdge_;
     if (Text* l = takeLabel_.get()) {
         l->text = ready ? Pick("Take reward", "领取奖励")
-                        : (Chinese() ? std::to_string(seconds) + " 秒后可领取" : "Reward in " + std::to_string(seconds) + " s");
+                        : (Chinese() ? std::to_string(seconds) + " 秒后可领取"
+                                     : "Reward in " + std::to_string(seconds) + " s");
     }
 }
 

@@ -35,7 +35,8 @@ PlanAnswerResult ApplyPlanAnswer(std::string_view body, std::vector<int32_t>& ta
     size_t start = 0;
     for (size_t i = 0; i < table.size(); ++i) {
         size_t dash = body.find('-', start);
-        std::string_view piece = body.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
+        std::string_view piece = body.substr(start,
+                                             dash == std::string_view::npos ? std::string_view::npos : dash - start);
         auto n = ParsePlanNumber(piece);
         if (!n) {
             r.badPiece = i;
@@ -64,14 +65,18 @@ std::string TextForLog(std::string_view text, size_t maxBytes) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
-        } else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
+        } else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
         else if (c < 0x20 || c == 0x7f) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out;
 }

@@ -12,8 +12,8 @@ namespace Wyrmpath {
 std::optional<int32_t> ParsePlanNumber(std::string_view piece);
 
 struct PlanAnswerResult {
-    size_t stored = 0;                 // entries written, from entry 0
-    std::optional<size_t> badPiece;    // index of the piece that ended the processing
+    size_t stored = 0;               // entries written, from entry 0
+    std::optional<size_t> badPiece;  // index of the piece that ended the processing
 };
 
 // Splits the body at every '-' and stores piece i in table[i] while i is below the table's

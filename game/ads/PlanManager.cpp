@@ -14,7 +14,8 @@ Engine::RuntimeLocal<Engine::Ref<PlanManager>> PlanManager::instance_;
 
 void PlanManager::Awake() {
     instance_ = this;
-    for (Ref<RewardPopup>* popup : {&_EnterExtend, &_CaptureScreens, &_RewardBox, &_Day7, &_Flop, &_Roulette, &_GameOnline, &_QuickClick})
+    for (Ref<RewardPopup>* popup :
+         {&_EnterExtend, &_CaptureScreens, &_RewardBox, &_Day7, &_Flop, &_Roulette, &_GameOnline, &_QuickClick})
         if (*popup) (*popup)->HidePopup();
     StartCoroutine(RequestOpenInfo());
 }
@@ -75,8 +76,10 @@ IEnumerator PlanManager::CaptureScreenshot2() {
 
 void PlanManager::InitButtonImage(const Wyrmpath::PlanButton& _button) {
     if (!_button.image) return;
-    if (AdType == ADTYPE::ButtonsAtOnce) _button.image->SetEnabled(true);
-    else if (AdType == ADTYPE::ButtonsDelayed) _button.image->SetEnabled(false);
+    if (AdType == ADTYPE::ButtonsAtOnce)
+        _button.image->SetEnabled(true);
+    else if (AdType == ADTYPE::ButtonsDelayed)
+        _button.image->SetEnabled(false);
 }
 
 void PlanManager::DisplayButton(const Wyrmpath::PlanButton& _button) {

@@ -16,7 +16,9 @@ std::string NormalisePlanServer(const std::string& text) {
     }
     while (!rest.empty() && rest.back() == '/') rest.pop_back();
     if (rest.empty()) throw std::invalid_argument("plan server '" + text + "' names no host");
-    const auto bad = [&] { return std::invalid_argument("plan server '" + text + "' must be a host with an optional port"); };
+    const auto bad = [&] {
+        return std::invalid_argument("plan server '" + text + "' must be a host with an optional port");
+    };
     // host[:port], the host a name, an IPv4 address or a bracketed IPv6 address.
     std::string host = rest, port;
     bool hasPort = false;
@@ -55,7 +57,8 @@ std::string NormalisePlanServer(const std::string& text) {
 void CheckPlanId(const std::string& id) {
     bool ok = !id.empty() && id.size() <= 64;
     for (char c : id)
-        ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-');
+        ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+                    c == '-');
     if (!ok || id == "." || id == "..")
         throw std::invalid_argument("plan identifier '" + id + "' must be 1 to 64 letters, digits, '_', '.' or '-'");
 }
@@ -82,7 +85,8 @@ PlanSettings LoadPlanSettings(const std::string& path) {
     if (s.switchPath.empty() || s.switchPath.front() != '/' || s.switchPath.find_first_of("?# ") != std::string::npos)
         throw fail("switchPath", "must be a path starting with '/'");
     s.timeoutSeconds = r.Float("timeoutSeconds", static_cast<float>(s.timeoutSeconds));
-    if (!(s.timeoutSeconds > 0 && s.timeoutSeconds <= 120)) throw fail("timeoutSeconds", "must be above 0 and at most 120");
+    if (!(s.timeoutSeconds > 0 && s.timeoutSeconds <= 120))
+        throw fail("timeoutSeconds", "must be above 0 and at most 120");
     return s;
 }
 

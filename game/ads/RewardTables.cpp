@@ -17,9 +17,10 @@ std::vector<int32_t> Amounts(const JsonReader& r, const std::string& key, size_t
     if (!r.Has(key)) r.Fail(key, "missing");
     std::vector<int> v = r.IntList(key);
     if (v.size() < minSize || v.size() > maxSize)
-        r.Fail(key, minSize == maxSize ? "expected " + std::to_string(minSize) + " entries, got " + std::to_string(v.size())
-                                       : "expected " + std::to_string(minSize) + " to " + std::to_string(maxSize) +
-                                             " entries, got " + std::to_string(v.size()));
+        r.Fail(key, minSize == maxSize
+                        ? "expected " + std::to_string(minSize) + " entries, got " + std::to_string(v.size())
+                        : "expected " + std::to_string(minSize) + " to " + std::to_string(maxSize) + " entries, got " +
+                              std::to_string(v.size()));
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i] <= 0) r.Fail(key + "[" + std::to_string(i) + "]", "must be above 0");
     return {v.begin(), v.end()};
@@ -58,8 +59,7 @@ std::shared_ptr<const RewardTables> LoadRewardTables(const std::string& path, co
     for (size_t i = 0; i < t->_RewardData.size(); ++i) {
         int v = t->_RewardData[i];
         bool skin = std::find(skinIds.begin(), skinIds.end(), v) != skinIds.end();
-        if (skin && v >= 100)
-            r.Fail("_RewardData[" + std::to_string(i) + "]", "a skin prize must be an ID below 100");
+        if (skin && v >= 100) r.Fail("_RewardData[" + std::to_string(i) + "]", "a skin prize must be an ID below 100");
     }
 
     std::vector<int> luck = r.IntList("CustomLuck");

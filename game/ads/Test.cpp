@@ -61,7 +61,8 @@ void Test::Show(const std::string& _state) {
         Missing("GameOnline");
     } else if (_state == "推荐") {
         if (auto* extend = PopupOf<UIEnterExtend>(plan, &PlanManager::_EnterExtend)) {
-            extend->Show(nullptr, [] { Log::Message("拒绝"); }, [] { Log::Message("获取"); });
+            extend->Show(
+                nullptr, [] { Log::Message("拒绝"); }, [] { Log::Message("获取"); });
             return;
         }
         Missing("UIEnterExtend");

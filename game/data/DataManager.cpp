@@ -17,7 +17,7 @@ Engine::RuntimeLocal<PlayerStatisEntity> DataManager::PlayerStatisData;
 Engine::RuntimeLocal<Engine::Ref<DataManager>> DataManager::instance_;
 
 namespace {
-const struct PlayerCtrlData kDefaultCtrl{};
+const struct PlayerCtrlData kDefaultCtrl {};
 // The control tuning of this runtime's data manager.
 Engine::RuntimeLocal<std::shared_ptr<const struct PlayerCtrlData>> ctrlData;
 }  // namespace
@@ -40,8 +40,12 @@ void DataManager::OnDestroy() {
     if (instance_->get() == this) instance_->reset();
 }
 
-std::string DataManager::PrefixedKey(const std::string& key) { return std::string(ProjectInitParam::ProjectName) + "_" + key; }
-std::string DataManager::GetPrefixedString(const std::string& key) { return PlayerPrefs::GetString(PrefixedKey(key), ""); }
+std::string DataManager::PrefixedKey(const std::string& key) {
+    return std::string(ProjectInitParam::ProjectName) + "_" + key;
+}
+std::string DataManager::GetPrefixedString(const std::string& key) {
+    return PlayerPrefs::GetString(PrefixedKey(key), "");
+}
 void DataManager::SetPrefixedString(const std::string& key, const std::string& value) {
     PlayerPrefs::SetString(PrefixedKey(key), value);
 }
@@ -52,7 +56,8 @@ void DataManager::KeepDamaged(const std::string& key, const std::string& text) {
     std::string backup = key + ".damaged";
     for (int n = 2; PlayerPrefs::HasKey(backup); ++n) {
         if (PlayerPrefs::GetString(backup) == text) {
-            Log::Error("Stored record " + key + " cannot be read; it was kept as " + backup + " before, starting from a fresh record");
+            Log::Error("Stored record " + key + " cannot be read; it was kept as " + backup +
+                       " before, starting from a fresh record");
             return;
         }
         backup = key + ".damaged-" + std::to_string(n);

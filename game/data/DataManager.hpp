@@ -47,8 +47,8 @@ public:
     static void AddPlayGameNum();
     static void Statistic_PlayerWin();
 
-    static constexpr const char* kPlayerDataKey = "PlayerData";        // stored with the "Wyrmpath_" prefix
-    static constexpr const char* kStatisKey = "PlayerStatisData";      // stored as it stands
+    static constexpr const char* kPlayerDataKey = "PlayerData";    // stored with the "Wyrmpath_" prefix
+    static constexpr const char* kStatisKey = "PlayerStatisData";  // stored as it stands
 
     static void SavePlayerData();
     static void SaveStatisData();

@@ -76,7 +76,9 @@ PlayerDataEntity PlayerDataEntity::Fresh() {
     return e;
 }
 
-bool PlayerDataEntity::HasSkin(int32_t id) const { return std::find(SkinList.begin(), SkinList.end(), id) != SkinList.end(); }
+bool PlayerDataEntity::HasSkin(int32_t id) const {
+    return std::find(SkinList.begin(), SkinList.end(), id) != SkinList.end();
+}
 
 void PlayerDataEntity::RepairData() {
     if (SkinList.empty()) SkinList = {1};

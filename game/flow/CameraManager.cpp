@@ -68,8 +68,7 @@ void CameraManager::LookAt(EnumCameraMode cameraMode, const std::vector<Transfor
             }
             aim();
             break;
-        default:
-            break;
+        default: break;
     }
     if (curCamera_) curCamera_->SetActive(true);
 }
@@ -83,7 +82,8 @@ void CameraManager::ReLookAt() {
 }
 
 void CameraManager::ShakeScreen(const Vector2& direction, float strength) {
-    if (auto* src = GetComponent<ImpulseSource>()) src->GenerateImpulse({direction.x * strength, direction.y * strength, 0.f});
+    if (auto* src = GetComponent<ImpulseSource>())
+        src->GenerateImpulse({direction.x * strength, direction.y * strength, 0.f});
 }
 
 void CameraManager::UIFollowTransform(Transform* trans, RectTransform* uiRect, const Vector2& offset) {

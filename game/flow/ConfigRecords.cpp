@@ -99,7 +99,8 @@ LevelItemCfg ItemCfg(const JsonReader& r) {
     auto q = r.FloatList("Rotate", 4, {0, 0, 0, 1});
     const double len = std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
     if (!(std::fabs(len - 1.0) <= 0.01))
-        r.Fail("Rotate", "must be a unit quaternion [x, y, z, w] (length 1 within 0.01), got length " + Num(static_cast<float>(len)));
+        r.Fail("Rotate", "must be a unit quaternion [x, y, z, w] (length 1 within 0.01), got length " +
+                             Num(static_cast<float>(len)));
     c.Rotate = Quaternion(static_cast<float>(q[3] / len), static_cast<float>(q[0] / len), static_cast<float>(q[1] / len),
                           static_cast<float>(q[2] / len));
     // Absent: the template's own size.
@@ -130,7 +131,8 @@ LevelItemCfg ItemCfg(const JsonReader& r) {
 std::vector<LevelItemCfg> Pieces(const JsonReader& r, const std::string& key) {
     auto items = r.Items(key);
     if (items.size() > kMaxPieces)
-        r.Fail(key, std::to_string(items.size()) + " pieces, more than the " + std::to_string(kMaxPieces) + " a level may hold");
+        r.Fail(key, std::to_string(items.size()) + " pieces, more than the " + std::to_string(kMaxPieces) +
+                        " a level may hold");
     std::vector<LevelItemCfg> out;
     for (auto& i : items) out.push_back(ItemCfg(i));
     return out;
@@ -146,9 +148,11 @@ std::shared_ptr<const LevelCfgData> LoadLevelCfg(const std::string& path, const 
     level->name = displayName;
     if (!r.Has("FinishPos")) r.Fail("FinishPos", "missing: a level needs its finish");
     level->FinishPos = Vec(r, "FinishPos");
-    Within(r, "FinishPos[0]", level->FinishPos.x, -kMaxFinishX, kMaxFinishX, "across the track, where the snake reaches it");
+    Within(r, "FinishPos[0]", level->FinishPos.x, -kMaxFinishX, kMaxFinishX,
+           "across the track, where the snake reaches it");
     Within(r, "FinishPos[1]", level->FinishPos.y, kMinFinishY, kMaxFinishY, "at the height of the track");
-    Within(r, "FinishPos[2]", level->FinishPos.z, kMinFinishZ, kMaxFinishZ, "ahead of the start, in units along the track");
+    Within(r, "FinishPos[2]", level->FinishPos.z, kMinFinishZ, kMaxFinishZ,
+           "ahead of the start, in units along the track");
     level->LevelGroundCfgs = Pieces(r, "LevelGroundCfgs");
     level->LevelItemCfgs = Pieces(r, "LevelItemCfgs");
     return level;
@@ -191,7 +195,8 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
             Engine::ParallelFor(paths.size(), [&](size_t i) {
                 const std::string file = assetsDir + "/" + paths[i];
                 if (!Engine::AssetFiles::IsFile(file))
-                    r.Fail("LevelCfgDatas[" + std::to_string(i) + "]", "'" + paths[i] + "' is not a file in the assets folder");
+                    r.Fail("LevelCfgDatas[" + std::to_string(i) + "]",
+                           "'" + paths[i] + "' is not a file in the assets folder");
                 levels[i] = LoadLevelCfg(file, paths[i]);
             });
             if (!badWhy.empty()) r.Fail("LevelCfgDatas[" + std::to_string(paths.size()) + "]", badWhy);
@@ -206,15 +211,18 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
         // Bounds keep a level playable to its end: slower, the longest level takes minutes;
         // faster, one physics step (0.02 s) carries the head past a wall's trigger.
         p->SpeedV = r.Float("SpeedV", 5.f);
-        if (!(p->SpeedV >= 0.5f && p->SpeedV <= 25.f)) r.Fail("SpeedV", "must be from 0.5 to 25 units a second, got " + Num(p->SpeedV));
+        if (!(p->SpeedV >= 0.5f && p->SpeedV <= 25.f))
+            r.Fail("SpeedV", "must be from 0.5 to 25 units a second, got " + Num(p->SpeedV));
         p->SpeedH = r.Float("SpeedH", 5.f);
-        if (!(p->SpeedH >= 0.f && p->SpeedH <= 25.f)) r.Fail("SpeedH", "must be from 0 to 25 units a second, got " + Num(p->SpeedH));
+        if (!(p->SpeedH >= 0.f && p->SpeedH <= 25.f))
+            r.Fail("SpeedH", "must be from 0 to 25 units a second, got " + Num(p->SpeedH));
         p->MoveXLimit = r.Float("MoveXLimit", 3.5f);
         if (!(p->MoveXLimit >= 0.1f && p->MoveXLimit <= 10.f))
             r.Fail("MoveXLimit", "must be from 0.1 to 10 units, got " + Num(p->MoveXLimit));
         p->NodeMaxLenght = r.Int("NodeMaxLenght", 50);
         if (p->NodeMaxLenght < 4 || p->NodeMaxLenght > PlayerController::kHardSegmentLimit)
-            r.Fail("NodeMaxLenght", "must be from 4 to " + std::to_string(PlayerController::kHardSegmentLimit) + " segments");
+            r.Fail("NodeMaxLenght",
+                   "must be from 4 to " + std::to_string(PlayerController::kHardSegmentLimit) + " segments");
         p->ResurgenceMask = LayerMask(r, "ResurgenceMask");
         p->GroundMask = LayerMask(r, "GroundMask");
         out.playerCtrl = p;
@@ -250,7 +258,8 @@ GameConfigs LoadGameConfigs(const std::string& assetsDir) {
     const std::string popupsPath = assetsDir + "/config/popups.json";
     if (Engine::AssetFiles::IsFile(rewardsPath) && Engine::AssetFiles::IsFile(popupsPath))
         RefuseRepeatedFields({{"config/rewards.json", rewardsPath}, {"config/popups.json", popupsPath}});
-    if (Engine::AssetFiles::IsFile(rewardsPath)) out.rewards = LoadRewardTables(rewardsPath, "config/rewards.json", *out.skins);
+    if (Engine::AssetFiles::IsFile(rewardsPath))
+        out.rewards = LoadRewardTables(rewardsPath, "config/rewards.json", *out.skins);
     if (Engine::AssetFiles::IsFile(popupsPath))
         out.popups = std::make_shared<const PopupTables>(LoadPopupTables(popupsPath, "config/popups.json"));
     return out;

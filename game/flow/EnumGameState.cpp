@@ -2,8 +2,8 @@
 
 namespace Wyrmpath {
 
-static constexpr const char* kNames[] = {"InitGame", "InitLevel", "LoadedLevel", "Playing", "MoveToFinishPoint",
-                                         "EndShow",  "EndShow_Tower", "Fail", "Win"};
+static constexpr const char* kNames[] = {"InitGame", "InitLevel",     "LoadedLevel", "Playing", "MoveToFinishPoint",
+                                         "EndShow",  "EndShow_Tower", "Fail",        "Win"};
 
 const char* ToString(EnumGameState s) {
     int i = static_cast<int>(s);

@@ -125,8 +125,7 @@ void GameManager::ChangeGameProcedure(EnumGameState gameState) {
             DataManager::Statistic_PlayerWin();
             StartCoroutine(ShowWinPanel());
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -122,12 +122,15 @@ float LevelManager::GetCurLevelProgress() const {
 void LevelController::Awake() { _transform = transform(); }
 
 IEnumerator LevelController::NextLoadStep() {
-    if (LevelManager* lm = LevelManager::Instance()) co_await lm->LoadStep();
-    else co_await WaitForEndOfFrame();
+    if (LevelManager* lm = LevelManager::Instance())
+        co_await lm->LoadStep();
+    else
+        co_await WaitForEndOfFrame();
 }
 
 Transform* LevelController::NewGroup(const char* name) {
-    if (Transform* old = _transform->Find(name); old && old->parent() == _transform.get()) DestroyImmediate(old->gameObject());
+    if (Transform* old = _transform->Find(name); old && old->parent() == _transform.get())
+        DestroyImmediate(old->gameObject());
     GameObject* group = GameObject::Create(name);
     group->transform()->SetParent(_transform.get(), true);
     return group->transform();

@@ -13,8 +13,8 @@ class ResManager : public Engine::Component {
 public:
     static ResManager* Instance() { return instance_->get(); }
 
-    Engine::Prefab FogEfPfb;      // 烟雾特效
-    Engine::Prefab LevelUpEfPfb;  // 门增加特效
+    Engine::Prefab FogEfPfb;        // 烟雾特效
+    Engine::Prefab LevelUpEfPfb;    // 门增加特效
     Engine::Prefab LevelDownEfPfb;  // 门减少特效
 
     static constexpr int kWarmCount = 10;

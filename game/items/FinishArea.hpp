@@ -12,7 +12,7 @@ class TowerItem;
 class FinishArea : public Engine::Component {
 public:
     ::Wyrmpath::FinishType FinishType = ::Wyrmpath::FinishType::Down;  // 终点类型
-    Engine::Ref<Engine::GameObject> DownGO;  // 向下
+    Engine::Ref<Engine::GameObject> DownGO;                            // 向下
     Engine::Ref<Engine::Transform> Down_EndPoint;
     Engine::Ref<Engine::Transform> Down_ShowStartPoint;
     Engine::Ref<Engine::GameObject> TowerGO;  // 塔

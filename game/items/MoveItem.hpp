@@ -35,9 +35,9 @@ private:
     Engine::Ref<Engine::Transform> _transform;
     bool _moveForward = false;
     Engine::Vector3 _curPos{0.f};
-    float x_ = 0.f;          // where the last whole step left it
-    int64_t steps_ = 0;      // whole steps taken since enabled
-    double enabledAt_ = 0;   // play time when enabled
+    float x_ = 0.f;         // where the last whole step left it
+    int64_t steps_ = 0;     // whole steps taken since enabled
+    double enabledAt_ = 0;  // play time when enabled
 };
 
 }  // namespace Wyrmpath

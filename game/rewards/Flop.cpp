@@ -127,8 +127,10 @@ void Flop::onClick(int _temp, AwardAction _action) {
                 if (_action) _action(amount, boxRef.get());
                 if (self) ++self->getNum;
             };
-            if (pm) pm->CreateEffectGold(box, pay);
-            else pay();
+            if (pm)
+                pm->CreateEffectGold(box, pay);
+            else
+                pay();
         } else if (b->interactable) {
             SetPicture(Face(i), _ButtonVideoSprite);
         }

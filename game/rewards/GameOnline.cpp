@@ -19,8 +19,10 @@ void GameOnline::Show(AwardAction _action) {
     // Once the accrual runs, the stored amount is already part of it: reading it again would
     // count the time since the start twice.
     if (!running && pm) {
-        if (store.HasKey(kStoreKey)) pm->_StarReward = store.GetInt(kStoreKey);
-        else store.SetInt(kStoreKey, 0);
+        if (store.HasKey(kStoreKey))
+            pm->_StarReward = store.GetInt(kStoreKey);
+        else
+            store.SetInt(kStoreKey, 0);
     } else if (!store.HasKey(kStoreKey)) {
         store.SetInt(kStoreKey, 0);
     }
@@ -67,8 +69,10 @@ void GameOnline::Pay(int32_t factor) {
             if (PlanManager* pm = PlanManager::Instance()) pm->GetMoreAd(PlanManager::MORE_GameOnline);
     };
     PlanManager* pm = PlanManager::Instance();
-    if (pm) pm->CreateEffectGold(_BUttonIcon ? _BUttonIcon->transform() : nullptr, paid);
-    else paid();
+    if (pm)
+        pm->CreateEffectGold(_BUttonIcon ? _BUttonIcon->transform() : nullptr, paid);
+    else
+        paid();
 }
 
 void GameOnline::ResetAccrual() {

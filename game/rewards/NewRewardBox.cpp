@@ -22,8 +22,10 @@ void NewRewardBox::ShowBadgesOnClosedBoxes(bool shown) {
     for (int i = 0; i < boxCount(); ++i) {
         Button* b = BoxButton(i);
         if (!b) continue;
-        if (!shown) SetActive(ChildObject(b->transform(), 2), false);
-        else if (b->interactable) SetActive(ChildObject(b->transform(), 2), true);
+        if (!shown)
+            SetActive(ChildObject(b->transform(), 2), false);
+        else if (b->interactable)
+            SetActive(ChildObject(b->transform(), 2), true);
     }
 }
 
@@ -47,8 +49,10 @@ void NewRewardBox::BoxClick(int k) {
         };
         MarkOpened(k, amount);
         if (OpenNum <= 0) ShowBadgesOnClosedBoxes(true);
-        if (pm) pm->CreateEffectGold(where.get(), paid);
-        else paid();
+        if (pm)
+            pm->CreateEffectGold(where.get(), paid);
+        else
+            paid();
         return;
     }
     GameObject* badge = ChildObject(box->transform(), 2);
@@ -65,8 +69,10 @@ void NewRewardBox::BoxClick(int k) {
                 if (action) action(amount, where.get());
             };
             me->MarkOpened(k, amount);
-            if (PlanManager* pm = PlanManager::Instance()) pm->CreateEffectGold(where.get(), paid);
-            else paid();
+            if (PlanManager* pm = PlanManager::Instance())
+                pm->CreateEffectGold(where.get(), paid);
+            else
+                paid();
         },
         nullptr);
 }

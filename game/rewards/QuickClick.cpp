@@ -45,8 +45,10 @@ void QuickClick::Pay() {
     auto paid = [action = action_, reward] {
         if (action) action(reward);
     };
-    if (pm) pm->CreateEffectGold(_ButtonClick ? _ButtonClick->transform() : nullptr, paid);
-    else paid();
+    if (pm)
+        pm->CreateEffectGold(_ButtonClick ? _ButtonClick->transform() : nullptr, paid);
+    else
+        paid();
     HidePopup();
 }
 

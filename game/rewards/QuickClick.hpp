@@ -12,9 +12,9 @@ public:
     static constexpr float kFillPerTap = 0.2f;
     static constexpr float kDrainPerSecond = 0.8f;
 
-    Engine::Ref<Engine::Image> _Image;        // the bar (filled image); its fill is the whole state
-    Engine::Ref<Engine::Button> _ButtonClick; // the tap target and the coin burst's start
-    int32_t mNum = 0;                         // taps since the last tap on an empty bar
+    Engine::Ref<Engine::Image> _Image;         // the bar (filled image); its fill is the whole state
+    Engine::Ref<Engine::Button> _ButtonClick;  // the tap target and the coin burst's start
+    int32_t mNum = 0;                          // taps since the last tap on an empty bar
 
     void Show(std::function<void(int32_t)> _action);
     // The drain, every frame while shown.

@@ -22,7 +22,8 @@ void Sound() {
 
 void Roulette::Show(AwardAction action, std::function<void()> close) {
     gameObject()->SetActive(true);
-    if (PlanManager* plan = PlanManager::Instance()) plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
+    if (PlanManager* plan = PlanManager::Instance())
+        plan->InitButtonImage(RewardPopupTools::PlanButtonOf(_ButtonClose.get()));
     for (int i = 0; i < 8; ++i) {
         Image* img = nullptr;
         if (_PanBg && _PanBg->childCount() > i) img = _PanBg->GetChild(i)->GetComponent<Image>();
@@ -175,7 +176,9 @@ void Roulette::FixedUpdate() {
     PlayerPrefs::SetInt(LuckKey(_rewardIndex), 1);
 
     const PlanManager* planc = PlanManager::Instance();
-    const int32_t v = planc && static_cast<int>(planc->_RewardData.size()) > _rewardIndex ? planc->_RewardData[_rewardIndex] : 0;
+    const int32_t v = planc && static_cast<int>(planc->_RewardData.size()) > _rewardIndex
+                        ? planc->_RewardData[_rewardIndex]
+                        : 0;
     Ref<Transform> t = RecImage[_rewardIndex] ? RecImage[_rewardIndex]->transform() : nullptr;
     AwardAction action = rewardAction;
     if (v >= 100) {
@@ -198,23 +201,39 @@ void Roulette::UpdateAngle() {
     else if (a < -337.5f)
         a += 360.f;
     if (a >= 0.f) {
-        if (a < 22.5f || a >= 337.5f) _rewardIndex = 0;
-        else if (a > 22.5f && a <= 67.5f) _rewardIndex = 1;
-        else if (a > 67.5f && a <= 112.5f) _rewardIndex = 2;
-        else if (a > 112.5f && a <= 157.5f) _rewardIndex = 3;
-        else if (a > 157.5f && a <= 202.5f) _rewardIndex = 4;
-        else if (a > 202.5f && a <= 247.5f) _rewardIndex = 5;
-        else if (a > 247.5f && a <= 292.5f) _rewardIndex = 6;
-        else if (a > 292.5f && a < 337.5f) _rewardIndex = 7;
+        if (a < 22.5f || a >= 337.5f)
+            _rewardIndex = 0;
+        else if (a > 22.5f && a <= 67.5f)
+            _rewardIndex = 1;
+        else if (a > 67.5f && a <= 112.5f)
+            _rewardIndex = 2;
+        else if (a > 112.5f && a <= 157.5f)
+            _rewardIndex = 3;
+        else if (a > 157.5f && a <= 202.5f)
+            _rewardIndex = 4;
+        else if (a > 202.5f && a <= 247.5f)
+            _rewardIndex = 5;
+        else if (a > 247.5f && a <= 292.5f)
+            _rewardIndex = 6;
+        else if (a > 292.5f && a < 337.5f)
+            _rewardIndex = 7;
     } else {
-        if (a >= -22.5f) _rewardIndex = 0;
-        else if (a >= -337.5f && a < -292.5f) _rewardIndex = 1;
-        else if (a >= -292.5f && a < -247.5f) _rewardIndex = 2;
-        else if (a >= -247.5f && a < -202.5f) _rewardIndex = 3;
-        else if (a >= -202.5f && a < -157.5f) _rewardIndex = 4;
-        else if (a >= -157.5f && a < -112.5f) _rewardIndex = 5;
-        else if (a >= -112.5f && a < -67.5f) _rewardIndex = 6;
-        else if (a >= -67.5f && a < -22.5f) _rewardIndex = 7;
+        if (a >= -22.5f)
+            _rewardIndex = 0;
+        else if (a >= -337.5f && a < -292.5f)
+            _rewardIndex = 1;
+        else if (a >= -292.5f && a < -247.5f)
+            _rewardIndex = 2;
+        else if (a >= -247.5f && a < -202.5f)
+            _rewardIndex = 3;
+        else if (a >= -202.5f && a < -157.5f)
+            _rewardIndex = 4;
+        else if (a >= -157.5f && a < -112.5f)
+            _rewardIndex = 5;
+        else if (a >= -112.5f && a < -67.5f)
+            _rewardIndex = 6;
+        else if (a >= -67.5f && a < -22.5f)
+            _rewardIndex = 7;
     }
 }
 

@@ -81,8 +81,7 @@ void PlayerController::FixedUpdate() {
         case EnumGameState::Fail:
             if (_rigidbody) _rigidbody->SetIsKinematic(true);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -203,7 +202,8 @@ void PlayerController::UpdateDrawnNodes() {
 void PlayerController::UpdateNodes() {
     if (_wayPoints.empty()) return;
     // The segments first (the first one is held at the follow point), then the spline from them.
-    if (_firstSegment && FollowPoint) _firstSegment->SetPositionAndRotation(FollowPoint->position(), _transform->rotation());
+    if (_firstSegment && FollowPoint)
+        _firstSegment->SetPositionAndRotation(FollowPoint->position(), _transform->rotation());
     Engine::Spline* spline = Spline.get();
     if (!spline) return;
     const int n = std::min(spline->nodeCount(), static_cast<int>(_wayPoints.size()));

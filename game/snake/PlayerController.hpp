@@ -52,7 +52,9 @@ public:
     static constexpr int kFloorSegments = 4;
     // The segments Init lays out for a snake authored with `segmentCount`: its length at the
     // start of every level.
-    static constexpr int StartSegments(int segmentCount) { return segmentCount > kFloorSegments ? segmentCount : kFloorSegments; }
+    static constexpr int StartSegments(int segmentCount) {
+        return segmentCount > kFloorSegments ? segmentCount : kFloorSegments;
+    }
 
     // Runs when the component is created: caches the head's transform and body.
     void Awake() override;

@@ -152,7 +152,8 @@ float PlayerController::DownDepth() const {
     LevelManager* lm = LevelManager::Instance();
     ::Wyrmpath::FinishArea* fa = lm ? lm->FinishArea.get() : nullptr;
     if (fa && fa->DownGO)
-        if (auto* pads = fa->DownGO->GetComponentInChildren<FinishNumList>(true)) length = std::min<double>(length, pads->LastPadNumber());
+        if (auto* pads = fa->DownGO->GetComponentInChildren<FinishNumList>(true))
+            length = std::min<double>(length, pads->LastPadNumber());
     return static_cast<float>(-0.3 * length) + _downOffset - 1.3f;
 }
 

@@ -12,6 +12,7 @@ public:
     // Values are clamped to -1..1.
     void Set(float horizontal, float vertical);
     void Reset() { Set(0.f, 0.f); }
+
 private:
     float horizontal_ = 0.f, vertical_ = 0.f;
 };

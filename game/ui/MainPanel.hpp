@@ -16,7 +16,9 @@ public:
     static constexpr int kAddNodeOffer = 10;
     static constexpr int kAddNodeOfferEveryThird = 20;
     // The offer at a level index (from 0).
-    static constexpr int AddNodeOffer(int level) { return (level + 1) % 3 == 0 ? kAddNodeOfferEveryThird : kAddNodeOffer; }
+    static constexpr int AddNodeOffer(int level) {
+        return (level + 1) % 3 == 0 ? kAddNodeOfferEveryThird : kAddNodeOffer;
+    }
 
     Engine::Ref<Engine::Image> LevelProgressImg;
     std::vector<Engine::Ref<Engine::Image>> LevelNodeImages;  // each with a text below it

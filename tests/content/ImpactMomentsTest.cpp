@@ -35,8 +35,8 @@ protected:
         auto mat = std::make_shared<Engine::Material>("M", Engine::Color::White());
         auto* debris = Make("Debris")->AddComponent<Debris>();
         debris->lifetime = 10.f;
-        debris->Add(mesh, mat, {0, 2, 0}, {1.5f, 3, 2}, {90, 0, 0}, 0.3f);   // lands and bounces on the deck
-        debris->Add(mesh, mat, {5, 2, 0}, {1, 1, 0}, {0, 90, 0}, 0.3f);      // beside the track: falls past it
+        debris->Add(mesh, mat, {0, 2, 0}, {1.5f, 3, 2}, {90, 0, 0}, 0.3f);  // lands and bounces on the deck
+        debris->Add(mesh, mat, {5, 2, 0}, {1, 1, 0}, {0, 90, 0}, 0.3f);     // beside the track: falls past it
         GameObject* popGo = Make("Pop");
         popGo->transform()->SetPosition({1, 3, 2});
         popGo->AddComponent<Engine::TextMesh3D>()->text = "+5";
@@ -160,7 +160,8 @@ TEST_F(TowerBreakTest, PiecesFlyOutOverTheSidesClearOfTheTrackAheadThenGo) {
     MakeSnake(12);
     RegisterLevelContent(rt());
     RegisterItemContent(rt());
-    GameObject* tower = Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(LevelManager::kItemPath) + "Tower"));
+    GameObject* tower = Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(LevelManager::kItemPath) +
+                                                                            "Tower"));
     Frames(1);
     auto* item = tower->GetComponent<TowerItem>();
     ASSERT_NE(item, nullptr);
@@ -191,7 +192,8 @@ TEST_F(TowerBreakTest, PiecesFlyOutOverTheSidesClearOfTheTrackAheadThenGo) {
     EXPECT_GT(upper, 0);
     EXPECT_EQ(outward, upper) << "the upper pieces fly out over the sides";
     Seconds(1.0);  // past the top of every flight
-    for (int i = 0; i < frags->childCount(); ++i) EXPECT_TRUE(frags->GetChild(i)->gameObject()->GetComponent<Engine::Collider>()->enabled());
+    for (int i = 0; i < frags->childCount(); ++i)
+        EXPECT_TRUE(frags->GetChild(i)->gameObject()->GetComponent<Engine::Collider>()->enabled());
     Seconds(4.0);
     EXPECT_EQ(frags->childCount(), 0) << "the pieces sink away";
 }
@@ -200,7 +202,8 @@ TEST_F(TowerBreakTest, APieceNearTheHeadHoldsStillAndMeetsNothing) {
     MakeSnake(12);
     RegisterLevelContent(rt());
     RegisterItemContent(rt());
-    GameObject* tower = Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(LevelManager::kItemPath) + "Tower"));
+    GameObject* tower = Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(LevelManager::kItemPath) +
+                                                                            "Tower"));
     Frames(1);
     auto* item = tower->GetComponent<TowerItem>();
     item->Broken();

@@ -55,10 +55,14 @@ TEST(LevelBestPath, TakesTheBestWallOfEachGroupAndPassesLoneLosses) {
         {"a lone loss is passed by", {Item("Wall_Single", 10, {5}, {Op::Sub})}, 12, std::nullopt},
         {"a lone gain is taken", {Item("Wall_Slider", 10, {2}, {Op::Mult})}, 24, std::nullopt},
         {"in track order, not list order",
-         {Item("Wall_Single", 30, {2}, {Op::Mult}), Item("Wall_Single", 10, {8}, {Op::Add})}, 40, std::nullopt},
+         {Item("Wall_Single", 30, {2}, {Op::Mult}), Item("Wall_Single", 10, {8}, {Op::Add})},
+         40,
+         std::nullopt},
         {"towers take their number",
-         {Item("Wall_Three", 10, {4, 3, 9}, {Op::Add, Op::Mult, Op::Sub}), Item("Tower", 20, {30}), Item("Tower_Tall", 30, {2})},
-         4, 4},
+         {Item("Wall_Three", 10, {4, 3, 9}, {Op::Add, Op::Mult, Op::Sub}), Item("Tower", 20, {30}),
+          Item("Tower_Tall", 30, {2})},
+         4,
+         4},
         {"hazards change nothing", {Item("Blade", 10), Item("ClampGate", 20)}, 12, std::nullopt},
         // The level builder leaves walls beyond the record with their template's values (+5 -5 +5).
         {"walls left out keep the template's", {Item("Wall_Three", 10, {4}, {Op::Sub})}, 17, std::nullopt},
@@ -136,7 +140,8 @@ TEST_F(LevelRulesTest, DesignFaultsAreLoggedAndTheLevelStillLoads) {
         std::vector<std::string> faults;
         ASSERT_NO_THROW(faults = Content::CheckLevels(game, rt().resources())) << c.fault;
         EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end()) << c.fault;
-        EXPECT_TRUE(log_.Contains(std::string("Level check: ") + c.fault + "; the level plays as the rules say")) << c.fault;
+        EXPECT_TRUE(log_.Contains(std::string("Level check: ") + c.fault + "; the level plays as the rules say"))
+            << c.fault;
         EXPECT_LE(Content::LongestLength(*game.LevelCfgDatas[1]), INT32_MAX);
     }
 }
@@ -175,21 +180,24 @@ TEST_F(LevelRulesTest, TheTemplateTableNamesEveryTemplateWithItsWallsAndTower) {
 }
 
 TEST(LevelTemplateTable, RefusesABrokenTableNamingTheField) {
-    const std::string numbers = R"("Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [2, 9], "Div": [2, 9], "Tower": [1, 9]})";
+    const std::string numbers =
+        R"("Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [2, 9], "Div": [2, 9], "Tower": [1, 9]})";
     struct Case {
         std::string text, error;
     } cases[] = {
         {"[]", "t.json: the top level must be an object"},
         {R"({"Items": [{"Name": "Wall", "Walls": ["*2"]}], )" + numbers + "}",
          "t.json: field 'Items[0].Walls[0]': expected an operation and a number such as \"+5\", \"-3\", \"x2\" or \"/2\""},
-        {R"({"Items": [{"Name": "A"}, {"Name": "A"}], )" + numbers + "}", "t.json: field 'Items[1].Name': 'A' is named twice"},
+        {R"({"Items": [{"Name": "A"}, {"Name": "A"}], )" + numbers + "}",
+         "t.json: field 'Items[1].Name': 'A' is named twice"},
         {R"({"Items": [{"Name": "T", "Tower": true, "Walls": ["+1"]}], )" + numbers + "}",
          "t.json: field 'Items[0].Tower': an item is walls or a tower, not both"},
         {R"({"Grounds": [{"Name": "G", "Length": 0}], )" + numbers + "}",
          "t.json: field 'Grounds[0].Length': a ground piece must be longer than 0"},
         {R"({"Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [9, 2], "Div": [2, 9], "Tower": [1, 9]}})",
          "t.json: field 'Numbers.Mult': expected [lowest, highest]"},
-        {R"({"Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [2, 9], "Div": [2, 9]}})", "t.json: field 'Numbers.Tower': missing"},
+        {R"({"Numbers": {"Add": [1, 9], "Sub": [1, 9], "Mult": [2, 9], "Div": [2, 9]}})",
+         "t.json: field 'Numbers.Tower': missing"},
     };
     for (const Case& c : cases) {
         try {
@@ -199,7 +207,8 @@ TEST(LevelTemplateTable, RefusesABrokenTableNamingTheField) {
             EXPECT_EQ(std::string(e.what()), c.error);
         }
     }
-    const auto ok = Content::ParseLevelTemplates(R"({"Items": [{"Name": "W", "Walls": ["x3", "/2"]}], )" + numbers + "}", "t.json");
+    const auto ok = Content::ParseLevelTemplates(R"({"Items": [{"Name": "W", "Walls": ["x3", "/2"]}], )" + numbers + "}",
+                                                 "t.json");
     ASSERT_EQ(ok.items.size(), 1u);
     EXPECT_EQ(Content::WallText(ok.items[0].walls[0]) + Content::WallText(ok.items[0].walls[1]), "x3/2");
     EXPECT_EQ(ok.Numbers(Op::Mult).lo, 2);
@@ -213,7 +222,8 @@ TEST_F(LevelRulesTest, TheShippedLevelsPassTheChecks) {
     std::vector<std::string> faults;
     EXPECT_NO_THROW(faults = Content::CheckLevels(*configs.game, rt().resources()));
     EXPECT_EQ(faults, std::vector<std::string>{});
-    for (const auto& level : configs.game->LevelCfgDatas) EXPECT_EQ(Content::LevelDesignFaults(*level), std::vector<std::string>{});
+    for (const auto& level : configs.game->LevelCfgDatas)
+        EXPECT_EQ(Content::LevelDesignFaults(*level), std::vector<std::string>{});
     // Lone walls are in play, and every item kind is used somewhere.
     std::set<std::string> used;
     for (const auto& level : configs.game->LevelCfgDatas)
@@ -232,11 +242,22 @@ TEST(FinishPads, ADiveEndsOnALabelledPad) {
 
 TEST(AutoPlayerStrategy, NamesRoundTripAndBadNamesAreRefused) {
     using S = Content::AutoPlayer::Strategy;
-    struct Case { const char* text; std::optional<std::pair<S, uint32_t>> parsed; } cases[] = {
-        {"bot", std::pair{S::Bot, 0u}}, {"straight", std::pair{S::Straight, 0u}}, {"left", std::pair{S::Left, 0u}},
-        {"right", std::pair{S::Right, 0u}}, {"weave:0", std::pair{S::Weave, 0u}}, {"weave:123456789", std::pair{S::Weave, 123456789u}},
-        {"weave:", std::nullopt}, {"weave:-1", std::nullopt}, {"weave:1x", std::nullopt}, {"weave:12345678901", std::nullopt},
-        {"Straight", std::nullopt}, {"", std::nullopt},
+    struct Case {
+        const char* text;
+        std::optional<std::pair<S, uint32_t>> parsed;
+    } cases[] = {
+        {"bot", std::pair{S::Bot, 0u}},
+        {"straight", std::pair{S::Straight, 0u}},
+        {"left", std::pair{S::Left, 0u}},
+        {"right", std::pair{S::Right, 0u}},
+        {"weave:0", std::pair{S::Weave, 0u}},
+        {"weave:123456789", std::pair{S::Weave, 123456789u}},
+        {"weave:", std::nullopt},
+        {"weave:-1", std::nullopt},
+        {"weave:1x", std::nullopt},
+        {"weave:12345678901", std::nullopt},
+        {"Straight", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Content::AutoPlayer::ParseStrategy(c.text), c.parsed) << c.text;
@@ -251,7 +272,10 @@ TEST(AutoPlayerStrategy, NamesRoundTripAndBadNamesAreRefused) {
 // starting at the game's start length, the segment cap's surplus counted.
 class WallForesightTest : public WyrmTest::GameFixture {};
 TEST_F(WallForesightTest, TheBotForeseesEveryWallAsTheSnakeTakesIt) {
-    struct Case { Op op; int num; } cases[] = {{Op::Add, 5}, {Op::Sub, 6}, {Op::Mult, 3}, {Op::Mult, 9}, {Op::Div, 2}, {Op::Div, 3}, {Op::Mult, 1}};
+    struct Case {
+        Op op;
+        int num;
+    } cases[] = {{Op::Add, 5}, {Op::Sub, 6}, {Op::Mult, 3}, {Op::Mult, 9}, {Op::Div, 2}, {Op::Div, 3}, {Op::Mult, 1}};
     Content::RegisterSnakeContent(rt());
     MakeDataManager();
     for (const Case& c : cases) {

@@ -53,10 +53,18 @@ struct Game {
 
 // Every manager a Part reaches through its Instance slot, as components of the current runtime.
 std::vector<Component*> Managers() {
-    return {GameManager::Instance(),   DataManager::Instance(),      LevelManager::Instance(),
-            UIManager::Instance(),     AudioManager::Instance(),     CameraManager::Instance(),
-            ResManager::Instance(),    AdsManager::Instance(),       PlanManager::Instance(),
-            UIShowController::Instance(), TarnTools::CoinAnimation::Instance(), PeloraAdsManager::Instance()};
+    return {GameManager::Instance(),
+            DataManager::Instance(),
+            LevelManager::Instance(),
+            UIManager::Instance(),
+            AudioManager::Instance(),
+            CameraManager::Instance(),
+            ResManager::Instance(),
+            AdsManager::Instance(),
+            PlanManager::Instance(),
+            UIShowController::Instance(),
+            TarnTools::CoinAnimation::Instance(),
+            PeloraAdsManager::Instance()};
 }
 
 void PlayUntilLoaded(Game& a, Game& b) {

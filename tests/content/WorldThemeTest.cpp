@@ -19,7 +19,9 @@ using namespace Engine;
 namespace C = Wyrmpath::Content;
 
 TEST(WorldTheme, TenLevelsAWorldAndTheLastWorldBeyond) {
-    struct Case { int index, world; } cases[] = {{0, 0}, {9, 0}, {10, 1}, {19, 1}, {20, 2}, {29, 2}, {30, 3}, {39, 3}, {45, 3}, {-1, 0}};
+    struct Case {
+        int index, world;
+    } cases[] = {{0, 0}, {9, 0}, {10, 1}, {19, 1}, {20, 2}, {29, 2}, {30, 3}, {39, 3}, {45, 3}, {-1, 0}};
     for (auto c : cases) EXPECT_EQ(C::WorldOfLevel(c.index), c.world) << c.index;
 }
 
@@ -127,7 +129,8 @@ TEST_F(DressedLevelTest, TheShaftHoldsTheLongestSnakeTheLevelAllows) {
     // Every pad 1.5 below the one before, labelled five more.
     for (int i = 1; i < column->childCount(); ++i) {
         EXPECT_FLOAT_EQ(column->GetChild(i)->localPosition().y, -1.5f * static_cast<float>(i + 1)) << i;
-        EXPECT_EQ(column->GetChild(i)->gameObject()->GetComponentInChildren<TextMesh3D>(true)->text, std::to_string((i + 1) * 5));
+        EXPECT_EQ(column->GetChild(i)->gameObject()->GetComponentInChildren<TextMesh3D>(true)->text,
+                  std::to_string((i + 1) * 5));
     }
     EXPECT_GE(pads->Count * 5, 335);
     Transform* back = lm->FinishArea->DownGO->transform()->Find("Shaft/Back");

@@ -21,7 +21,8 @@ protected:
     static const json& Find(const json& ui, const std::string& suffix) {
         static const json none;
         for (auto& [path, e] : ui.items())
-            if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) return e;
+            if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return e;
         return none;
     }
     static bool Open(const json& dump, const std::string& panel) {
@@ -43,7 +44,8 @@ TEST_F(AppLifecycleRunTest, ThreeSecondsInTheBackgroundLeaveTimeTheGiftAndTheMus
         {{"at", 10}, {"dump", P("end.json")}},
     });
     ASSERT_EQ(Run("--now 2026-03-02T10:00:00 --seconds 10.1", script), 0) << err;
-    const json before = Dump("before.json"), during = Dump("during.json"), after = Dump("after.json"), end = Dump("end.json");
+    const json before = Dump("before.json"), during = Dump("during.json"), after = Dump("after.json"),
+               end = Dump("end.json");
     // The frame in which the app left is not played.
     EXPECT_NEAR(before["time"]["game"].get<double>() - after["time"]["game"].get<double>(), kFrame, 1e-6);
     EXPECT_EQ(during["time"], after["time"]);
@@ -79,14 +81,16 @@ TEST_F(AppLifecycleRunTest, TheConnectivityWatchersTimerWaitsOutTheBackground) {
 TEST_F(AppLifecycleRunTest, BackClosesTheCardOnTopAndOnTheMainPanelAsksWhetherToQuit) {
     struct Case {
         const char* name;
-        json open;            // steps that bring the screen up, from 3.3 s
-        const char* shown;    // the panel open before Back
-        bool closed;          // Back closes it
-        const char* after;    // a panel open after Back ("" for none to check)
+        json open;          // steps that bring the screen up, from 3.3 s
+        const char* shown;  // the panel open before Back
+        bool closed;        // Back closes it
+        const char* after;  // a panel open after Back ("" for none to check)
     } cases[] = {
         {"main", json::array(), "Canvas/MainPanel", false, "Canvas/QuitPanel"},
-        {"settings", json::array({{{"at", 3.3}, {"click", "Canvas/TopPanel/SettingBtnGO"}}}), "Canvas/SettingPanel", true, ""},
-        {"shop", json::array({{{"at", 3.3}, {"click", "Canvas/MainPanel/BtnEvent_OpenShopPanel"}}}), "Canvas/ShopPanel", true, ""},
+        {"settings", json::array({{{"at", 3.3}, {"click", "Canvas/TopPanel/SettingBtnGO"}}}), "Canvas/SettingPanel", true,
+         ""},
+        {"shop", json::array({{{"at", 3.3}, {"click", "Canvas/MainPanel/BtnEvent_OpenShopPanel"}}}), "Canvas/ShopPanel",
+         true, ""},
         {"offer", json::array({{{"at", 3.3}, {"popup", "UIEnterExtend"}}}), "Canvas/UIEnterExtend", true, ""},
         // The sign-in shows no close control: it waits for the player's choice.
         {"signin", json::array({{{"at", 3.3}, {"click", "Canvas/MainPanel/BtnEvent_Sign"}}}), "Canvas/Day7", false, ""},

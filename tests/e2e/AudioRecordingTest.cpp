@@ -36,7 +36,8 @@ int LevelWithCentreBlade() {
         auto level = nlohmann::json::parse(std::ifstream(p));
         for (auto& item : level["LevelItemCfgs"]) {
             const std::string kind = item["ItemName"];
-            if (kind.rfind("Wall_", 0) == 0 || kind == "ClampGate" || std::fabs(item["Position"][0].get<double>()) > 1.0) continue;
+            if (kind.rfind("Wall_", 0) == 0 || kind == "ClampGate" || std::fabs(item["Position"][0].get<double>()) > 1.0)
+                continue;
             if (kind == "Blade") return n;
             break;
         }
@@ -47,7 +48,7 @@ int LevelWithCentreBlade() {
 class AudioRecordingTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("wyrm-audio-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     AudioRecordingTest() { fs::create_directories(dir); }
     ~AudioRecordingTest() override { fs::remove_all(dir); }
 
@@ -116,7 +117,8 @@ protected:
             musicPart[size_t(i)] = float(gain * music(i));
             effects[size_t(i)] -= musicPart[size_t(i)];
         }
-        const double musicDb = Db(Rms(std::span<const float>(musicPart).subspan(size_t(bgCue->frame), size_t(end - bgCue->frame))));
+        const double musicDb = Db(Rms(std::span<const float>(musicPart).subspan(size_t(bgCue->frame),
+                                                                                size_t(end - bgCue->frame))));
         EXPECT_NEAR(musicDb, -25.0, 2.0);
 
         std::vector<std::string> heard;
@@ -209,13 +211,16 @@ TEST_P(AudioRecordingFrameTimeTest, AWonLevelSoundsEachWallAndTheWinAtTheirFrame
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, AudioRecordingFrameTimeTest, ::testing::Values(1.0 / 20, 1.0 / 60, 1.0 / 120),
-                         [](const ::testing::TestParamInfo<double>& i) { return std::to_string(int(std::lround(1 / i.param))) + "fps"; });
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return std::to_string(int(std::lround(1 / i.param))) + "fps";
+                         });
 
 TEST_F(AudioRecordingTest, ACutIntoTheHeadSoundsTheBladeThenTheLoss) {
     const int level = LevelWithCentreBlade();
     if (!level) GTEST_SKIP() << "no level has a blade in the middle of the track";
     std::ofstream(dir / "straight.json") << R"([{"at": 1.5, "state": "Playing"}, {"at": 1.5, "joystick": [0, 0.6]}])";
-    WavFile w = Record("--level " + std::to_string(level) + " --script " + (dir / "straight.json").string() + " --seconds 30",
+    WavFile w = Record("--level " + std::to_string(level) + " --script " + (dir / "straight.json").string() +
+                           " --seconds 30",
                        1.0 / 60);
     ASSERT_EQ(w.error, "");
     std::vector<std::string> expected;
@@ -232,8 +237,9 @@ TEST_F(AudioRecordingTest, WeavingThroughTheHazardsPlaysOneSoundAHitAndNeverClip
     for (const char* args : {"--level 11 --strategy weave:16", "--level 38 --strategy weave:7"}) {
         SCOPED_TRACE(args);
         const fs::path wav = dir / "weave.wav", err = dir / "err.txt";
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
-                                " --until Win,Fail --seconds 90 --audio-out " + wav.string() + " >/dev/null 2>" + err.string();
+        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " +
+                                args + " --until Win,Fail --seconds 90 --audio-out " + wav.string() + " >/dev/null 2>" +
+                                err.string();
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
         fs::remove_all(dir / "data");

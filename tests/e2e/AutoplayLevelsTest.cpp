@@ -18,15 +18,15 @@ namespace {
 class AutoplayLevelsTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("wyrm-autoplay-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     AutoplayLevelsTest() { fs::create_directories(dir); }
     ~AutoplayLevelsTest() override { fs::remove_all(dir); }
 
     nlohmann::json Play(const std::string& name, const std::string& args) {
         fs::remove_all(dir / name);
         const std::string dump = (dir / (name + ".json")).string();
-        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() + " " + args +
-                                " --seconds 90 --dump " + dump + " >/dev/null 2>&1";
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() + " " +
+                                args + " --seconds 90 --dump " + dump + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status)) << cmd;
         std::ifstream in(dump);
@@ -37,7 +37,8 @@ protected:
 
 int LevelCount() {
     int count = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels")) count += e.path().extension() == ".json";
+    for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels"))
+        count += e.path().extension() == ".json";
     return count;
 }
 
@@ -130,7 +131,8 @@ std::pair<int, double> FirstCentreBlade() {
         const auto level = nlohmann::json::parse(in);
         for (const auto& it : level["LevelItemCfgs"]) {
             const std::string kind = it["ItemName"];
-            if (kind.rfind("Wall_", 0) == 0 || kind == "ClampGate" || std::fabs(it["Position"][0].get<double>()) > 1.0) continue;
+            if (kind.rfind("Wall_", 0) == 0 || kind == "ClampGate" || std::fabs(it["Position"][0].get<double>()) > 1.0)
+                continue;
             if (kind == "Blade") return {n, it["Position"][2].get<double>()};
             break;
         }
@@ -142,7 +144,8 @@ TEST_F(AutoplayLevelsTest, SteeringIntoTheBladeLosesTheLevel) {
     const auto [level, bladeZ] = FirstCentreBlade();
     ASSERT_GT(level, 0) << "no level puts a blade first on the centre line";
     std::ofstream(dir / "blade.json") << R"([{"at": 1.5, "state": "Playing"}, {"at": 1.5, "joystick": [0, 0.6]}])";
-    auto d = Play("blade", "--level " + std::to_string(level) + " --script " + (dir / "blade.json").string() + " --until Fail");
+    auto d = Play("blade",
+                  "--level " + std::to_string(level) + " --script " + (dir / "blade.json").string() + " --until Fail");
     EXPECT_EQ(d["gameState"], "Fail");
     const double z = d["snake"]["head"][2].get<double>();
     EXPECT_GT(z, bladeZ - 3.0);
@@ -153,7 +156,8 @@ TEST_F(AutoplayLevelsTest, SteeringIntoTheBladeLosesTheLevel) {
 // on the way and nothing cuts a straight run.
 TEST_F(AutoplayLevelsTest, TheTeachingLevelsAreWonStraightAhead) {
     for (int n : {1, 2, 3}) {
-        auto d = Play("straight" + std::to_string(n), "--level " + std::to_string(n) + " --strategy straight --until Win,Fail");
+        auto d = Play("straight" + std::to_string(n),
+                      "--level " + std::to_string(n) + " --strategy straight --until Win,Fail");
         EXPECT_EQ(d["gameState"], "Win") << "level " << n;
         EXPECT_EQ(d["autoplay"]["strategy"], "straight");
     }

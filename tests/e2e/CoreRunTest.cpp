@@ -14,8 +14,8 @@ class CoreRunTest : public ::testing::Test {
 protected:
     fs::path dir;
     CoreRunTest() {
-        dir = fs::temp_directory_path() /
-              ("wyrm-core-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("wyrm-core-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -42,13 +42,16 @@ protected:
 
 TEST_F(CoreRunTest, SnakeDrivesFromTheStartLineThroughTheFirstLevelToTheFinish) {
     std::ofstream(dir / "script.json") << R"([
-        {"at": 1.4, "dump": ")" + P("start.json") + R"("},
+        {"at": 1.4, "dump": ")" + P("start.json") +
+                                              R"("},
         {"at": 1.5, "state": "Playing"},
         {"at": 2.0, "joystick": [0.6, 0.8]},
-        {"at": 3.0, "dump": ")" + P("swerve.json") + R"("},
+        {"at": 3.0, "dump": ")" + P("swerve.json") +
+                                              R"("},
         {"at": 3.0, "joystick": [-0.6, 0.8]},
         {"at": 4.0, "joystick": [0, 0.5]},
-        {"at": 12.0, "dump": ")" + P("mid.json") + R"("}
+        {"at": 12.0, "dump": ")" + P("mid.json") +
+                                              R"("}
     ])";
     std::string err;
     ASSERT_EQ(Run("--script " + P("script.json") + " --seconds 21.5 --dump " + P("end.json"), &err), 0) << err;
@@ -120,10 +123,12 @@ TEST_F(CoreRunTest, EveryNumberTheRulesDefineAndAnUnaffordableTowerLoadAndPlayOu
             "LevelGroundCfgs": [{"ItemName": "Ground_Start", "Position": [0, 0, -15]},
                                 {"ItemName": "Ground_Straight_50", "Position": [0, 0, 0]},
                                 {"ItemName": "Ground_Straight_10", "Position": [0, 0, 50]}],
-            "LevelItemCfgs": [{"Position": [0, 0, 20], )" << c.item << "}]}";
+            "LevelItemCfgs": [{"Position": [0, 0, 20], )" << c.item
+                                                            << "}]}";
         fs::remove_all(dir / "data");
         std::string err;
-        EXPECT_EQ(Run("--assets " + assets.string() + " --level 1 --strategy straight --until Win,Fail --seconds 60 --dump " + P("end.json"),
+        EXPECT_EQ(Run("--assets " + assets.string() +
+                          " --level 1 --strategy straight --until Win,Fail --seconds 60 --dump " + P("end.json"),
                       &err),
                   0)
             << err;
@@ -143,11 +148,12 @@ TEST_F(CoreRunTest, ALevelBeyondItsBoundsOrNotALevelRefusesToStartNamingTheField
         std::function<void()> change;
         const char* says;
     } cases[] = {
-        {[&] {
-             std::ofstream(assets / "levels" / "level_002.json") << R"({"FinishPos": [0, 0, 1e9]})";
-         },
+        {[&] { std::ofstream(assets / "levels" / "level_002.json") << R"({"FinishPos": [0, 0, 1e9]})"; },
          "levels/level_002.json: field 'FinishPos[2]': 1e+09 is outside 10..1000"},
-        {[&] { fs::copy_file(assets / "config" / "game.json", assets / "levels" / "level_002.json", fs::copy_options::overwrite_existing); },
+        {[&] {
+             fs::copy_file(assets / "config" / "game.json", assets / "levels" / "level_002.json",
+                           fs::copy_options::overwrite_existing);
+         },
          "levels/level_002.json: field 'EndNodeInitY': unknown field: a level holds FinishPos, LevelGroundCfgs, LevelItemCfgs"},
         {[&] { fs::remove(assets / "levels" / "level_002.json"); },
          "config/game.json: field 'LevelCfgDatas[1]': 'levels/level_002.json' is not a file in the assets folder"},

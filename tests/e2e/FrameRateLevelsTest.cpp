@@ -19,7 +19,8 @@ namespace {
 
 int CountLevels() {
     int count = 0;
-    for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels")) count += e.path().extension() == ".json";
+    for (const auto& e : fs::directory_iterator(fs::path(WYRM_SOURCE_DIR) / "assets" / "levels"))
+        count += e.path().extension() == ".json";
     return count;
 }
 
@@ -73,9 +74,10 @@ protected:
         std::snprintf(frame, sizeof frame, "%.10f", 1.0 / fps);
         const std::string play = strategy == "bot" ? " --autoplay" : " --strategy " + strategy;
         fs::remove_all(dir / name);
-        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() + " --level " +
-                                std::to_string(level) + play + " --until Win,Fail --seconds 90 --frame-time " + frame +
-                                " --dump " + dump + " --trace " + trace + " >/dev/null 2>&1";
+        const std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / name).string() +
+                                " --level " + std::to_string(level) + play +
+                                " --until Win,Fail --seconds 90 --frame-time " + frame + " --dump " + dump + " --trace " +
+                                trace + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status)) << cmd;
         std::ifstream in(dump);
@@ -92,7 +94,8 @@ protected:
 };
 
 // The states a run enters, in the order a level is played; a run may stop at any of them.
-const std::vector<std::string> kOrder = {"InitLevel", "LoadedLevel", "Playing", "MoveToFinishPoint", "EndShow", "Fail", "Win"};
+const std::vector<std::string> kOrder = {"InitLevel", "LoadedLevel", "Playing", "MoveToFinishPoint",
+                                         "EndShow",   "Fail",        "Win"};
 
 bool InOrder(const std::vector<std::string>& states) {
     size_t at = 0;
@@ -121,7 +124,8 @@ TEST_P(FrameRateLevelsTest, EndsTheSameAtEveryFrameRate) {
             EXPECT_TRUE(InOrder(o.states)) << fps << " fps: " << ::testing::PrintToString(o.states);
             // A tower's count may stop one short at some frame times: a little slack, not a wall's worth.
             const long long slack = std::max<long long>(2, ref.length / 50);
-            EXPECT_LE(std::llabs(o.length - ref.length), slack) << fps << " fps: length " << o.length << ", at 60 fps " << ref.length;
+            EXPECT_LE(std::llabs(o.length - ref.length), slack)
+                << fps << " fps: length " << o.length << ", at 60 fps " << ref.length;
         }
     }
 }

@@ -16,8 +16,8 @@ namespace {
 
 class HazardRunTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("wyrm-hazard-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("wyrm-hazard-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     HazardRunTest() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -27,8 +27,8 @@ protected:
     // The final dump of a headless run with `args`.
     json Play(const std::string& args) {
         fs::remove_all(dir / "data");
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
-                                " --dump " + (dir / "d.json").string() + " >/dev/null 2>&1";
+        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " +
+                                args + " --dump " + (dir / "d.json").string() + " >/dev/null 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status)) << cmd;
         std::ifstream in(dir / "d.json");
@@ -51,10 +51,12 @@ TEST_F(HazardRunTest, ASnakeHeldStraightCrossesFloorSpikesThatAreDownWhenItComes
     for (int k = 0; k < 10; ++k) {
         const double z = 10.0 + 1.7 * k;  // ten places a fifth of the spikes' cycle apart
         json level = {{"FinishPos", {0, 0, 60}},
-                      {"LevelGroundCfgs", {Placed("Ground_Start", -15), Placed("Ground_Straight_50", 0), Placed("Ground_Straight_50", 50)}},
+                      {"LevelGroundCfgs",
+                       {Placed("Ground_Start", -15), Placed("Ground_Straight_50", 0), Placed("Ground_Straight_50", 50)}},
                       {"LevelItemCfgs", {Placed("Spikes", z)}}};
         std::ofstream(assets / "levels" / "level_001.json") << level.dump();
-        const json d = Play("--assets " + assets.string() + " --level 1 --strategy straight --until Win,Fail --seconds 40");
+        const json d = Play("--assets " + assets.string() +
+                            " --level 1 --strategy straight --until Win,Fail --seconds 40");
         ASSERT_TRUE(d.is_object());
         const bool won = d["gameState"] == "Win";
         crossed += won;
@@ -69,8 +71,9 @@ TEST_F(HazardRunTest, ASnakeHeldStraightCrossesFloorSpikesThatAreDownWhenItComes
 
 TEST_F(HazardRunTest, AfterAFailureOnAHazardTheSnakeKeepsItsLength) {
     // Runs that end on a hammer, a blade or spikes; the run goes on under the result panel.
-    const char* runs[] = {"--level 8 --strategy straight", "--level 39 --strategy straight", "--level 11 --strategy weave:2",
-                          "--level 25 --strategy weave:1", "--level 34 --strategy weave:1"};
+    const char* runs[] = {"--level 8 --strategy straight", "--level 39 --strategy straight",
+                          "--level 11 --strategy weave:2", "--level 25 --strategy weave:1",
+                          "--level 34 --strategy weave:1"};
     int failed = 0;
     for (const char* args : runs) {
         SCOPED_TRACE(args);
@@ -84,8 +87,8 @@ TEST_F(HazardRunTest, AfterAFailureOnAHazardTheSnakeKeepsItsLength) {
                 if (f["state"] == "Fail") failLength = f["length"].get<int>(), failFrame = f["frame"].get<int>();
                 continue;
             }
-            ASSERT_EQ(f["length"].get<int>(), failLength) << "frame " << f["frame"] << ", " << f["frame"].get<int>() - failFrame
-                                                          << " after the failure";
+            ASSERT_EQ(f["length"].get<int>(), failLength)
+                << "frame " << f["frame"] << ", " << f["frame"].get<int>() - failFrame << " after the failure";
         }
         failed += failLength >= 0;
     }
@@ -96,7 +99,8 @@ TEST_F(HazardRunTest, ARevivePlaysOnWithTheLengthTheSnakeHadAtTheFailure) {
     // A long snake that a hazard stops on level 11; the video for a revive is watched at 22 s.
     const fs::path script = dir / "revive.json", trace = dir / "t.jsonl";
     std::ofstream(script) << R"([{"at": 22, "click": "BtnEvent_Resurgence"}])";
-    Play("--level 11 --strategy weave:2 --host reward --seconds 24 --script " + script.string() + " --trace " + trace.string());
+    Play("--level 11 --strategy weave:2 --host reward --seconds 24 --script " + script.string() + " --trace " +
+         trace.string());
     std::ifstream in(trace);
     int failLength = -1, revived = -1;
     for (std::string line; std::getline(in, line);) {

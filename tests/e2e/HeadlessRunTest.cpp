@@ -20,8 +20,8 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     fs::path dir;
     HeadlessRunTest() {
-        dir = fs::temp_directory_path() /
-              ("wyrm-e2e-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("wyrm-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -63,7 +63,8 @@ TEST_F(HeadlessRunTest, DayCountFollowsTheCalendarDayOfEachStart) {
 TEST_F(HeadlessRunTest, ScriptStepsRunOnUnscaledTimeAndUntilStopsTheRun) {
     std::ofstream(dir / "script.json") << R"([
         {"at": 0.5, "state": "Playing"},
-        {"at": 1.0, "dump": ")" + (dir / "mid.json").string() + R"("},
+        {"at": 1.0, "dump": ")" + (dir / "mid.json").string() +
+                                              R"("},
         {"at": 1.5, "state": "Win"}
     ])";
     auto r = Run("--data-dir " + (dir / "d").string() + " --script " + (dir / "script.json").string() +
@@ -103,7 +104,8 @@ TEST_F(HeadlessRunTest, BadInputEndsWithAOneLineReason) {
         {"--assets= --frames 1", 2, "--assets takes a folder or a zip archive, got an empty text"},
         {"--trace /nonexistent/t.jsonl --frames 1", 1, "--trace: cannot write '/nonexistent/t.jsonl'"},
         {"--trace", 2, "--trace"},
-        {"--now 9999-12-31T23:59:59 --frames 1", 2, "--now '9999-12-31T23:59:59' is outside the clock's range, 1970-01-01T00:00:00 to"},
+        {"--now 9999-12-31T23:59:59 --frames 1", 2,
+         "--now '9999-12-31T23:59:59' is outside the clock's range, 1970-01-01T00:00:00 to"},
         {"--now 0000-01-01T00:00:00 --frames 1", 2, "is outside the clock's range"},
         {"--now 2026-02-30T10:00:00 --frames 1", 2, "got '2026-02-30T10:00:00': there is no such day in that month"},
         {"--now 2026-12-23T10:00:00+8 --frames 1", 2, "its offset from UTC is not of the form +HH:MM"},
@@ -137,8 +139,13 @@ TEST_F(HeadlessRunTest, ABrokenSystemLibraryIsNamedAndOnlyWhatNeedsItFails) {
         std::vector<std::string> says;
     } cases[] = {
         // The plan request fails as with no network, logged as a failed connection; the run goes on.
-        {"--frames 60 --dump " + dump, true, 0, {" 连接错误：cannot load libcurl.so.4: " + (libs / "libcurl.so.4").string()}},
-        {"--frames 60", false, 1,
+        {"--frames 60 --dump " + dump,
+         true,
+         0,
+         {" 连接错误：cannot load libcurl.so.4: " + (libs / "libcurl.so.4").string()}},
+        {"--frames 60",
+         false,
+         1,
          {"Window: cannot load libSDL2-2.0.so.0: " + (libs / "libSDL2-2.0.so.0").string(), "cannot open a window"}},
     };
     for (auto& c : cases) {
@@ -181,7 +188,8 @@ TEST_F(HeadlessRunTest, BrokenConfigurationNamesFileAndFieldAndRefusesToStart) {
     std::ofstream(assets / "config" / "player_ctrl.json") << R"({"MoveXLimit": [1]})";
     auto r = Run("--data-dir " + (dir / "d").string() + " --assets " + assets.string() + " --frames 10");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("config/player_ctrl.json: field 'MoveXLimit': expected a number, got array"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("config/player_ctrl.json: field 'MoveXLimit': expected a number, got array"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(HeadlessRunTest, BrokenPlanSettingsNameTheField) {
@@ -199,8 +207,8 @@ TEST_F(HeadlessRunTest, AFailedScriptStepEndsTheRunWithItsIndex) {
         {"at": 0.2, "click": "NoSuchButton"},
         {"at": 5, "quit": true}
     ])";
-    auto r = Run("--data-dir " + (dir / "d").string() + " --script " + (dir / "script.json").string() + " --seconds 10 --dump " +
-                 (dir / "end.json").string());
+    auto r = Run("--data-dir " + (dir / "d").string() + " --script " + (dir / "script.json").string() +
+                 " --seconds 10 --dump " + (dir / "end.json").string());
     EXPECT_EQ(r.exitCode, 4);
     EXPECT_NE(r.err.find("wyrmpath: script step 2 (click) failed: "), std::string::npos) << r.err;
     // It ended at the failure, and the dump was still written.
@@ -218,7 +226,7 @@ TEST_F(HeadlessRunTest, StoresItCannotUseOrReadFullyStillStartTheGame) {
              std::ofstream(dir / "file") << "x";
              return (dir / "file").string();
          },
-         "Progress cannot be saved: " },
+         "Progress cannot be saved: "},
         {"a store with an unreadable row",
          [&] {
              fs::create_directories(dir / "nullkey");
@@ -274,7 +282,8 @@ TEST_F(HeadlessRunTest, AnOffsetInATimeIsHonouredAndScriptClocksOutsideTheRangeA
     std::vector<int64_t> stamps;
     for (const char* now : {"2026-12-23T02:00:00", "2026-12-23T10:00:00+08:00", "2026-12-23T02:00:00Z"}) {
         fs::remove_all(dir / "d");
-        auto r = Run("--data-dir " + (dir / "d").string() + " --tz UTC --now " + now + " --frames 2 --dump " + (dir / "s.json").string());
+        auto r = Run("--data-dir " + (dir / "d").string() + " --tz UTC --now " + now + " --frames 2 --dump " +
+                     (dir / "s.json").string());
         ASSERT_EQ(r.exitCode, 0) << now << ": " << r.err;
         stamps.push_back(Dump("s.json")["statistics"]["LastPlayDay"].get<int64_t>());
     }
@@ -283,14 +292,16 @@ TEST_F(HeadlessRunTest, AnOffsetInATimeIsHonouredAndScriptClocksOutsideTheRangeA
         const char* step;
         const char* says;
     } cases[] = {
-        {R"({"at": 0.1, "clock": "9999-12-31T23:59:59"})", "step 1 (clock): 'clock' 9999-12-31T23:59:59 is outside the clock's range"},
+        {R"({"at": 0.1, "clock": "9999-12-31T23:59:59"})",
+         "step 1 (clock): 'clock' 9999-12-31T23:59:59 is outside the clock's range"},
         {R"({"at": 0.1, "clock": "2026-02-30T10:00:00"})", "step 1 (clock): 'clock' takes a time such as"},
-        {R"({"at": 0.1, "advance": 1e308})", "step 1 (advance): 'advance' takes a number of seconds, at most a thousand years"},
+        {R"({"at": 0.1, "advance": 1e308})",
+         "step 1 (advance): 'advance' takes a number of seconds, at most a thousand years"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "script.json") << "[" << c.step << "]";
-        auto r = Run("--data-dir " + (dir / "d").string() + " --now 2026-12-23T10:00:00 --script " + (dir / "script.json").string() +
-                     " --frames 30");
+        auto r = Run("--data-dir " + (dir / "d").string() + " --now 2026-12-23T10:00:00 --script " +
+                     (dir / "script.json").string() + " --frames 30");
         EXPECT_EQ(r.exitCode, 2) << c.step;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.step << ": " << r.err;
     }
@@ -303,7 +314,8 @@ TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
         const char* statistics;
     } cases[] = {
         {"level-minus-one", R"({"Gold":-40,"Level":-1,"SkinId":2,"SkinList":[2]})", nullptr},
-        {"counters-at-the-top", R"({"Gold":2147483647,"Level":2147483647,"SkinId":2,"SkinList":[2],"SkinStep":2147483647})",
+        {"counters-at-the-top",
+         R"({"Gold":2147483647,"Level":2147483647,"SkinId":2,"SkinList":[2],"SkinStep":2147483647})",
          R"({"LastPlayDay":0,"PlayDayNum":2147483647,"TodayPlayNum":2147483647,"TodayWinNum":2147483647,"TotalPlayNum":2147483647})"},
     };
     for (const Case& c : cases) {
@@ -312,9 +324,12 @@ TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
         fs::create_directories(data);
         sqlite3* d = nullptr;
         ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &d), SQLITE_OK);
-        sqlite3_exec(d, "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                     nullptr, nullptr, nullptr);
-        for (auto [key, text] : {std::pair{"Wyrmpath_PlayerData", c.player}, std::pair{"PlayerStatisData", c.statistics}}) {
+        sqlite3_exec(
+            d,
+            "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+            nullptr, nullptr, nullptr);
+        for (auto [key, text] :
+             {std::pair{"Wyrmpath_PlayerData", c.player}, std::pair{"PlayerStatisData", c.statistics}}) {
             if (!text) continue;
             sqlite3_stmt* q = nullptr;
             sqlite3_prepare_v2(d, "INSERT INTO settings VALUES(?1, 2, ?2)", -1, &q, nullptr);
@@ -324,7 +339,8 @@ TEST_F(HeadlessRunTest, ARecordOutOfRangePlaysAndCountersAtTheTopStayThere) {
             sqlite3_finalize(q);
         }
         sqlite3_close(d);
-        auto r = Run("--data-dir " + data.string() + " --autoplay --until Win --seconds 120 --dump " + (dir / "s.json").string());
+        auto r = Run("--data-dir " + data.string() + " --autoplay --until Win --seconds 120 --dump " +
+                     (dir / "s.json").string());
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.err.find("holds values out of range; mended: "), std::string::npos) << r.err;
         auto dump = Dump("s.json");
@@ -344,17 +360,20 @@ TEST_F(HeadlessRunTest, ASecondCopyOnAStoreInUseSaysSoAndTheFirstCopysProgressSt
     const std::string app = std::string(WYRM_APP_PATH) + " --headless --data-dir " + data;
     // The first plays level 9 and wins it; the second starts on the same folder once the first
     // holds it, with its own idea of the level, and ends before the first.
-    const std::string cmd = "(" + app + " --level 9 --autoplay --seconds 900 --dump " + (dir / "first.json").string() + " 2>" +
-                            (dir / "first.txt").string() + " >/dev/null & until [ -e " + data + "/settings.db ]; do sleep 0.01; done; sleep 0.2; " +
-                            app + " --level 5 --autoplay --seconds 20 --dump " + (dir / "second.json").string() + " 2>" +
-                            (dir / "second.txt").string() + " >/dev/null; echo $? > " + (dir / "second.code").string() + "; wait $!)";
+    const std::string cmd = "(" + app + " --level 9 --autoplay --seconds 900 --dump " + (dir / "first.json").string() +
+                            " 2>" + (dir / "first.txt").string() + " >/dev/null & until [ -e " + data +
+                            "/settings.db ]; do sleep 0.01; done; sleep 0.2; " + app +
+                            " --level 5 --autoplay --seconds 20 --dump " + (dir / "second.json").string() + " 2>" +
+                            (dir / "second.txt").string() + " >/dev/null; echo $? > " + (dir / "second.code").string() +
+                            "; wait $!)";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     auto text = [&](const char* name) {
         std::ifstream in(dir / name);
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     EXPECT_EQ(text("second.code"), "0\n");
-    EXPECT_NE(text("second.txt").find("Progress cannot be saved: another copy of the game is using the save file"), std::string::npos)
+    EXPECT_NE(text("second.txt").find("Progress cannot be saved: another copy of the game is using the save file"),
+              std::string::npos)
         << text("second.txt");
     EXPECT_EQ(text("first.txt").find("Progress cannot be saved"), std::string::npos) << text("first.txt");
     const auto first = Dump("first.json");
@@ -380,7 +399,8 @@ TEST_F(HeadlessRunTest, AStoreLockedByAnotherProgramIsCalledBusyOnceAndTheRunGoe
     sqlite3_close(other);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     size_t busy = 0;
-    for (size_t at = 0; (at = r.err.find("is busy: another program holds it locked", at)) != std::string::npos; ++at) ++busy;
+    for (size_t at = 0; (at = r.err.find("is busy: another program holds it locked", at)) != std::string::npos; ++at)
+        ++busy;
     EXPECT_EQ(busy, 1u) << r.err;
     EXPECT_EQ(r.err.find("database is locked"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("changes could not be saved"), std::string::npos) << r.err;

@@ -15,8 +15,8 @@ class HostStandInRunTest : public ::testing::Test {
 protected:
     fs::path dir;
     HostStandInRunTest() {
-        dir = fs::temp_directory_path() /
-              ("wyrm-e2e-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("wyrm-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -41,13 +41,16 @@ TEST_F(HostStandInRunTest, RevivalWaitsForTheStandInsTakeButton) {
     std::ofstream(dir / "script.json") << R"([
         {"at": 1.5, "state": "Playing"},
         {"at": 2.0, "state": "Fail"},
-        {"at": 4.0, "dump": ")" << (dir / "interstitial.json").string() << R"("},
+        {"at": 4.0, "dump": ")" << (dir / "interstitial.json").string()
+                                       << R"("},
         {"at": 4.1, "click": "BtnEvent_CloseInterstitial"},
         {"at": 4.5, "click": "BtnEvent_Resurgence"},
         {"at": 5.0, "click": "BtnEvent_TakeReward"},
-        {"at": 5.2, "dump": ")" << (dir / "locked.json").string() << R"("},
+        {"at": 5.2, "dump": ")" << (dir / "locked.json").string()
+                                       << R"("},
         {"at": 8.0, "click": "BtnEvent_TakeReward"},
-        {"at": 8.5, "dump": ")" << (dir / "taken.json").string() << R"("},
+        {"at": 8.5, "dump": ")" << (dir / "taken.json").string()
+                                       << R"("},
         {"at": 9, "quit": true}
     ])";
     ASSERT_EQ(Run("--host ask --script " + (dir / "script.json").string()), 0);
@@ -73,8 +76,10 @@ TEST_F(HostStandInRunTest, HeadlessRunsKeepTheHostsOwnAnswerWithoutTheStandIn) {
         {"at": 1.5, "state": "Playing"},
         {"at": 2.0, "state": "Fail"},
         {"at": 4.0, "click": "BtnEvent_Resurgence"},
-        {"at": 4.1, "dump": ")" << (dir / "asked.json").string() << R"("},
-        {"at": 6.0, "dump": ")" << (dir / "answered.json").string() << R"("},
+        {"at": 4.1, "dump": ")" << (dir / "asked.json").string()
+                                       << R"("},
+        {"at": 6.0, "dump": ")" << (dir / "answered.json").string()
+                                       << R"("},
         {"at": 6.1, "quit": true}
     ])";
     ASSERT_EQ(Run("--script " + (dir / "script.json").string()), 0);

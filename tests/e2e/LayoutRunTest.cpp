@@ -32,8 +32,8 @@ struct Shape {
         return a;
     }
 };
-const std::vector<Shape> kShapes = {{540, 960},   {720, 1280},  {1080, 2340}, {1080, 2400},
-                                    {1536, 2048}, {1080, 2340, 90, 0}};
+const std::vector<Shape> kShapes = {{540, 960},   {720, 1280},  {1080, 2340},
+                                    {1080, 2400}, {1536, 2048}, {1080, 2340, 90, 0}};
 // The shape the checks of the current run measure against.
 float kW = 540.f, kH = 960.f, kTop = 0.f, kBottom = 0.f;
 void Measure(const Shape& s) {
@@ -177,30 +177,35 @@ void CheckShot(const std::string& shot, const json& d, const Box& banner, Found&
         const Box r = Box::Of(e["rect"]);
         if (r.w <= 0.f || r.h <= 0.f) continue;
         if (r.Covers(whole)) continue;
-        if (r.y < kTop - 0.5f) f.Add(shot, path + " " + Show(r) + " reaches under the top inset of " + std::to_string(int(kTop)) + " px");
+        if (r.y < kTop - 0.5f)
+            f.Add(shot, path + " " + Show(r) + " reaches under the top inset of " + std::to_string(int(kTop)) + " px");
         if (r.y + r.h > kH - kBottom + 0.5f) f.Add(shot, path + " " + Show(r) + " reaches under the bottom inset");
     }
     for (auto& [path, r] : buttons) {
         // A backdrop that closes on a tap anywhere lies under the banner as under everything else.
         if (r.Covers(screen)) continue;
-        if (r.Overlaps(banner, 0.5f)) f.Add(shot, "button " + path + " " + Show(r) + " reaches under the banner " + Show(banner));
+        if (r.Overlaps(banner, 0.5f))
+            f.Add(shot, "button " + path + " " + Show(r) + " reaches under the banner " + Show(banner));
         if (!r.OnScreen(1.f)) f.Add(shot, "button " + path + " " + Show(r) + " leaves the screen");
         for (auto& [tpath, t] : texts) {
             if (!StartsWith(tpath, path + "/")) continue;
             const json& e = ui[tpath];
             if (e["behind"][3] < 0.99) continue;  // over the 3D scene, not over the button
             double c = Contrast(e["color"], e["behind"]);
-            if (c < 3.0) f.Add(shot, "label " + tpath + " has contrast " + std::to_string(c).substr(0, 4) + ":1 with its button");
+            if (c < 3.0)
+                f.Add(shot, "label " + tpath + " has contrast " + std::to_string(c).substr(0, 4) + ":1 with its button");
         }
     }
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (!texts[i].second.OnScreen(1.f)) f.Add(shot, "text " + texts[i].first + " " + Show(texts[i].second) + " leaves the screen");
+        if (!texts[i].second.OnScreen(1.f))
+            f.Add(shot, "text " + texts[i].first + " " + Show(texts[i].second) + " leaves the screen");
         for (size_t j = i + 1; j < texts.size(); ++j) {
             if (!texts[i].second.Overlaps(texts[j].second, 1.f)) continue;
             // Two texts may overlap only where something drawn later hides one of them: a card
             // over a lower panel, or the front page of a stack (a dimmed backdrop alone lets the
             // text show through).
-            const bool hidden = ui[texts[i].first].value("over", 0.0) >= 0.99 || ui[texts[j].first].value("over", 0.0) >= 0.99;
+            const bool hidden = ui[texts[i].first].value("over", 0.0) >= 0.99 ||
+                                ui[texts[j].first].value("over", 0.0) >= 0.99;
             if (!hidden)
                 f.Add(shot, "texts " + texts[i].first + " " + Show(texts[i].second) + " and " + texts[j].first + " " +
                                 Show(texts[j].second) + " overlap");
@@ -220,7 +225,8 @@ void CheckHudClearOfFocus(const std::string& shot, const json& d, Found& f) {
                          StartsWith(path, "Canvas/GameOnline/OnlineIcon");
         if (!hud || !e.contains("rect")) continue;
         Box r = Box::Of(e["rect"]);
-        if (r.Overlaps(Focal(), 0.5f)) f.Add(shot, "HUD element " + path + " " + Show(r) + " covers the play view's focus " + Show(Focal()));
+        if (r.Overlaps(Focal(), 0.5f))
+            f.Add(shot, "HUD element " + path + " " + Show(r) + " covers the play view's focus " + Show(Focal()));
     }
 }
 
@@ -238,7 +244,8 @@ void CheckGiftClearOfHud(const std::string& shot, const json& d, Found& f) {
             if (!hud || !e.contains("rect")) continue;
             const Box b = Box::Of(e["rect"]);
             if (b.Covers(screen)) continue;  // the steering area
-            if (gb.Overlaps(b, 0.5f)) f.Add(shot, "the gift's " + gpath + " " + Show(gb) + " covers " + path + " " + Show(b));
+            if (gb.Overlaps(b, 0.5f))
+                f.Add(shot, "the gift's " + gpath + " " + Show(gb) + " covers " + path + " " + Show(b));
         }
     }
 }
@@ -281,7 +288,10 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
                 std::string at = s["at"];
                 std::string state = at.substr(0, at.find('+'));
                 if (stateAt.count(state)) continue;
-                ASSERT_EQ(Game(lang, args, script, "--until " + state + " --seconds 60 --dump " + (dir / "until.json").string()), 0) << Err();
+                ASSERT_EQ(Game(lang, args, script,
+                               "--until " + state + " --seconds 60 --dump " + (dir / "until.json").string()),
+                          0)
+                    << Err();
                 std::ifstream in(dir / "until.json");
                 stateAt[state] = json::parse(in)["time"]["unscaled"].get<double>();
             }
@@ -332,7 +342,8 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
                 for (auto& other : members) {
                     if (other != cur && LookOf(d["ui"], other) == LookOf(d["ui"], cur))
                         f.Add(shot, cur + " is drawn like " + other + " though only it is current");
-                    (other == cur ? looks[pattern][other].first : looks[pattern][other].second).insert(LookOf(d["ui"], other));
+                    (other == cur ? looks[pattern][other].first : looks[pattern][other].second)
+                        .insert(LookOf(d["ui"], other));
                 }
             }
             if (expect.count(shot)) {
@@ -343,7 +354,8 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
             // 150 units of the canvas, which keeps the whole 1080 x 1920 layout on any shape.
             const float band = 150.f * std::min(kW / 1080.f, (kH - kTop - kBottom) / 1920.f);
             Box banner{0, kH - kBottom - band, kW, band};
-            if (d["ui"].contains("HostStandIn/Banner/Strip")) banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
+            if (d["ui"].contains("HostStandIn/Banner/Strip"))
+                banner = Box::Of(d["ui"]["HostStandIn/Banner/Strip"]["rect"]);
             CheckShot(shot, d, banner, f);
             CheckGiftClearOfHud(shot, d, f);
         }
@@ -359,7 +371,10 @@ TEST_P(LayoutRunTest, EveryShotKeepsTheLayoutRules) {
 // player looks.
 TEST_F(LayoutFocusTest, TheHeadPlaysInsideTheFocus) {
     const json script = json::array();
-    ASSERT_EQ(Game("en", json::array({"--level", "3", "--autoplay"}), script, "--seconds 40 --until Win --trace " + (dir / "trace.jsonl").string()), 0) << Err();
+    ASSERT_EQ(Game("en", json::array({"--level", "3", "--autoplay"}), script,
+                   "--seconds 40 --until Win --trace " + (dir / "trace.jsonl").string()),
+              0)
+        << Err();
     std::ifstream in(dir / "trace.jsonl");
     int playing = 0;
     for (std::string line; std::getline(in, line);) {
@@ -372,7 +387,8 @@ TEST_F(LayoutFocusTest, TheHeadPlaysInsideTheFocus) {
     EXPECT_GT(playing, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutRunTest, ::testing::Combine(::testing::ValuesIn(ScreenNames()), ::testing::ValuesIn(kShapes)),
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutRunTest,
+                         ::testing::Combine(::testing::ValuesIn(ScreenNames()), ::testing::ValuesIn(kShapes)),
                          [](const ::testing::TestParamInfo<std::tuple<std::string, Shape>>& i) {
                              return std::get<0>(i.param) + "_" + std::get<1>(i.param).Name();
                          });

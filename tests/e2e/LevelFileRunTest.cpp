@@ -21,8 +21,8 @@ protected:
 
     int Run(const std::string& args, std::string* err) {
         const std::string errFile = (dir / "stderr.txt").string();
-        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " + args +
-                                " 2>" + errFile + " >/dev/null";
+        const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --data-dir " + (dir / "data").string() + " " +
+                                args + " 2>" + errFile + " >/dev/null";
         const int status = std::system(cmd.c_str());
         std::ifstream e(errFile);
         *err = std::string((std::istreambuf_iterator<char>(e)), {});
@@ -71,7 +71,8 @@ TEST_F(LevelFileRunTest, ABadFileOrOptionIsNamed) {
         int exit;
         std::string error;
     } cases[] = {
-        {unknown, 1, "wyrmpath: " + unknown + ": field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Blades'"},
+        {unknown, 1,
+         "wyrmpath: " + unknown + ": field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Blades'"},
         {missing, 1, "wyrmpath: " + missing + ": "},
         {"three", 2, "wyrmpath: --level takes a level number from 1 up or a level file FILE.json, got 'three'"},
         {"0", 2, "wyrmpath: --level takes a level number from 1 up"},

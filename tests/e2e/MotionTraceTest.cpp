@@ -28,7 +28,8 @@ std::vector<json> ReadTrace(std::istream& in) {
 
 double Dist(const json& a, const json& b) {
     double s = 0;
-    for (int i = 0; i < 3; ++i) s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+        s += (a[i].get<double>() - b[i].get<double>()) * (a[i].get<double>() - b[i].get<double>());
     return std::sqrt(s);
 }
 
@@ -42,7 +43,9 @@ std::string At(const json& f) { return "frame " + f["frame"].dump() + " (" + f["
 
 bool Steering(const json& f) { return f["state"] == "Playing" && f["cameraMode"] == "Main"; }
 // The end show: the wait and the drop at a shaft, the climb of a finish tower.
-bool EndShow(const json& f) { return f["state"] == "EndShow" || (f["state"] == "Playing" && f["cameraMode"] == "EndShowTower"); }
+bool EndShow(const json& f) {
+    return f["state"] == "EndShow" || (f["state"] == "Playing" && f["cameraMode"] == "EndShowTower");
+}
 
 // The faults of a run's trace from its first frame in Playing to its end, at most `limit` of each.
 std::vector<std::string> MotionFaults(const std::vector<json>& trace, size_t limit = 3) {
@@ -83,12 +86,14 @@ std::vector<std::string> MotionFaults(const std::vector<json>& trace, size_t lim
         const json &a = trace[i - 1], &b = trace[i];
         const double s = cam[i - first - 1];
         if (s > 2 * camMedian && jumps++ < limit)
-            faults.push_back(At(b) + ": the camera moved " + std::to_string(s) + ", over twice its median " + std::to_string(camMedian));
+            faults.push_back(At(b) + ": the camera moved " + std::to_string(s) + ", over twice its median " +
+                             std::to_string(camMedian));
         const double dz = b["camera"][2].get<double>() - a["camera"][2].get<double>();
         if (dz < -1e-4 && backs++ < limit) faults.push_back(At(b) + ": the camera stepped back " + std::to_string(-dz));
         const json& edge = b["deckEdge"];
         if (edge.is_array() && b["camera"][2] < edge[1] && b["camera"][1] < edge[0] && under++ < limit)
-            faults.push_back(At(b) + ": the camera " + b["camera"].dump() + " is under the deck's top on its side of the shaft");
+            faults.push_back(At(b) + ": the camera " + b["camera"].dump() +
+                             " is under the deck's top on its side of the shaft");
         if (EndShow(b)) {
             ++shows;
             still += s < 1e-4;
@@ -98,7 +103,8 @@ std::vector<std::string> MotionFaults(const std::vector<json>& trace, size_t lim
     }
     if (shows == 0) faults.push_back("no end show");
     if (shows > 0 && still * 20 > shows)
-        faults.push_back("the camera stood still in " + std::to_string(still) + " of " + std::to_string(shows) + " end-show frames");
+        faults.push_back("the camera stood still in " + std::to_string(still) + " of " + std::to_string(shows) +
+                         " end-show frames");
     return faults;
 }
 
@@ -160,7 +166,8 @@ protected:
 TEST_P(MotionTraceTest, ABotRunMovesSmoothlyAndNeverThroughTheScene) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "%.10f", 1.0 / GetParam().fps);
-    const auto trace = Play("--level " + std::to_string(GetParam().level) + " --autoplay --until Win,Fail --frame-time " + frame);
+    const auto trace = Play("--level " + std::to_string(GetParam().level) + " --autoplay --until Win,Fail --frame-time " +
+                            frame);
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back()["state"], "Win");
     for (const auto& f : MotionFaults(trace)) ADD_FAILURE() << f;
@@ -202,7 +209,8 @@ TEST_F(StickRunTest, AHeldDragNeverCoversTheHeadAndTheStickGoesWhenTheFingerLift
     for (double lift : {4.0, 6.5, 9.0, 11.0}) {
         const size_t i = static_cast<size_t>((lift + 0.25) * 60.0);
         ASSERT_LT(i, trace.size());
-        EXPECT_FALSE(Shown(trace[i])) << "the stick still shows " << trace[i]["stick"].dump() << " after the lift at " << lift;
+        EXPECT_FALSE(Shown(trace[i])) << "the stick still shows " << trace[i]["stick"].dump() << " after the lift at "
+                                      << lift;
     }
 }
 
@@ -218,13 +226,15 @@ TEST_F(StickRunTest, TheStickGoesWhenTheRunEndsUnderAHeldFinger) {
     const auto longer = Script("--level 8 --frame-time 0.0166666667 --frames " + std::to_string(trace.size() + 15), steps);
     ASSERT_GT(longer.size(), trace.size() + 14);
     EXPECT_TRUE(Shown(longer[trace.size() - 10])) << "the stick shows while the run goes on";
-    EXPECT_FALSE(Shown(longer.back())) << "the stick still shows " << longer.back()["stick"].dump() << " after the run ended";
+    EXPECT_FALSE(Shown(longer.back())) << "the stick still shows " << longer.back()["stick"].dump()
+                                       << " after the run ended";
 }
 
 // The checks themselves, on small traces.
 json F(int frame, const std::string& state, const std::string& mode, double headZ, std::vector<double> camera) {
-    return {{"frame", frame}, {"time", frame / 60.0}, {"state", state}, {"cameraMode", mode}, {"drawn", {0, 0, headZ}},
-            {"camera", camera}, {"deckEdge", {0.0, 20.0}}, {"hud", 0.0}, {"stick", json::array()}, {"drawnScreen", {0.5, 0.3}}};
+    return {{"frame", frame},         {"time", frame / 60.0},     {"state", state},          {"cameraMode", mode},
+            {"drawn", {0, 0, headZ}}, {"camera", camera},         {"deckEdge", {0.0, 20.0}}, {"hud", 0.0},
+            {"stick", json::array()}, {"drawnScreen", {0.5, 0.3}}};
 }
 
 std::vector<json> Smooth(int frames) {
@@ -247,7 +257,8 @@ TEST(MotionChecksTest, EachFaultIsFound) {
     const Case cases[] = {
         {"a stalled drawn head", [](std::vector<json>& t) { t[30]["drawn"] = t[29]["drawn"]; }, "under 3/4"},
         {"a camera jump", [](std::vector<json>& t) { t[40]["camera"][0] = 1.0; }, "over twice"},
-        {"a camera step back", [](std::vector<json>& t) { t[40]["camera"][2] = t[39]["camera"][2].get<double>() - 0.01; }, "stepped back"},
+        {"a camera step back", [](std::vector<json>& t) { t[40]["camera"][2] = t[39]["camera"][2].get<double>() - 0.01; },
+         "stepped back"},
         {"a camera under the deck",
          [](std::vector<json>& t) {
              for (size_t i = 70; i < t.size(); ++i) t[i]["camera"][1] = -0.5;
@@ -265,8 +276,9 @@ TEST(MotionChecksTest, EachFaultIsFound) {
         auto t = Smooth(80);
         c.spoil(t);
         const auto faults = MotionFaults(t);
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(c.found) != std::string::npos; }))
-            << (faults.empty() ? "none" : faults.front());
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.find(c.found) != std::string::npos;
+        })) << (faults.empty() ? "none" : faults.front());
     }
     auto t = Smooth(80);
     t[10]["stick"] = json::array({json::array({0.45, 0.25, 0.55, 0.35})});

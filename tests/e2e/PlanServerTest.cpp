@@ -61,14 +61,17 @@ private:
 TEST(PlanServerTest, AnswersThePlanAndTheSwitchWhereTheGameAsks) {
     const fs::path plan = fs::temp_directory_path() / ("wyrm-plan-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(plan) << "0-2-1-0-0-1-0-0-1-0-0\nignored\n";
-    const Wyrmpath::PlanSettings game = Wyrmpath::LoadPlanSettings(std::string(WYRM_DEFAULT_ASSETS_DIR) + "/config/plan.json");
+    const Wyrmpath::PlanSettings game = Wyrmpath::LoadPlanSettings(std::string(WYRM_DEFAULT_ASSETS_DIR) +
+                                                                   "/config/plan.json");
     const std::string planPath = "/Byte/class/" + game.planId + "/OpenInfo.php";
     struct Case {
         std::vector<std::string> args;
         std::vector<std::tuple<std::string, int, std::string>> answers;  // path, status, body
     } cases[] = {
         {{},
-         {{game.switchPath, 200, "1"}, {planPath, 200, "0-2-1-0-0-1-0-0-1-0-0"}, {"/other/OpenInfo.php", 200, "0-2-1-0-0-1-0-0-1-0-0"},
+         {{game.switchPath, 200, "1"},
+          {planPath, 200, "0-2-1-0-0-1-0-0-1-0-0"},
+          {"/other/OpenInfo.php", 200, "0-2-1-0-0-1-0-0-1-0-0"},
           {"/OpenInfo", 404, "not found"}}},
         {{"--switch-path", "/old/OpenInfo.php", "--switch-answer", "0"},
          {{"/old/OpenInfo.php", 200, "0"}, {game.switchPath, 200, "0-2-1-0-0-1-0-0-1-0-0"}}},

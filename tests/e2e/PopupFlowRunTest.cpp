@@ -28,7 +28,8 @@ TEST(PopupFlowRunTest, ThePopupAfterAWinReplacesTheResultCard) {
         {{"at", 33.8}, {"dump", (dir / "payout.json").string()}},
     });
     std::ofstream(dir / "script.json") << steps.dump();
-    const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host ask --level 1 --autoplay --seconds 34 --now " +
+    const std::string cmd = std::string(WYRM_APP_PATH) +
+                            " --headless --host ask --level 1 --autoplay --seconds 34 --now " +
                             "2026-12-23T10:00:00 --data-dir " + (dir / "data").string() + " --script " +
                             (dir / "script.json").string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());

@@ -130,7 +130,8 @@ TEST_F(SceneWiringRunTest, ThePlanSimulatorLeavesItsButtonAndThePopupsItOpensTap
     });
     // Taps faster than the bar drains: it fills and pays at the sixth (0.2 a tap, less the drain);
     // a tap after that would find the popup gone, and a failed step ends the run.
-    for (int i = 0; i < 6; ++i) script.push_back({{"at", 3.0 + 0.05 * i}, {"click", "Canvas/QuickClick/Card/_ButtonClick"}});
+    for (int i = 0; i < 6; ++i)
+        script.push_back({{"at", 3.0 + 0.05 * i}, {"click", "Canvas/QuickClick/Card/_ButtonClick"}});
     for (const json& step : json::array({
              {{"at", 5.0}, {"click", "PlanTestCanvas/BtnEvent_OpenOrClosePanel"}},
              {{"at", 5.1}, {"click", "PlanTestCanvas/PanelGO/BtnEvent_ShowBanner"}},

@@ -19,8 +19,8 @@ protected:
     std::string err;  // what the last run wrote to its error output
 
     explicit ScriptedRun(const std::string& prefix) {
-        dir = std::filesystem::temp_directory_path() /
-              (prefix + "-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -29,9 +29,8 @@ protected:
     // The exit code of the run with `args` and `script`.
     int Run(const std::string& args, const nlohmann::json& script) {
         std::ofstream(dir / "script.json") << script.dump();
-        std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() +
-                          " --script " + (dir / "script.json").string() + " " + args + " >/dev/null 2>" +
-                          (dir / "err.txt").string();
+        std::string cmd = std::string(WYRM_APP_PATH " --headless --data-dir ") + (dir / "data").string() + " --script " +
+                          (dir / "script.json").string() + " " + args + " >/dev/null 2>" + (dir / "err.txt").string();
         int status = std::system(cmd.c_str());
         std::ifstream e(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(e), {});

@@ -72,18 +72,26 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     const double won = WinTime(22);
     ASSERT_GT(won, 0);
     ASSERT_EQ(Run(R"([
-        {"at": )" + At(won + 2.2) + R"(, "dump": ")" + P("win.json") + R"("},
-        {"at": )" + At(won + 2.4) + R"(, "click": "BtnEvent_AdsNextLevel"},
-        {"at": )" + At(won + 3.7) + R"(, "dump": ")" + P("flight.json") + R"("},
-        {"at": )" + At(won + 5.7) + R"(, "dump": ")" + P("paid.json") + R"("}
-    ])", "--level 22 --autoplay --seconds " + At(won + 6.3), &err), 0) << err;
+        {"at": )" + At(won + 2.2) +
+                      R"(, "dump": ")" + P("win.json") + R"("},
+        {"at": )" + At(won + 2.4) +
+                      R"(, "click": "BtnEvent_AdsNextLevel"},
+        {"at": )" + At(won + 3.7) +
+                      R"(, "dump": ")" + P("flight.json") + R"("},
+        {"at": )" + At(won + 5.7) +
+                      R"(, "dump": ")" + P("paid.json") + R"("}
+    ])",
+                  "--level 22 --autoplay --seconds " + At(won + 6.3), &err),
+              0)
+        << err;
 
     auto win = Dump("win.json");
     ASSERT_EQ(win["gameState"], "Win");
     ASSERT_TRUE(Open(win, "ResultPanel"));
     const int length = win["snake"]["length"].get<int>();
     ASSERT_GT(length, 0);
-    EXPECT_EQ(win["ui"]["Canvas/ResultPanel/WinPanelGO/Card/NormalMoneyTextRow/NormalMoneyText"]["text"], std::to_string(length));
+    EXPECT_EQ(win["ui"]["Canvas/ResultPanel/WinPanelGO/Card/NormalMoneyTextRow/NormalMoneyText"]["text"],
+              std::to_string(length));
     EXPECT_EQ(win["ui"]["Canvas/ResultPanel/WinPanelGO/Card/BtnEvent_AdsNextLevel/AdsAmount/AdsMoneyText"]["text"],
               std::to_string(3 * length));
     EXPECT_FALSE(Shows(win, "Canvas/ResultPanel/FailPanelGO/Card"));
@@ -103,19 +111,27 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     // The next level without the bot: the shop, then straight into its blade.
     ASSERT_EQ(Run(R"([
         {"at": 2.0, "click": "Canvas/MainPanel/BtnEvent_OpenShopPanel"},
-        {"at": 2.5, "dump": ")" + P("shop.json") + R"("},
+        {"at": 2.5, "dump": ")" +
+                      P("shop.json") + R"("},
         {"at": 2.6, "click": "BtnEvent_BuySkinByMoney"},
         {"at": 2.8, "click": "BtnEvent_BuySkinByAds"},
-        {"at": 5.0, "dump": ")" + P("bought.json") + R"("},
+        {"at": 5.0, "dump": ")" +
+                      P("bought.json") + R"("},
         {"at": 5.1, "click": "Canvas/ShopPanel/BtnEvent_Close"},
-        {"at": 5.5, "dump": ")" + P("closed.json") + R"("},
+        {"at": 5.5, "dump": ")" +
+                      P("closed.json") + R"("},
         {"at": 5.6, "click": "Canvas/MainPanel/TouchCo"},
         {"at": 5.7, "joystick": [0, 1]},
-        {"at": 26.5, "dump": ")" + P("fail.json") + R"("},
+        {"at": 26.5, "dump": ")" +
+                      P("fail.json") + R"("},
         {"at": 26.6, "joystick": [0, 0]},
         {"at": 26.7, "click": "BtnEvent_Resurgence"},
-        {"at": 29.0, "dump": ")" + P("revived.json") + R"("}
-    ])", "--seconds 29.5", &err), 0) << err;
+        {"at": 29.0, "dump": ")" +
+                      P("revived.json") + R"("}
+    ])",
+                  "--seconds 29.5", &err),
+              0)
+        << err;
 
     auto shop = Dump("shop.json");
     ASSERT_TRUE(Open(shop, "ShopPanel"));
@@ -138,13 +154,17 @@ TEST_F(ShopFlowTest, WinTripledWithAVideoBuyASkinWearItLoseAtABladeAndRevive) {
     auto tile = [&](int id, const std::string& part) { return firstTab + std::to_string(id) + "/CurBtn/" + part; };
     int locked = -1;
     for (auto& [path, v] : bought["ui"].items())
-        if (path.rfind(firstTab, 0) == 0 && path.ends_with("/PriceTag/PriceText")) locked = std::stoi(path.substr(firstTab.size()));
+        if (path.rfind(firstTab, 0) == 0 && path.ends_with("/PriceTag/PriceText"))
+            locked = std::stoi(path.substr(firstTab.size()));
     ASSERT_GT(locked, 0) << "no locked tile on the first tab";
     struct Look {
         const Json* dump;
         int id;
         bool worn, locked;
-    } looks[] = {{&shop, 2, true, false}, {&bought, skin, true, false}, {&bought, 2, false, false}, {&bought, locked, false, true}};
+    } looks[] = {{&shop, 2, true, false},
+                 {&bought, skin, true, false},
+                 {&bought, 2, false, false},
+                 {&bought, locked, false, true}};
     for (const Look& l : looks) {
         EXPECT_EQ(Shows(*l.dump, tile(l.id, "WornBadge")), l.worn) << "skin " << l.id;
         EXPECT_EQ(Shows(*l.dump, tile(l.id, "LockBadge")), l.locked) << "skin " << l.id;

@@ -18,12 +18,15 @@ TEST(SkinDataRunTest, ASkinDefinedOnlyByDataShowsInTheShopAndIsWorn) {
     fs::create_directories(assets / "config");
     fs::create_directories(assets / "skins");
     for (const auto& e : fs::directory_iterator(real))
-        if (e.path().filename() != "config") fs::create_directory_symlink(fs::absolute(e.path()), assets / e.path().filename());
+        if (e.path().filename() != "config")
+            fs::create_directory_symlink(fs::absolute(e.path()), assets / e.path().filename());
     for (const auto& e : fs::directory_iterator(real / "config"))
-        if (e.path().filename() != "skins.json") fs::create_symlink(fs::absolute(e.path()), assets / "config" / e.path().filename());
+        if (e.path().filename() != "skins.json")
+            fs::create_symlink(fs::absolute(e.path()), assets / "config" / e.path().filename());
     Engine::Texture picture(16, 16, Engine::TextureFormat::RGBA8, "tiger");
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, (x / 4) % 2 ? Engine::Color::Hex(0xFF9900) : Engine::Color::Hex(0x222222));
+        for (int x = 0; x < 16; ++x)
+            picture.SetPixel(x, y, (x / 4) % 2 ? Engine::Color::Hex(0xFF9900) : Engine::Color::Hex(0x222222));
     ASSERT_TRUE(picture.SavePng((assets / "skins" / "tiger.png").string()));
 
     // The shipped skins, the legendary ones made rare, and the only legendary skin is new and of data alone.
@@ -47,9 +50,9 @@ TEST(SkinDataRunTest, ASkinDefinedOnlyByDataShowsInTheShopAndIsWorn) {
         {"at": 2.7, "dump": ")" + shop + R"("},
         {"at": 2.8, "click": "BtnEvent_BuySkinByAds"},
         {"at": 5.0, "dump": ")" + bought + R"("}])";
-    const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host reward --seconds 5.2 --assets " + assets.string() +
-                            " --data-dir " + (dir / "data").string() + " --script " + (dir / "script.json").string() + " 2>" +
-                            (dir / "err.txt").string() + " >/dev/null";
+    const std::string cmd = std::string(WYRM_APP_PATH) + " --headless --host reward --seconds 5.2 --assets " +
+                            assets.string() + " --data-dir " + (dir / "data").string() + " --script " +
+                            (dir / "script.json").string() + " 2>" + (dir / "err.txt").string() + " >/dev/null";
     const int status = std::system(cmd.c_str());
     std::ifstream errIn(dir / "err.txt");
     const std::string err((std::istreambuf_iterator<char>(errIn)), {});

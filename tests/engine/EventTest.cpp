@@ -62,8 +62,11 @@ TEST(EventTest, ListenersChangingTheListDuringInvoke) {
         {"removes itself", [](auto&, auto& subs, auto&) { subs[0]->Reset(); }, {1, 1, 1}, {1, 2, 2}},
         {"removes a later one", [](auto&, auto& subs, auto&) { subs[2]->Reset(); }, {1, 1, 0}, {2, 2, 0}},
         {"removes all", [](Event<>& ev, auto&, auto&) { ev.RemoveAllListeners(); }, {1, 0, 0}, {1, 0, 0}},
-        {"adds one", [](Event<>& ev, auto&, std::function<void()>& added) { ev.AddListener(added); },
-         {1, 1, 1}, {2, 2, 2}, 1},
+        {"adds one",
+         [](Event<>& ev, auto&, std::function<void()>& added) { ev.AddListener(added); },
+         {1, 1, 1},
+         {2, 2, 2},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

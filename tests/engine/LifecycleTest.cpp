@@ -107,7 +107,9 @@ TEST_F(LifecycleTest, TemplateCloneHoldsHooksUntilTheWholeCloneExists) {
 }
 
 TEST_F(LifecycleTest, InstantiateKeepsLocalOrWorldPlacement) {
-    rt().resources().RegisterTemplate("Test/Placed", [](GameObject& root) { root.transform()->SetLocalPosition({1, 2, 3}); });
+    rt().resources().RegisterTemplate("Test/Placed", [](GameObject& root) {
+        root.transform()->SetLocalPosition({1, 2, 3});
+    });
     auto* parent = Make("Parent");
     parent->transform()->SetPosition({10, 0, 0});
     auto* local = Instantiate(Resources::LoadTemplate("Test/Placed"), parent->transform(), false);
@@ -309,7 +311,11 @@ TEST_F(LifecycleTest, StructureVersionMovesWithWhatLookupsSee) {
         {"switch on", [&] { b->SetActive(true); }, true},
         {"reparent", [&] { b->transform()->SetParent(a->transform()); }, true},
         {"reorder", [&] { a->transform()->SetAsLastSibling(); }, true},
-        {"move", [&] { a->transform()->SetPosition({1, 2, 3}); }, false},
+        {"move",
+         [&] {
+             a->transform()->SetPosition({1, 2, 3});
+         },
+         false},
         {"queue a component's destroy", [&] { Destroy(queued); }, true},
         {"destroy a component", [&] { DestroyImmediate(a->GetComponent<Quiet>()); }, true},
         {"destroy", [&] { DestroyImmediate(b); }, true},

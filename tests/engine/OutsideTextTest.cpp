@@ -55,9 +55,9 @@ TEST(Utf8Test, InvalidBytesAreEscapedAndValidTextIsKept) {
         {"plain", "plain"},
         {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},  // two CJK characters
         {"1-\xff-3", "1-\\xff-3"},
-        {"\xe4\xb8", "\\xe4\\xb8"},          // cut short
-        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // surrogate
+        {"\xe4\xb8", "\\xe4\\xb8"},                    // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // surrogate
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\x80x", "\\x80x"},
     };
@@ -106,7 +106,8 @@ TEST_F(AutomationBoundsTest, OversizedOrTooDeepScriptsAreRefusedWithTheirFile) {
         {"[{\"at\":0,\"mark\":" + std::string(100, '[') + std::string(100, ']') + "}]",
          s + ": field '[0].mark[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...': "
              "not valid JSON: nested deeper than 64 levels"},
-        {"[{\"at\": 1e400, \"mark\": 1}]", s + ": field '[0].at': not valid JSON: number overflow parsing '1e400' (line 1, column 9)"},
+        {"[{\"at\": 1e400, \"mark\": 1}]",
+         s + ": field '[0].at': not valid JSON: number overflow parsing '1e400' (line 1, column 9)"},
     };
     for (auto& c : cases) EXPECT_EQ(Error(c.text), c.error) << c.text.substr(0, 40);
     EXPECT_EQ(Error("[{\"at\":0,\"mark\":1}]"), "no error");

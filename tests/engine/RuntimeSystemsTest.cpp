@@ -25,7 +25,8 @@ struct Installer final : EngineSystem {
         if (!added.empty()) return;
         [&]<int... I>(std::integer_sequence<int, I...>) {
             (added.push_back(runtime->AddSystem(std::make_unique<Lazy<I>>())), ...);
-        }(std::make_integer_sequence<int, 24>());
+        }
+        (std::make_integer_sequence<int, 24>());
     }
 };
 

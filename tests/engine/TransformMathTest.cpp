@@ -85,7 +85,8 @@ TEST_F(TransformTest, SiblingOrderInverseAndLookAt) {
     EXPECT_EQ(p->transform()->GetChild(0), b->transform());
     EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
     a->transform()->SetPosition({3, 1, 2});
-    EXPECT_TRUE(Approximately(a->transform()->InverseTransformPoint(a->transform()->TransformPoint({1, 2, 3})), {1, 2, 3}));
+    EXPECT_TRUE(Approximately(a->transform()->InverseTransformPoint(a->transform()->TransformPoint({1, 2, 3})),
+                              {1, 2, 3}));
     a->transform()->LookAt(Vector3(3, 1, 10));
     EXPECT_TRUE(Approximately(a->transform()->forward(), {0, 0, 1}));
 }

@@ -94,8 +94,10 @@ void Options(const std::string& text) {
     for (auto& a : args) argv.push_back(a.data());
     try {
         const WyrmApp::AppOptions o = WyrmApp::ParseOptions(static_cast<int>(argv.size()), argv.data());
-        Check(o.frameTime >= static_cast<float>(WyrmApp::kMinFrameTime) && o.frameTime <= static_cast<float>(WyrmApp::kMaxFrameTime) + 1e-6f);
-        if (o.nowUtcSeconds) Check(*o.nowUtcSeconds >= Engine::kMinClockSeconds && *o.nowUtcSeconds <= Engine::kMaxClockSeconds);
+        Check(o.frameTime >= static_cast<float>(WyrmApp::kMinFrameTime) &&
+              o.frameTime <= static_cast<float>(WyrmApp::kMaxFrameTime) + 1e-6f);
+        if (o.nowUtcSeconds)
+            Check(*o.nowUtcSeconds >= Engine::kMinClockSeconds && *o.nowUtcSeconds <= Engine::kMaxClockSeconds);
         if (o.frames) Check(*o.frames >= 0);
         if (o.seconds) Check(*o.seconds >= 0 && std::isfinite(*o.seconds));
     } catch (const std::invalid_argument&) {

@@ -22,7 +22,7 @@ using Engine::SettingsStore;
 namespace {
 
 fs::path g_dir;
-std::string g_closed;            // a store closed normally: everything in the main file
+std::string g_closed;                 // a store closed normally: everything in the main file
 std::string g_killedDb, g_killedWal;  // a store whose process died: the saves are in the journal
 
 std::string ReadAll(const fs::path& p) {
@@ -45,7 +45,8 @@ void Fill(SettingsStore& s) {
 // Overwrites bytes of `image` from (offset, value) triples in the input.
 std::string Damage(std::string image, const uint8_t* d, size_t n) {
     if (image.empty()) return image;
-    for (size_t i = 0; i + 3 <= n; i += 3) image[(size_t(d[i]) << 8 | d[i + 1]) * 7 % image.size()] = static_cast<char>(d[i + 2]);
+    for (size_t i = 0; i + 3 <= n; i += 3)
+        image[(size_t(d[i]) << 8 | d[i + 1]) * 7 % image.size()] = static_cast<char>(d[i + 2]);
     return image;
 }
 
@@ -104,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (auto* text = std::get_if<std::string>(&value)) {
                 Wyrmpath::PlayerDataEntity::FromJson(*text);
                 Wyrmpath::PlayerStatisEntity::FromJson(*text);
-                if (auto j = Engine::ParseJson(*text)) (void)j->dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
+                if (auto j = Engine::ParseJson(*text))
+                    (void)j->dump(-1, ' ', false, Engine::Json::error_handler_t::replace);
             }
         }
         s.SetInt("after", 1);

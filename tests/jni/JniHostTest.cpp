@@ -38,7 +38,8 @@ JavaVM* Vm() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* made = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&made, reinterpret_cast<void**>(&env), &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+        if (JNI_CreateJavaVM(&made, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return static_cast<JavaVM*>(nullptr);
         return made;
     }();
     return vm;
@@ -128,7 +129,9 @@ TEST_F(JniHostTest, BridgeRequestsReachTheHostMethodsWithTheirSignatures) {
         {"vibration", [] { PeloraAdsManager::Instance()->CreateVibrator(100); }, {"createVibrator(100)"}},
         {"negative int", [] { PeloraAdsManager::ShowBanner(-2147483647 - 1); }, {"ShowBanner(-2147483648)"}},
         {"generic call, every argument kind",
-         [] { TarnTools::CommTools::ExecuteJavaFunc("Echo", {"渠道 🐍 \"q\"", -7, true}); },
+         [] {
+             TarnTools::CommTools::ExecuteJavaFunc("Echo", {"渠道 🐍 \"q\"", -7, true});
+         },
          {"Echo(\"渠道 🐍 \\\"q\\\"\", -7, true)"}},
         {"reachability", [] { Reachability::InternetReachability(); }, {"GetReachability()"}},
         {"safe area",
@@ -205,7 +208,10 @@ struct BadCallCase {
 
 TEST_F(JniHostTest, BadCallsAreLoggedAndTheNextCallStillWorks) {
     const std::vector<BadCallCase> cases = {
-        {"known method, wrong argument type", "ShowBanner", {"0"}, {},
+        {"known method, wrong argument type",
+         "ShowBanner",
+         {"0"},
+         {},
          "JniHost: ShowBanner(\"0\") does not fit the host's ShowBanner(I)V; not called"},
         {"known method, missing argument", "createVibrator", {}, {}, "does not fit the host's createVibrator(I)V"},
         {"a method with a result", "GetReachability", {}, {}, "does not fit the host's GetReachability()I"},
@@ -348,7 +354,12 @@ TEST(JniStrings, Utf8AndUtf16RoundTripAndBadBytesBecomeReplacementCharacters) {
         {"embedded nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
         {"chinese", "渠道", u"渠道", "渠道"},
         {"outside the basic plane", "🐍", u"\U0001F40D", "🐍"},
-        {"stray byte", "a\xff" "b", u"a\uFFFDb", "a\xEF\xBF\xBD" "b"},
+        {"stray byte",
+         "a\xff"
+         "b",
+         u"a\uFFFDb",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"cut short", "\xe6\xb8", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"overlong", "\xc0\xaf", u"\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"encoded surrogate", "\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},

@@ -35,7 +35,9 @@ struct WavFile {
         WavFile w;
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+        auto u32 = [&](size_t at) {
+            return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+        };
         auto u16 = [&](size_t at) { return uint16_t(b[at] | b[at + 1] << 8); };
         if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
             w.error = "not a RIFF/WAVE file: " + path;

@@ -106,9 +106,11 @@ TEST(EventUtilTest, KeysAreTypeAndValuePairs) {
     Engine::Runtime rt;  // the bus of this runtime
     std::vector<std::string> got;
     int t1 = 0, t2 = 0;
-    EventUtil::AddListener(KeysA::First, EventUtil::Handler([&](const std::any& a) {
-        got.push_back(a.has_value() ? std::any_cast<std::string>(a) : "none");
-    }, &t1, &t1));
+    EventUtil::AddListener(KeysA::First, EventUtil::Handler(
+                                             [&](const std::any& a) {
+                                                 got.push_back(a.has_value() ? std::any_cast<std::string>(a) : "none");
+                                             },
+                                             &t1, &t1));
     EventUtil::AddListener(KeysB::First, EventUtil::Handler([&](const std::any&) { got.push_back("B"); }, &t2, &t2));
     EventUtil::SendMessage(KeysA::First, std::string("x"));
     EventUtil::SendMessage(KeysA::First);

@@ -29,7 +29,9 @@ bool SameGeometry(const UiDrawData& x, const UiDrawData& y) {
 
 TEST_F(FPSDisplayTest, DrawsTheSmoothedFrameTimeInRedAlongTheTopOfTheScreen) {
     // The strip and the type are 2 % of the screen height, rounded down.
-    struct Case { int w, h, size; } cases[] = {{540, 960, 19}, {1080, 1920, 38}, {720, 1290, 25}};
+    struct Case {
+        int w, h, size;
+    } cases[] = {{540, 960, 19}, {1080, 1920, 38}, {720, 1290, 25}};
     auto* fps = Make("GameManager")->AddComponent<FPSDisplay>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h);
@@ -44,7 +46,8 @@ TEST_F(FPSDisplayTest, DrawsTheSmoothedFrameTimeInRedAlongTheTopOfTheScreen) {
         fps->IsShow = false;
         Frames(1);
         EXPECT_EQ(ui().guiLabelCount(), 0u);
-        GUI::Label({0.f, 0.f, float(c.w), float(c.size)}, "16.7 ms (60 fps)", {c.size, Color::Red(), TextAnchor::UpperLeft});
+        GUI::Label({0.f, 0.f, float(c.w), float(c.size)}, "16.7 ms (60 fps)",
+                   {c.size, Color::Red(), TextAnchor::UpperLeft});
         EXPECT_TRUE(SameGeometry(drawn, Labels(c.w, c.h)));
         fps->IsShow = true;
     }

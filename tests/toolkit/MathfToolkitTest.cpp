@@ -8,16 +8,21 @@ using namespace TarnTools;
 using namespace Engine;
 
 TEST(MathfToolkit, Md5IsWrittenAsBase64) {
-    struct Case { const char* text; const char* b64; } cases[] = {
-        {"", "1B2M2Y8AsgTpgAmY7PhCfg=="},                                      // d41d8cd98f00b204e9800998ecf8427e
-        {"abc", "kAFQmDzST7DWlj99KOF/cg=="},                                   // 900150983cd24fb0d6963f7d28e17f72
+    struct Case {
+        const char* text;
+        const char* b64;
+    } cases[] = {
+        {"", "1B2M2Y8AsgTpgAmY7PhCfg=="},     // d41d8cd98f00b204e9800998ecf8427e
+        {"abc", "kAFQmDzST7DWlj99KOF/cg=="},  // 900150983cd24fb0d6963f7d28e17f72
         {"The quick brown fox jumps over the lazy dog", "nhB9nTcrtoJr2B01QqQZ1g=="},
         {"\xe8\x9b\x87", "N+dsikFoqMmowlUJcCSQyw=="},  // UTF-8 bytes are digested as they are
     };
     for (auto c : cases) {
         std::string got = MathfToolkit::MD5Encrypt(c.text);
         EXPECT_EQ(got.size(), 24u);
-        if (c.b64) { EXPECT_EQ(got, c.b64) << c.text; }
+        if (c.b64) {
+            EXPECT_EQ(got, c.b64) << c.text;
+        }
     }
     // A 56-byte text needs a second padding block.
     EXPECT_EQ(MathfToolkit::MD5Encrypt(std::string(56, 'a')), "OwyKxwP4KLBMbBlwBtFyGA==");

@@ -11,7 +11,9 @@ protected:
     Prefab fx;
     GameObject* root = nullptr;
     ObjectPoolTest() {
-        fx = rt().resources().RegisterTemplate("Fx/Spark", [](GameObject& g) { g.transform()->SetLocalPosition({0, 5, 0}); });
+        fx = rt().resources().RegisterTemplate("Fx/Spark", [](GameObject& g) {
+            g.transform()->SetLocalPosition({0, 5, 0});
+        });
         root = Make("GOPoolManager");
         root->AddComponent<GOPoolManager>();
     }

@@ -42,8 +42,8 @@ Engine::AudioSource* AudioToolkit::CreateAudioSource(const std::string& name, En
     return Plain(NewObject(name, parent)->AddComponent<Engine::AudioSource>());
 }
 
-Engine::AudioSource* AudioToolkit::AttachAudioSource(Engine::GameObject* target, int priority, float volume,
-                                                     float speed, float spatialBlend, bool mute) {
+Engine::AudioSource* AudioToolkit::AttachAudioSource(Engine::GameObject* target, int priority, float volume, float speed,
+                                                     float spatialBlend, bool mute) {
     if (!target) return nullptr;
     return Setup(target->AddComponent<Engine::AudioSource>(), priority, volume, speed, spatialBlend, mute);
 }

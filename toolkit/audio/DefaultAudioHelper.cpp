@@ -49,11 +49,11 @@ void DefaultAudioHelper::SetMute(bool value) {
     apply(OneShootSource());
 }
 
-#define WYRM_FIXED_SETTER(Name, field, member, source)              \
-    void DefaultAudioHelper::Set##Name(decltype(field) value) {     \
-        if (Same(field, value)) return;                            \
-        field = value;                                             \
-        if (AudioSource* s = source.get()) s->member = value;      \
+#define WYRM_FIXED_SETTER(Name, field, member, source)          \
+    void DefaultAudioHelper::Set##Name(decltype(field) value) { \
+        if (Same(field, value)) return;                         \
+        field = value;                                          \
+        if (AudioSource* s = source.get()) s->member = value;   \
     }
 
 namespace {

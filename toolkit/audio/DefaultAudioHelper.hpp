@@ -85,10 +85,8 @@ private:
 
     TarnAudioModule* _module = nullptr;
     bool _isMute = false;
-    int _backgroundPriority = 0, _singlePriority = 10, _multiplePriority = 20, _worldPriority = 30,
-        _oneShootPriority = 40;
-    float _backgroundVolume = 0.6f, _singleVolume = 1.f, _multipleVolume = 1.f, _worldVolume = 1.f,
-          _oneShootVolume = 1.f;
+    int _backgroundPriority = 0, _singlePriority = 10, _multiplePriority = 20, _worldPriority = 30, _oneShootPriority = 40;
+    float _backgroundVolume = 0.6f, _singleVolume = 1.f, _multipleVolume = 1.f, _worldVolume = 1.f, _oneShootVolume = 1.f;
     Engine::Ref<Engine::AudioSource> backgroundSource_, singleSource_, oneShootSource_;
     std::vector<Engine::Ref<Engine::AudioSource>> multipleSources_;
     std::vector<WorldAudioSource> worldSources_;

@@ -29,10 +29,10 @@ void TarnAudioModule::SetMute(bool value) {
 bool TarnAudioModule::IsBackgroundPlaying() const { return _helper && _helper->IsBackgroundPlaying(); }
 bool TarnAudioModule::IsSinglePlaying() const { return _helper && _helper->IsSinglePlaying(); }
 
-#define WYRM_FORWARD_PROPERTY(Type, Name)                                                          \
-    Type TarnAudioModule::Name() const { return _helper ? _helper->Name() : Name##Default; }       \
-    void TarnAudioModule::Set##Name(Type value) {                                                  \
-        if (_helper) _helper->Set##Name(value);                                                    \
+#define WYRM_FORWARD_PROPERTY(Type, Name)                                                    \
+    Type TarnAudioModule::Name() const { return _helper ? _helper->Name() : Name##Default; } \
+    void TarnAudioModule::Set##Name(Type value) {                                            \
+        if (_helper) _helper->Set##Name(value);                                              \
     }
 WYRM_FORWARD_PROPERTY(int, BackgroundPriority)
 WYRM_FORWARD_PROPERTY(int, SinglePriority)
@@ -50,7 +50,8 @@ WYRM_FORWARD_PROPERTY(float, OneShootVolume)
     void TarnAudioModule::Signature { \
         if (_helper) _helper->Call;   \
     }
-WYRM_FORWARD(PlayBackgroundMusic(const AudioClipRef& clip, bool isLoop, float speed), PlayBackgroundMusic(clip, isLoop, speed))
+WYRM_FORWARD(PlayBackgroundMusic(const AudioClipRef& clip, bool isLoop, float speed),
+             PlayBackgroundMusic(clip, isLoop, speed))
 WYRM_FORWARD(PauseBackgroundMusic(bool isGradual), PauseBackgroundMusic(isGradual))
 WYRM_FORWARD(ResumeBackgroundMusic(bool isGradual), ResumeBackgroundMusic(isGradual))
 WYRM_FORWARD(StopBackgroundMusic(), StopBackgroundMusic())

@@ -12,6 +12,7 @@ public:
     // Local position zero, shown, and back to the pool after lifeTime seconds when it is above 0.
     void Active(float lifeTime);
     Engine::IEnumerator CountDown(float lifeTime);
+
 private:
     Engine::Transform* _transform = nullptr;
 };

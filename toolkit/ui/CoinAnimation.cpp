@@ -106,7 +106,8 @@ CoinAnimation::Coin CoinAnimation::MakeCoin(const Vector3& start, int templateIn
         _coinObjList.pop_front();
     }
     if (!go) {
-        const Prefab tpl = templateIndex < static_cast<int>(coin_template.size()) ? coin_template[size_t(templateIndex)] : nullptr;
+        const Prefab tpl = templateIndex < static_cast<int>(coin_template.size()) ? coin_template[size_t(templateIndex)]
+                                                                                  : nullptr;
         if (tpl) {
             go = Instantiate(tpl);
         } else {
@@ -118,7 +119,8 @@ CoinAnimation::Coin CoinAnimation::MakeCoin(const Vector3& start, int templateIn
     Coin c;
     Transform* t = go->transform();
     if (isRotate) {
-        c.rotate_speed = Vector3(Random::Range(0.f, 360.f), Random::Range(0.f, 360.f), Random::Range(0.f, 360.f)) * rotate_speed;
+        c.rotate_speed = Vector3(Random::Range(0.f, 360.f), Random::Range(0.f, 360.f), Random::Range(0.f, 360.f)) *
+                         rotate_speed;
         t->SetRotation(Euler(Random::Range(0.f, 360.f), Random::Range(0.f, 360.f), Random::Range(0.f, 360.f)));
     }
     go->SetActive(true);

@@ -55,8 +55,8 @@ private:
         float PlayTime = 0.f;
     };
 
-    Engine::IEnumerator IEPlay(Engine::Vector3 start, Engine::Vector3 end, int templateIndex, bool isRotate,
-                               int count, std::function<void()> endAction);
+    Engine::IEnumerator IEPlay(Engine::Vector3 start, Engine::Vector3 end, int templateIndex, bool isRotate, int count,
+                               std::function<void()> endAction);
     Coin MakeCoin(const Engine::Vector3& start, int templateIndex, bool isRotate);
     void ReturnCoin(Engine::GameObject* coin);
     void RaisePlayEvent();

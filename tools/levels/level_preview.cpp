@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kPx = 14.f;             // pixels per unit: a 3-wall row's labels need the room
-constexpr float kHalfView = 13.f;       // units either side of the track's centre
-constexpr float kColumnLength = 60.f;   // units of track per column, about
+constexpr float kPx = 14.f;                // pixels per unit: a 3-wall row's labels need the room
+constexpr float kHalfView = 13.f;          // units either side of the track's centre
+constexpr float kColumnLength = 60.f;      // units of track per column, about
 constexpr int kGutter = 16, kHeader = 64;  // room above the columns for the labels that poke out
 
 // An RGB picture with filled boxes and text, y down.
@@ -45,11 +45,14 @@ struct Canvas {
         if (x < 0 || y < 0 || x >= w || y >= h) return;
         uint8_t* p = &px[static_cast<size_t>((y * w + x) * 3)];
         const float rgb[3] = {c.r, c.g, c.b};
-        for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::lround(p[i] * (1.f - a) + 255.f * std::clamp(rgb[i], 0.f, 1.f) * a));
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<uint8_t>(std::lround(p[i] * (1.f - a) + 255.f * std::clamp(rgb[i], 0.f, 1.f) * a));
     }
     void Fill(float x0, float y0, float x1, float y1, Color c, float a = 1.f) {
-        for (int y = std::max(0, static_cast<int>(std::floor(std::min(y0, y1)))); y < std::min(h, static_cast<int>(std::ceil(std::max(y0, y1)))); ++y)
-            for (int x = std::max(0, static_cast<int>(std::floor(std::min(x0, x1)))); x < std::min(w, static_cast<int>(std::ceil(std::max(x0, x1)))); ++x)
+        for (int y = std::max(0, static_cast<int>(std::floor(std::min(y0, y1))));
+             y < std::min(h, static_cast<int>(std::ceil(std::max(y0, y1)))); ++y)
+            for (int x = std::max(0, static_cast<int>(std::floor(std::min(x0, x1))));
+                 x < std::min(w, static_cast<int>(std::ceil(std::max(x0, x1)))); ++x)
                 Blend(x, y, c, a);
     }
     void Frame(float x0, float y0, float x1, float y1, Color c) {
@@ -81,7 +84,8 @@ struct Canvas {
                 y = std::clamp(y, 0, atlas.height() - 1);
                 return static_cast<float>(atlas.pixels()[static_cast<size_t>(y * atlas.width() + x)]);
             };
-            const float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx, bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+            const float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx,
+                        bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
             return (top * (1 - ty) + bottom * ty - 128.f) * range / 127.f * k;
         };
         const float ring = outline ? std::max(1.5f, size * 0.12f) : 0.f;
@@ -127,7 +131,8 @@ Bounds RendererBounds(GameObject& go) {
     Bounds b;
     for (MeshRenderer* r : go.GetComponentsInChildren<MeshRenderer>()) {
         Bounds rb = r->worldBounds();
-        if (!any) b = rb;
+        if (!any)
+            b = rb;
         else {
             b.Encapsulate(rb.min());
             b.Encapsulate(rb.max());
@@ -146,8 +151,12 @@ struct Layout {
     int columns() const { return static_cast<int>(starts.size()); }
     int Column(float z) const { return LevelPreview::ColumnOf(starts, z); }
     float ColumnEnd(int k) const { return k + 1 < columns() ? starts[static_cast<size_t>(k + 1)] : endZ; }
-    float X(float x, int col) const { return static_cast<float>(kGutter + col * (columnPx + kGutter)) + (x + kHalfView) * kPx; }
-    float Y(float z, int col) const { return static_cast<float>(kHeader + heightPx) - (z - starts[static_cast<size_t>(col)]) * kPx; }
+    float X(float x, int col) const {
+        return static_cast<float>(kGutter + col * (columnPx + kGutter)) + (x + kHalfView) * kPx;
+    }
+    float Y(float z, int col) const {
+        return static_cast<float>(kHeader + heightPx) - (z - starts[static_cast<size_t>(col)]) * kPx;
+    }
 };
 
 // One placed item, read from its clone: what to draw, where, and the stretch it takes.
@@ -191,7 +200,8 @@ std::vector<Piece> ReadPieces(const LevelCfgData& level) {
         p.body = RendererBounds(*item);
         if (auto* zone = item->GetComponent<Content::DangerZone>()) {
             // The reach of the hazard (sweeps and swings included), at least a unit deep to show.
-            const float mid = p.at.z + (zone->minZ + zone->maxZ) * 0.5f, reach = std::max(0.5f, (zone->maxZ - zone->minZ) * 0.5f);
+            const float mid = p.at.z + (zone->minZ + zone->maxZ) * 0.5f,
+                        reach = std::max(0.5f, (zone->maxZ - zone->minZ) * 0.5f);
             p.kind = Piece::Hazard;
             p.x0 = p.at.x + zone->minX;
             p.x1 = p.at.x + zone->maxX;
@@ -205,8 +215,16 @@ std::vector<Piece> ReadPieces(const LevelCfgData& level) {
         }
         for (NumWallItem* wall : item->GetComponentsInChildren<NumWallItem>()) {
             Bounds b = RendererBounds(*wall->gameObject());
-            Piece::Wall w{b.min().x, b.max().x, b.min().z, b.max().z, std::string(DoorSign(wall->DoorNumType) ? DoorSign(wall->DoorNumType) : "?") + std::to_string(wall->Num),
-                          wall->DoorNumType, false, 0, 0};
+            Piece::Wall w{
+                b.min().x,
+                b.max().x,
+                b.min().z,
+                b.max().z,
+                std::string(DoorSign(wall->DoorNumType) ? DoorSign(wall->DoorNumType) : "?") + std::to_string(wall->Num),
+                wall->DoorNumType,
+                false,
+                0,
+                0};
             if (auto* mover = wall->GetComponentInParent<MoveItem>()) {
                 // A sliding wall: its whole run, and the wall where it starts.
                 w.slides = true;
@@ -232,12 +250,15 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
     // Columns break between things: every item, the start and the finish lie whole in one.
     std::vector<LevelPreview::Span> spans = {{snakeZ - 1.5f, snakeZ + 2.5f}, {finishZ - 1.5f, endZ}};
     for (const Piece& p : pieces) spans.push_back(p.span());
-    Layout lay{LevelPreview::ColumnStarts(startZ, endZ, kColumnLength, spans, 12.f), endZ, static_cast<int>(kHalfView * 2.f * kPx), 0};
+    Layout lay{LevelPreview::ColumnStarts(startZ, endZ, kColumnLength, spans, 12.f), endZ,
+               static_cast<int>(kHalfView * 2.f * kPx), 0};
     float tallest = 0.f;
-    for (int k = 0; k < lay.columns(); ++k) tallest = std::max(tallest, lay.ColumnEnd(k) - lay.starts[static_cast<size_t>(k)]);
+    for (int k = 0; k < lay.columns(); ++k)
+        tallest = std::max(tallest, lay.ColumnEnd(k) - lay.starts[static_cast<size_t>(k)]);
     lay.heightPx = static_cast<int>(std::ceil(tallest * kPx));
     constexpr int kLegend = 84;
-    Canvas c(std::max(kGutter + lay.columns() * (lay.columnPx + kGutter), 900), kHeader + lay.heightPx + kGutter + kLegend);
+    Canvas c(std::max(kGutter + lay.columns() * (lay.columnPx + kGutter), 900),
+             kHeader + lay.heightPx + kGutter + kLegend);
     c.Fill(0, 0, static_cast<float>(c.w), static_cast<float>(c.h), theme.skyHorizon);
 
     const long long best = Content::BestPathOf(level, Content::kStartLength).length;
@@ -253,7 +274,8 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
     auto box = [&](float x0, float x1, float z0, float z1, Color col, float a = 1.f, bool whole = false) {
         const int first = lay.Column(whole ? (z0 + z1) * 0.5f : z0), last = lay.Column(whole ? (z0 + z1) * 0.5f : z1);
         for (int k = first; k <= last; ++k) {
-            const float lo = whole ? z0 : std::max(z0, lay.starts[static_cast<size_t>(k)]), hi = whole ? z1 : std::min(z1, lay.ColumnEnd(k));
+            const float lo = whole ? z0 : std::max(z0, lay.starts[static_cast<size_t>(k)]),
+                        hi = whole ? z1 : std::min(z1, lay.ColumnEnd(k));
             if (lo < hi) c.Fill(lay.X(x0, k), lay.Y(lo, k), lay.X(x1, k), lay.Y(hi, k), col, a);
         }
     };
@@ -305,8 +327,8 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
             }
             case Piece::Tower:
                 box(p.body.min().x, p.body.max().x, p.body.min().z, p.body.max().z, kTowerPink, 1.f, true);
-                label((p.name == "Tower_Tall" ? "tall " : "tower ") + std::to_string(p.towerNum), p.at.x, p.at.z, 18.f, Color::White(),
-                      p.at.z);
+                label((p.name == "Tower_Tall" ? "tall " : "tower ") + std::to_string(p.towerNum), p.at.x, p.at.z, 18.f,
+                      Color::White(), p.at.z);
                 break;
             case Piece::Gate:
                 box(-half, half, p.at.z - 0.3f, p.at.z + 0.3f, kGateViolet, 1.f, true);
@@ -319,7 +341,8 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
             box(w.x0 + 0.05f, w.x1 - 0.05f, w.z0 - 0.25f, w.z1 + 0.25f, OpColor(w.op), 1.f, true);
             // As large as fits over the wall, with a little room either side.
             const float room = (w.x1 - w.x0) * kPx - 6.f, wide = font.MeasureWidth(Font::DecodeUtf8(w.text), 18.f);
-            label(w.text, (w.x0 + w.x1) * 0.5f, p.at.z + 1.4f, std::clamp(18.f * room / wide, 13.f, 18.f), Color::White(), p.at.z, true);
+            label(w.text, (w.x0 + w.x1) * 0.5f, p.at.z + 1.4f, std::clamp(18.f * room / wide, 13.f, 18.f), Color::White(),
+                  p.at.z, true);
         }
     }
 
@@ -330,8 +353,8 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
     };
     if (down) {
         finishBox(-2.9f, 2.9f, finishZ + 14.f, finishZ + 17.f, theme.shaft);
-        label("pads to " + std::to_string(static_cast<long long>(Content::PadsFor(longest)) * 5), 0.f, finishZ + 15.5f, 14.f,
-              Color::White(), finishZ);
+        label("pads to " + std::to_string(static_cast<long long>(Content::PadsFor(longest)) * 5), 0.f, finishZ + 15.5f,
+              14.f, Color::White(), finishZ);
     } else {
         finishBox(-2.3f, 2.3f, finishZ + 7.f, finishZ + 11.f, Color::Hex(0x7B45FF));
         label("finish tower", 0.f, finishZ + 9.f, 14.f, Color::White(), finishZ);
@@ -344,7 +367,8 @@ void DrawLevel(const LevelCfgData& level, int index, Font& font, const std::stri
         const float cx = lay.X(0.f, k), cy = lay.Y(snakeZ, k);
         c.Dot(cx, cy, 9.f, Color::Hex(0x1B1B3A));
         c.Dot(cx, cy, 7.f, kStartGreen);
-        for (int i = 0; i < 12; ++i) c.Fill(cx - (12 - i) * 0.6f, cy - 12.f - i, cx + (12 - i) * 0.6f, cy - 11.f - i, kStartGreen);
+        for (int i = 0; i < 12; ++i)
+            c.Fill(cx - (12 - i) * 0.6f, cy - 12.f - i, cx + (12 - i) * 0.6f, cy - 11.f - i, kStartGreen);
         label("start", 0.f, snakeZ - 1.6f, 15.f, kStartGreen, snakeZ);
     }
 
@@ -415,13 +439,17 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (a == "--assets") assets = value();
-            else if (a == "--out") outDir = value();
-            else if (a == "--level") only = std::stoi(value());
+            if (a == "--assets")
+                assets = value();
+            else if (a == "--out")
+                outDir = value();
+            else if (a == "--level")
+                only = std::stoi(value());
             else if (a == "--help") {
                 std::puts("level_preview [--assets DIR] [--out DIR] [--level N]: top-down PNGs of the levels");
                 return 0;
-            } else throw std::invalid_argument("unknown option '" + a + "'");
+            } else
+                throw std::invalid_argument("unknown option '" + a + "'");
         } catch (const std::exception& e) {
             std::fprintf(stderr, "level_preview: %s\n", e.what());
             return 2;
@@ -433,7 +461,8 @@ int main(int argc, char** argv) {
         const GameConfigs configs = LoadGameConfigs(assets);
         Content::RegisterContent(rt, "");
         // The game plays a level with design faults; the tools refuse it.
-        if (auto faults = Content::CheckLevels(*configs.game, rt.resources()); !faults.empty()) throw std::runtime_error(faults.front());
+        if (auto faults = Content::CheckLevels(*configs.game, rt.resources()); !faults.empty())
+            throw std::runtime_error(faults.front());
         fs::create_directories(outDir);
         auto font = Font::Default();
         const auto& levels = configs.game->LevelCfgDatas;

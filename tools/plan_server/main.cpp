@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot listen on 127.0.0.1:" << o.port << "\n";
         return 1;
     }
-    std::cout << "plan server on http://127.0.0.1:" << port << ": the plan (first line of " << o.planFile << ") at /Byte/class/"
-              << game.planId << kPlanSuffix << " and any other path ending in " << kPlanSuffix << "; the switch (\"" << o.switchAnswer
-              << "\") at " << switchPath << std::endl;
+    std::cout << "plan server on http://127.0.0.1:" << port << ": the plan (first line of " << o.planFile
+              << ") at /Byte/class/" << game.planId << kPlanSuffix << " and any other path ending in " << kPlanSuffix
+              << "; the switch (\"" << o.switchAnswer << "\") at " << switchPath << std::endl;
 
     std::thread waiter([&server, &stopSignals] {
         int sig = 0;

@@ -108,7 +108,9 @@ void Blit(Canvas& c, const unsigned char* img, int iw, int ih, int x, int y, int
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "contact_sheet: %s\nusage: contact_sheet --out sheet.png [--columns N] [--thumb W] [--font F.ttf] LIST\n", why);
+    std::fprintf(stderr,
+                 "contact_sheet: %s\nusage: contact_sheet --out sheet.png [--columns N] [--thumb W] [--font F.ttf] LIST\n",
+                 why);
     return 2;
 }
 
@@ -120,12 +122,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--out") out = next();
-        else if (a == "--columns") columns = std::atoi(next().c_str());
-        else if (a == "--thumb") thumb = std::atoi(next().c_str());
-        else if (a == "--font") fontPath = next();
-        else if (!a.empty() && a[0] != '-' && list.empty()) list = a;
-        else return Usage(("unknown argument '" + a + "'").c_str());
+        if (a == "--out")
+            out = next();
+        else if (a == "--columns")
+            columns = std::atoi(next().c_str());
+        else if (a == "--thumb")
+            thumb = std::atoi(next().c_str());
+        else if (a == "--font")
+            fontPath = next();
+        else if (!a.empty() && a[0] != '-' && list.empty())
+            list = a;
+        else
+            return Usage(("unknown argument '" + a + "'").c_str());
     }
     if (out.empty() || list.empty()) return Usage("--out and LIST are required");
     if (columns < 1 || thumb < 16) return Usage("--columns must be at least 1 and --thumb at least 16");
@@ -136,7 +144,10 @@ int main(int argc, char** argv) {
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
         if (line[0] == '#') {
-            entries.push_back({line.substr(line.find_first_not_of("# ") == std::string::npos ? line.size() : line.find_first_not_of("# ")), ""});
+            entries.push_back({line.substr(line.find_first_not_of("# ") == std::string::npos
+                                               ? line.size()
+                                               : line.find_first_not_of("# ")),
+                               ""});
             continue;
         }
         auto tab = line.find('\t');
@@ -146,7 +157,10 @@ int main(int argc, char** argv) {
 
     // Rows: a heading always starts a fresh row.
     const int th = thumb * 16 / 9, label = 22, gap = 10, headH = 34;
-    struct Cell { int x, y; const Entry* e; };
+    struct Cell {
+        int x, y;
+        const Entry* e;
+    };
     std::vector<Cell> cells;
     int col = 0, y = gap;
     bool rowOpen = false;
@@ -173,7 +187,8 @@ int main(int argc, char** argv) {
 
     Pen pen;
     if (fontPath.empty()) fontPath = SansFace();
-    if (!pen.Load(fontPath)) std::fprintf(stderr, "contact_sheet: no font for labels ('%s'); drawing none\n", fontPath.c_str());
+    if (!pen.Load(fontPath))
+        std::fprintf(stderr, "contact_sheet: no font for labels ('%s'); drawing none\n", fontPath.c_str());
     const unsigned char white[3] = {235, 235, 235}, gold[3] = {255, 200, 80}, missing[3] = {120, 30, 30};
     int failed = 0;
     for (const Cell& cell : cells) {
@@ -194,7 +209,8 @@ int main(int argc, char** argv) {
     }
     // A name ending in .jpg gets a JPEG: a sheet of 3D pictures is several times smaller so.
     const bool jpeg = out.size() > 4 && out.compare(out.size() - 4, 4, ".jpg") == 0;
-    if (!(jpeg ? stbi_write_jpg(out.c_str(), c.w, c.h, 3, c.px.data(), 88) : stbi_write_png(out.c_str(), c.w, c.h, 3, c.px.data(), c.w * 3))) {
+    if (!(jpeg ? stbi_write_jpg(out.c_str(), c.w, c.h, 3, c.px.data(), 88)
+               : stbi_write_png(out.c_str(), c.w, c.h, 3, c.px.data(), c.w * 3))) {
         std::fprintf(stderr, "contact_sheet: cannot write '%s'\n", out.c_str());
         return 1;
     }

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         if (want.music) {
             double seam = SeamRatio(s, clip->frequency());
             notes = Fmt("loop join %.2f times the change around it", seam);
-            if (clip->length() < SoundTable::kMinMusicSeconds) r.Fault(name, Fmt("loop of %.1f s, want %.0f s or more", clip->length(), SoundTable::kMinMusicSeconds));
+            if (clip->length() < SoundTable::kMinMusicSeconds)
+                r.Fault(name, Fmt("loop of %.1f s, want %.0f s or more", clip->length(), SoundTable::kMinMusicSeconds));
             if (seam > 4.0) r.Fault(name, Fmt("loop join clicks (%.1f times the local change)", seam));
             musicDb = loud;
         } else {
@@ -69,20 +70,23 @@ int main(int argc, char** argv) {
             effectsSum += loud;
             ++effects;
         }
-        std::printf("%-7s %6d %6.2f %8.1f %8.1f %8.1f  %s\n", name.c_str(), clip->frequency(), double(clip->length()), loud,
-                    want.mixDb, peak, notes.c_str());
-        if (clip->frequency() != SoundTable::kRate) r.Fault(name, Fmt("%.0f Hz, want %.0f", clip->frequency(), SoundTable::kRate));
+        std::printf("%-7s %6d %6.2f %8.1f %8.1f %8.1f  %s\n", name.c_str(), clip->frequency(), double(clip->length()),
+                    loud, want.mixDb, peak, notes.c_str());
+        if (clip->frequency() != SoundTable::kRate)
+            r.Fault(name, Fmt("%.0f Hz, want %.0f", clip->frequency(), SoundTable::kRate));
         if (clip->channels() != 1) r.Fault(name, Fmt("%.0f channels, want mono", clip->channels()));
         if (std::fabs(loud - want.mixDb) > 1.0) r.Fault(name, Fmt("%.1f dB in the mix, want %.1f +-1", loud, want.mixDb));
-        if (peak > SoundTable::kMaxMixPeakDb + 0.5) r.Fault(name, Fmt("peaks at %.1f dB in the mix, limit %.1f", peak, SoundTable::kMaxMixPeakDb));
-        if (Db(Peak(s)) > SoundTable::kMaxClipPeakDb) r.Fault(name, Fmt("peaks at %.1f dBFS in the file, limit %.1f", Db(Peak(s)), SoundTable::kMaxClipPeakDb));
+        if (peak > SoundTable::kMaxMixPeakDb + 0.5)
+            r.Fault(name, Fmt("peaks at %.1f dB in the mix, limit %.1f", peak, SoundTable::kMaxMixPeakDb));
+        if (Db(Peak(s)) > SoundTable::kMaxClipPeakDb)
+            r.Fault(name, Fmt("peaks at %.1f dBFS in the file, limit %.1f", Db(Peak(s)), SoundTable::kMaxClipPeakDb));
         if (std::fabs(clip->pitchVariation() - want.pitchVariation) > 0.01f)
             r.Fault(name, Fmt("pitch variation %.2f semitones, want %.2f", clip->pitchVariation(), want.pitchVariation));
     }
     if (effects) {
         double under = effectsSum / effects - musicDb;
-        std::printf("music %.1f dB under the effects' mean (want %.0f to %.0f)\n", under, SoundTable::kMusicUnderEffectsMinDb,
-                    SoundTable::kMusicUnderEffectsMaxDb);
+        std::printf("music %.1f dB under the effects' mean (want %.0f to %.0f)\n", under,
+                    SoundTable::kMusicUnderEffectsMinDb, SoundTable::kMusicUnderEffectsMaxDb);
         if (under < SoundTable::kMusicUnderEffectsMinDb || under > SoundTable::kMusicUnderEffectsMaxDb)
             r.Fault("BG", Fmt("music %.1f dB under the effects", under));
     }

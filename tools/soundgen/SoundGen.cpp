@@ -199,13 +199,13 @@ Buffer Music() {
         double bass;
         std::vector<double> tones;
     };
-    const Chord C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {57, 60, 64}}, F{41, {57, 60, 65}},
-        Em{40, {55, 59, 64}}, G7{43, {59, 62, 65}}, Dm{38, {57, 62, 65}}, Gs{43, {60, 62, 67}};
+    const Chord C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {57, 60, 64}}, F{41, {57, 60, 65}}, Em{40, {55, 59, 64}},
+        G7{43, {59, 62, 65}}, Dm{38, {57, 62, 65}}, Gs{43, {60, 62, 67}};
     const std::vector<Chord> progression = {
-        C, G, Am, F, C, G, Am, F,        // A
-        F, G, Em, Am, F, G, Em, G7,      // B
-        C, G, Am, F, C, G, Am, F,        // A'
-        Am, F, Dm, Gs, Am, F, Dm, G7,    // breakdown, then the build
+        C,  G, Am, F,  C,  G, Am, F,   // A
+        F,  G, Em, Am, F,  G, Em, G7,  // B
+        C,  G, Am, F,  C,  G, Am, F,   // A'
+        Am, F, Dm, Gs, Am, F, Dm, G7,  // breakdown, then the build
     };
     enum class Part { A, B, A2, Break, Build };
     auto part = [](int bar) {
@@ -272,7 +272,8 @@ Buffer Music() {
         const int* arp = p == Part::B || p == Part::A2 ? arpB : arpA;
         float bellGain = p == Part::Break ? 0.045f : 0.06f;
         for (int e = 0; e < 8; ++e)
-            if (p != Part::Break || e % 2 == 0) Bell(mix, at(bar, e * 0.5), tones[size_t(arp[e])], beatSec * 0.4, bellGain);
+            if (p != Part::Break || e % 2 == 0)
+                Bell(mix, at(bar, e * 0.5), tones[size_t(arp[e])], beatSec * 0.4, bellGain);
         Pad(mix, at(bar, 0), ch.tones, beatSec * 4, p == Part::Break ? 0.03f : 0.016f);
         if (p == Part::Break) {
             Bass(mix, at(bar, 0), ch.bass, beatSec * 1.8, 0.2f);
@@ -337,154 +338,183 @@ void Level(Buffer& b, const SoundTable::Clip& clip) {
 
 // A soft rounded pop that rises a little: any button.
 Buffer Button() {
-    return Make(0.12, [](Track& t) {
-        double phase = 0;
-        for (int i = 0; i < int(t.data.size()); ++i) {
-            double s = double(i) / kRate;
-            double f = 700 + 500 * (1 - std::exp(-s / 0.02));
-            phase += 2 * kPi * f / kRate;
-            t.Add(0, i, float(std::sin(phase) * std::exp(-s / 0.03)));
-        }
-    }, 0.6f);
+    return Make(
+        0.12,
+        [](Track& t) {
+            double phase = 0;
+            for (int i = 0; i < int(t.data.size()); ++i) {
+                double s = double(i) / kRate;
+                double f = 700 + 500 * (1 - std::exp(-s / 0.02));
+                phase += 2 * kPi * f / kRate;
+                t.Add(0, i, float(std::sin(phase) * std::exp(-s / 0.03)));
+            }
+        },
+        0.6f);
 }
 
 // A toggle: a low and a high tick, like a latch snapping over.
 Buffer OnOff() {
-    return Make(0.22, [](Track& t) {
-        for (auto [start, note] : {std::pair{0.0, 67.0}, std::pair{0.07, 79.0}}) {
-            long at = Samples(start);
-            LowPass lp(4000);
-            for (int i = 0; i < Samples(0.12); ++i) {
-                double s = double(i) / kRate;
-                double v = std::tanh(2.5 * std::sin(2 * kPi * Midi(note) * s));
-                t.Add(at, i, lp(float(v)) * float(std::exp(-s / 0.035)) * std::min(1.f, float(i) / 30.f));
+    return Make(
+        0.22,
+        [](Track& t) {
+            for (auto [start, note] : {std::pair{0.0, 67.0}, std::pair{0.07, 79.0}}) {
+                long at = Samples(start);
+                LowPass lp(4000);
+                for (int i = 0; i < Samples(0.12); ++i) {
+                    double s = double(i) / kRate;
+                    double v = std::tanh(2.5 * std::sin(2 * kPi * Midi(note) * s));
+                    t.Add(at, i, lp(float(v)) * float(std::exp(-s / 0.035)) * std::min(1.f, float(i) / 30.f));
+                }
             }
-        }
-    }, 0.55f);
+        },
+        0.55f);
 }
 
 // A blade: a sharp slicing hiss that falls in pitch, then a bright metallic ring.
 Buffer Dao() {
-    return Make(0.5, [](Track& t) {
-        Noise noise(7);
-        HighPass hp(3000);
-        const double partials[] = {2150, 3380, 4470, 5960};
-        double shing = 0;
-        for (int i = 0; i < int(t.data.size()); ++i) {
-            double s = double(i) / kRate;
-            shing += 2 * kPi * (5200 - 2800 * std::min(1.0, s / 0.06)) / kRate;
-            t.Add(0, i, 0.35f * float(std::sin(shing) * std::exp(-s / 0.03)) * std::min(1.f, float(s / 0.002)));
-            float swish = hp(noise.Next()) * float(std::exp(-s / 0.04)) * std::min(1.f, float(s / 0.003));
-            double ring = 0;
-            for (int k = 0; k < 4; ++k) ring += std::sin(2 * kPi * partials[k] * s + k) * std::exp(-s / (0.18 - 0.03 * k)) / (k + 1);
-            t.Add(0, i, 0.6f * swish + 0.5f * float(ring) * std::min(1.f, float(s / 0.004)));
-        }
-    }, 0.7f);
+    return Make(
+        0.5,
+        [](Track& t) {
+            Noise noise(7);
+            HighPass hp(3000);
+            const double partials[] = {2150, 3380, 4470, 5960};
+            double shing = 0;
+            for (int i = 0; i < int(t.data.size()); ++i) {
+                double s = double(i) / kRate;
+                shing += 2 * kPi * (5200 - 2800 * std::min(1.0, s / 0.06)) / kRate;
+                t.Add(0, i, 0.35f * float(std::sin(shing) * std::exp(-s / 0.03)) * std::min(1.f, float(s / 0.002)));
+                float swish = hp(noise.Next()) * float(std::exp(-s / 0.04)) * std::min(1.f, float(s / 0.003));
+                double ring = 0;
+                for (int k = 0; k < 4; ++k)
+                    ring += std::sin(2 * kPi * partials[k] * s + k) * std::exp(-s / (0.18 - 0.03 * k)) / (k + 1);
+                t.Add(0, i, 0.6f * swish + 0.5f * float(ring) * std::min(1.f, float(s / 0.004)));
+            }
+        },
+        0.7f);
 }
 
 // Passing a number wall: a quick rising sparkle up a major chord.
 Buffer Door() {
-    return Make(0.42, [](Track& t) {
-        const double notes[] = {79, 84, 88, 91};
-        for (int k = 0; k < 4; ++k) Bell(t, Samples(0.035 * k), notes[k], 0.04 + 0.04 * k, 1.f - 0.15f * k);
-    }, 0.7f);
+    return Make(
+        0.42,
+        [](Track& t) {
+            const double notes[] = {79, 84, 88, 91};
+            for (int k = 0; k < 4; ++k) Bell(t, Samples(0.035 * k), notes[k], 0.04 + 0.04 * k, 1.f - 0.15f * k);
+        },
+        0.7f);
 }
 
 // A hammer or spikes: a heavy thud with a short crunch.
 Buffer Chui() {
-    return Make(0.4, [](Track& t) {
-        Noise noise(11);
-        LowPass lp(1800);
-        double phase = 0;
-        for (int i = 0; i < int(t.data.size()); ++i) {
-            double s = double(i) / kRate;
-            double f = 48 + 140 * std::exp(-s / 0.03);
-            phase += 2 * kPi * f / kRate;
-            float thud = float(std::sin(phase) * std::exp(-s / 0.12));
-            float crunch = lp(noise.Next()) * float(std::exp(-s / 0.035));
-            t.Add(0, i, (thud + 0.9f * crunch) * std::min(1.f, float(i) / 15.f));
-        }
-    }, 0.8f);
+    return Make(
+        0.4,
+        [](Track& t) {
+            Noise noise(11);
+            LowPass lp(1800);
+            double phase = 0;
+            for (int i = 0; i < int(t.data.size()); ++i) {
+                double s = double(i) / kRate;
+                double f = 48 + 140 * std::exp(-s / 0.03);
+                phase += 2 * kPi * f / kRate;
+                float thud = float(std::sin(phase) * std::exp(-s / 0.12));
+                float crunch = lp(noise.Next()) * float(std::exp(-s / 0.035));
+                t.Add(0, i, (thud + 0.9f * crunch) * std::min(1.f, float(i) / 15.f));
+            }
+        },
+        0.8f);
 }
 
 // A coin: two quick high bell notes, the second held.
 Buffer GetGem() {
-    return Make(0.45, [](Track& t) {
-        Bell(t, 0, 83, 0.05, 0.8f);
-        Bell(t, Samples(0.07), 88, 0.2, 1.f);
-    }, 0.6f);
+    return Make(
+        0.45,
+        [](Track& t) {
+            Bell(t, 0, 83, 0.05, 0.8f);
+            Bell(t, Samples(0.07), 88, 0.2, 1.f);
+        },
+        0.6f);
 }
 
 // Level won: a bright fanfare up to a held major chord.
 Buffer Win() {
-    return Make(2.0, [](Track& t) {
-        const double run[] = {67, 72, 76, 79};
-        for (int k = 0; k < 4; ++k) Lead(t, Samples(0.11 * k), run[k], 0.1, 0.5f);
-        long chordAt = Samples(0.46);
-        for (double n : {72.0, 76.0, 79.0, 84.0}) Lead(t, chordAt, n, 0.9, 0.28f);
-        for (double n : {84.0, 88.0, 91.0, 96.0}) Bell(t, chordAt + Samples(0.02 * (n - 84) / 4), n, 0.5, 0.18f);
-        Kick(t, chordAt, 0.6f);
-        Snare(t, chordAt, 0.15f, 5);
-        Noise shimmer(53);
-        HighPass shimmerHp(6000);
-        for (int i = 0; i < Samples(1.4); ++i) {
-            double s = double(i) / kRate;
-            t.Add(chordAt, i, 0.08f * shimmerHp(shimmer.Next()) * float(std::exp(-s / 0.5)) * std::min(1.f, float(s / 0.01)));
-        }
-    }, 0.8f);
+    return Make(
+        2.0,
+        [](Track& t) {
+            const double run[] = {67, 72, 76, 79};
+            for (int k = 0; k < 4; ++k) Lead(t, Samples(0.11 * k), run[k], 0.1, 0.5f);
+            long chordAt = Samples(0.46);
+            for (double n : {72.0, 76.0, 79.0, 84.0}) Lead(t, chordAt, n, 0.9, 0.28f);
+            for (double n : {84.0, 88.0, 91.0, 96.0}) Bell(t, chordAt + Samples(0.02 * (n - 84) / 4), n, 0.5, 0.18f);
+            Kick(t, chordAt, 0.6f);
+            Snare(t, chordAt, 0.15f, 5);
+            Noise shimmer(53);
+            HighPass shimmerHp(6000);
+            for (int i = 0; i < Samples(1.4); ++i) {
+                double s = double(i) / kRate;
+                t.Add(chordAt, i,
+                      0.08f * shimmerHp(shimmer.Next()) * float(std::exp(-s / 0.5)) * std::min(1.f, float(s / 0.01)));
+            }
+        },
+        0.8f);
 }
 
 // Level lost: three falling notes that droop at the end.
 Buffer Fail() {
-    return Make(1.6, [](Track& t) {
-        const double notes[] = {67, 66, 65};
-        for (int k = 0; k < 3; ++k) Lead(t, Samples(0.28 * k), notes[k], 0.22, 0.5f);
-        long at = Samples(0.84);
-        double phase = 0;
-        LowPass lp(2500);
-        for (int i = 0; i < Samples(0.75); ++i) {
-            double s = double(i) / kRate;
-            double f = Midi(64 - 1.5 * s) * (1 + 0.012 * std::sin(2 * kPi * 6 * s));
-            phase += 2 * kPi * f / kRate;
-            float env = Envelope(s, 0.015, 0.3, 0.6, 0.5, 0.12);
-            t.Add(at, i, 0.5f * env * lp(float(std::tanh(2 * std::sin(phase)) * 0.7 + 0.3 * std::sin(2 * phase))));
-        }
-    }, 0.7f);
+    return Make(
+        1.6,
+        [](Track& t) {
+            const double notes[] = {67, 66, 65};
+            for (int k = 0; k < 3; ++k) Lead(t, Samples(0.28 * k), notes[k], 0.22, 0.5f);
+            long at = Samples(0.84);
+            double phase = 0;
+            LowPass lp(2500);
+            for (int i = 0; i < Samples(0.75); ++i) {
+                double s = double(i) / kRate;
+                double f = Midi(64 - 1.5 * s) * (1 + 0.012 * std::sin(2 * kPi * 6 * s));
+                phase += 2 * kPi * f / kRate;
+                float env = Envelope(s, 0.015, 0.3, 0.6, 0.5, 0.12);
+                t.Add(at, i, 0.5f * env * lp(float(std::tanh(2 * std::sin(phase)) * 0.7 + 0.3 * std::sin(2 * phase))));
+            }
+        },
+        0.7f);
 }
 
 // A tower giving way: a low thump, then a rattle of falling pieces.
 Buffer Tower() {
-    return Make(1.3, [](Track& t) {
-        Kick(t, 0, 0.8f);
-        double boom = 0;
-        Noise crash(41);
-        HighPass crashHp(2500);
-        for (int i = 0; i < Samples(1.2); ++i) {
-            double s = double(i) / kRate;
-            boom += 2 * kPi * (38 + 40 * std::exp(-s / 0.08)) / kRate;
-            t.Add(0, i, 0.7f * float(std::sin(boom) * std::exp(-s / 0.4)) * std::min(1.f, float(s / 0.005)));
-            t.Add(0, i, 0.22f * crashHp(crash.Next()) * float(std::exp(-s / 0.25)) * std::min(1.f, float(s / 0.004)));
-        }
-        Noise noise(23);
-        LowPass rumbleLp(300);
-        for (int i = 0; i < int(t.data.size()); ++i) {
-            double s = double(i) / kRate;
-            t.Add(0, i, 0.5f * rumbleLp(noise.Next()) * float(std::exp(-s / 0.35)) * std::min(1.f, float(s / 0.02)));
-        }
-        Noise pick(31);
-        for (int k = 0; k < 14; ++k) {
-            double when = 0.05 + 0.6 * (0.5 + 0.5 * pick.Next()) * (0.3 + 0.7 * k / 14.0);
-            double pitch = 300 + 500 * (0.5 + 0.5 * pick.Next());
-            long at = Samples(when);
-            Noise grit(uint32_t(100 + k));
-            LowPass lp(pitch * 4);
-            for (int i = 0; i < Samples(0.06); ++i) {
+    return Make(
+        1.3,
+        [](Track& t) {
+            Kick(t, 0, 0.8f);
+            double boom = 0;
+            Noise crash(41);
+            HighPass crashHp(2500);
+            for (int i = 0; i < Samples(1.2); ++i) {
                 double s = double(i) / kRate;
-                float v = float(std::sin(2 * kPi * pitch * s)) * 0.6f + lp(grit.Next()) * 0.8f;
-                t.Add(at, i, 0.35f * v * float(std::exp(-s / 0.015)) * (1.f - 0.04f * k));
+                boom += 2 * kPi * (38 + 40 * std::exp(-s / 0.08)) / kRate;
+                t.Add(0, i, 0.7f * float(std::sin(boom) * std::exp(-s / 0.4)) * std::min(1.f, float(s / 0.005)));
+                t.Add(0, i, 0.22f * crashHp(crash.Next()) * float(std::exp(-s / 0.25)) * std::min(1.f, float(s / 0.004)));
             }
-        }
-    }, 0.75f);
+            Noise noise(23);
+            LowPass rumbleLp(300);
+            for (int i = 0; i < int(t.data.size()); ++i) {
+                double s = double(i) / kRate;
+                t.Add(0, i, 0.5f * rumbleLp(noise.Next()) * float(std::exp(-s / 0.35)) * std::min(1.f, float(s / 0.02)));
+            }
+            Noise pick(31);
+            for (int k = 0; k < 14; ++k) {
+                double when = 0.05 + 0.6 * (0.5 + 0.5 * pick.Next()) * (0.3 + 0.7 * k / 14.0);
+                double pitch = 300 + 500 * (0.5 + 0.5 * pick.Next());
+                long at = Samples(when);
+                Noise grit(uint32_t(100 + k));
+                LowPass lp(pitch * 4);
+                for (int i = 0; i < Samples(0.06); ++i) {
+                    double s = double(i) / kRate;
+                    float v = float(std::sin(2 * kPi * pitch * s)) * 0.6f + lp(grit.Next()) * 0.8f;
+                    t.Add(at, i, 0.35f * v * float(std::exp(-s / 0.015)) * (1.f - 0.04f * k));
+                }
+            }
+        },
+        0.75f);
 }
 
 bool WriteOgg(const std::string& path, const Buffer& pcm, float quality, int serial, float pitchVariation) {
@@ -580,8 +610,8 @@ int main(int argc, char** argv) {
         float quality;
     };
     const Maker makers[] = {
-        {"Button", Button, 0.3f}, {"OnOff", OnOff, 0.3f},   {"Dao", Dao, 0.3f},   {"Door", Door, 0.3f},
-        {"Chui", Chui, 0.3f},     {"GetGem", GetGem, 0.3f}, {"Win", Win, 0.2f},   {"Fail", Fail, 0.2f},
+        {"Button", Button, 0.3f}, {"OnOff", OnOff, 0.3f},   {"Dao", Dao, 0.3f}, {"Door", Door, 0.3f},
+        {"Chui", Chui, 0.3f},     {"GetGem", GetGem, 0.3f}, {"Win", Win, 0.2f}, {"Fail", Fail, 0.2f},
         {"Tower", Tower, 0.2f},   {"BG", Music, 0.1f},
     };
     int serial = 1;

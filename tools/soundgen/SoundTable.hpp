@@ -18,7 +18,7 @@ constexpr double kCentrePanGain = 0.5955;
 struct Clip {
     std::string_view name;
     bool music;
-    double mixDb;  // loudness in the mix, dBFS per output channel (effects: body RMS; music: RMS)
+    double mixDb;          // loudness in the mix, dBFS per output channel (effects: body RMS; music: RMS)
     float pitchVariation;  // semitones either way, for sounds heard many times in a row
     std::string_view moment;
 };

@@ -16,9 +16,15 @@ namespace {
 std::vector<uint8_t> Wav(int format, int channels, int rate, int bits, const std::vector<uint8_t>& data,
                          bool listChunkFirst = false) {
     std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i])); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        for (int i = 0; i < 2; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+    };
     tag("RIFF");
     u32(0);
     tag("WAVE");
@@ -111,8 +117,8 @@ TEST(AudioClipDecode, TheGamesSoundsDecodeAndRegisterByName) {
         EXPECT_GT(clip->length(), 0.05f);
         int peak = 0;
         for (int16_t v : clip->samples()) peak = std::max(peak, std::abs(int(v)));
-        EXPECT_GT(peak, 3000);      // audible
-        EXPECT_LT(peak, 32700);     // not clipping
+        EXPECT_GT(peak, 3000);   // audible
+        EXPECT_LT(peak, 32700);  // not clipping
     }
     EXPECT_GT(registry.Load<AudioClip>("Sounds/BG")->length(), 20.f);
 }

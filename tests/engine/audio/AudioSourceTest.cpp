@@ -35,6 +35,7 @@ public:
     }
     void UpdateVoice(uint32_t id, const VoiceParams& p) override { log_->voices.at(id).params = p; }
     void StopVoice(uint32_t id) override { log_->voices.at(id).stopped = true; }
+
 private:
     VoiceLog* log_;
     uint32_t next_ = 0;
@@ -47,9 +48,7 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds, int rate
 
 class AudioSourceTest : public EngineFixture {
 protected:
-    AudioSourceTest() {
-        AudioSystem::Get(rt()).SetBackend(std::make_unique<RecordingBackend>(&voices_));
-    }
+    AudioSourceTest() { AudioSystem::Get(rt()).SetBackend(std::make_unique<RecordingBackend>(&voices_)); }
     ~AudioSourceTest() override { runtime_.reset(); }  // the backend writes into voices_ to the end
     AudioSource* Source(const std::string& name, std::shared_ptr<AudioClip> clip) {
         auto* s = Make(name)->AddComponent<AudioSource>();
@@ -159,10 +158,10 @@ TEST_F(AudioSourceTest, SpatialBlendPansAndAttenuatesFromTheListener) {
         Vector3 direction;
     };
     const Case cases[] = {
-        {{0, 0, 4}, 0.f, 1.f, {0, 0, 0}},         // 2D: no direction, no fall-off
-        {{0, 0, 4}, 1.f, 0.25f, {-1, 0, 0}},      // 3D: left of the listener, 1/distance
-        {{0, 0, 0.5f}, 1.f, 1.f, {-1, 0, 0}},     // inside min distance: full volume
-        {{3, 0, 0}, 1.f, 1.f / 3.f, {0, 0, 1}},   // straight ahead
+        {{0, 0, 4}, 0.f, 1.f, {0, 0, 0}},        // 2D: no direction, no fall-off
+        {{0, 0, 4}, 1.f, 0.25f, {-1, 0, 0}},     // 3D: left of the listener, 1/distance
+        {{0, 0, 0.5f}, 1.f, 1.f, {-1, 0, 0}},    // inside min distance: full volume
+        {{3, 0, 0}, 1.f, 1.f / 3.f, {0, 0, 1}},  // straight ahead
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "blend " << c.blend << " at " << c.position.x << "," << c.position.z);

@@ -233,11 +233,11 @@ TEST_F(CameraRigTest, GroupTargetAndAimOffsetMoveWhereTheCameraStandsAndLooks) {
         float weight;
         Vector3 aimOffset, position, aim;
     } cases[] = {
-        {0.f, {0, 0, 0}, {0, 0, -10}, {0, 0, 0}},    // no weight: the group target is ignored
-        {0.5f, {0, 0, 0}, {2, 4, -10}, {2, 4, 0}},   // half way to it
-        {1.f, {0, 0, 0}, {4, 8, -10}, {4, 8, 0}},    // all the way
-        {0.f, {0, 2, 0}, {0, 0, -10}, {0, 2, 0}},    // the offset moves the aim, not the camera
-        {0.5f, {0, 2, 0}, {2, 4, -10}, {2, 5, 0}},   // aim offset, then half way
+        {0.f, {0, 0, 0}, {0, 0, -10}, {0, 0, 0}},   // no weight: the group target is ignored
+        {0.5f, {0, 0, 0}, {2, 4, -10}, {2, 4, 0}},  // half way to it
+        {1.f, {0, 0, 0}, {4, 8, -10}, {4, 8, 0}},   // all the way
+        {0.f, {0, 2, 0}, {0, 0, -10}, {0, 2, 0}},   // the offset moves the aim, not the camera
+        {0.5f, {0, 2, 0}, {2, 4, -10}, {2, 5, 0}},  // aim offset, then half way
     };
     for (const Case& c : cases) {
         v->groupWeight = c.weight;

@@ -161,7 +161,8 @@ protected:
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->materials, (std::vector<std::shared_ptr<Material>>{stone, inside}));
             volume += WorldVolume(g);
-            for (auto& v : g->GetComponent<MeshFilter>()->mesh->vertices) all.Encapsulate(g->transform()->TransformPoint(v));
+            for (auto& v : g->GetComponent<MeshFilter>()->mesh->vertices)
+                all.Encapsulate(g->transform()->TransformPoint(v));
         }
         EXPECT_NEAR(volume, 16.f, 0.02f);  // 1 x 2 x 1 scaled by 2
         EXPECT_TRUE(Approximately(all.min(), world.min(), 1e-3f));

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kRecord = R"({"Gold":610000,"Level":41,"SkinId":3,"SkinList":[2,3],"SkinStep":0,"IsAudio":true,"IsVibration":true,"AdsPlanSkinIndex":0})";
+const char* kRecord =
+    R"({"Gold":610000,"Level":41,"SkinId":3,"SkinList":[2,3],"SkinStep":0,"IsAudio":true,"IsVibration":true,"AdsPlanSkinIndex":0})";
 
 void Sql(const fs::path& db, const std::string& sql) {
     sqlite3* d = nullptr;
@@ -136,8 +137,8 @@ TEST_F(SettingsStoreDamageTest, DamagedStoresStartTheGameAndKeepWhatStillReads) 
              Scribble(f, 0, 100);
          },
          true, false, "nothing in it could be read"},
-        {"a table that is not the store's",
-         [](const fs::path& f) { Sql(f, "CREATE TABLE settings(x)"); }, true, false, "is damaged"},
+        {"a table that is not the store's", [](const fs::path& f) { Sql(f, "CREATE TABLE settings(x)"); }, true, false,
+         "is damaged"},
         {"an empty file",
          [](const fs::path& f) {
              ClosedStore(f);
@@ -180,9 +181,13 @@ TEST_F(SettingsStoreDamageTest, DamagedStoresStartTheGameAndKeepWhatStillReads) 
             SettingsStore s(file().string());
             EXPECT_TRUE(s.canSave()) << s.saveProblem();
             EXPECT_EQ(s.backupPath().has_value(), c.keptAside);
-            if (s.backupPath()) { EXPECT_TRUE(fs::exists(*s.backupPath())); }
+            if (s.backupPath()) {
+                EXPECT_TRUE(fs::exists(*s.backupPath()));
+            }
             EXPECT_EQ(s.GetString("Wyrmpath_PlayerData") == kRecord, c.progressKept);
-            if (c.progressKept) { EXPECT_EQ(s.GetInt("loginDays"), 5); }
+            if (c.progressKept) {
+                EXPECT_EQ(s.GetInt("loginDays"), 5);
+            }
             if (c.logs)
                 EXPECT_TRUE(log_.Contains(c.logs)) << (log_.lines().empty() ? "(no log)" : log_.lines().back().text);
             else
@@ -226,7 +231,8 @@ Opened OpenAsPlainUser(const fs::path& file) {
     if (pid < 0) return {-1, "no fork"};
     if (pid == 0) {
         ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(3);
         Log::SetEchoToStderr(false);
         LogCapture log;
         int code = 0;
@@ -236,7 +242,8 @@ Opened OpenAsPlainUser(const fs::path& file) {
             const std::string r = "canSave=" + std::to_string(s.canSave()) +
                                   " record=" + std::to_string(s.GetString("Wyrmpath_PlayerData") == kRecord) +
                                   " damaged=" + std::to_string(log.Contains("damaged")) +
-                                  " saveErrors=" + std::to_string(log.Contains("cannot save")) + " problem=[" + s.saveProblem() + "]";
+                                  " saveErrors=" + std::to_string(log.Contains("cannot save")) + " problem=[" +
+                                  s.saveProblem() + "]";
             if (::write(fds[1], r.data(), r.size()) != static_cast<ssize_t>(r.size())) code = 5;
             if (s.backupPath()) code = 4;
         }
@@ -262,7 +269,8 @@ void ExpectStart(const fs::path& file, const std::string& problem) {
 }
 
 constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr fs::perms kOwnerWrites = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kOwnerWrites = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read;
 }  // namespace
 
 TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayWhy) {
@@ -278,23 +286,30 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         bool needsRoot;
         bool killed = false;  // the progress is in the journal, as a killed run leaves it
     } cases[] = {
-        {"a read-only save file", fs::perms::all, kReadOnly, false, "the save file .* is read-only", nullptr, nullptr, false},
-        {"a read-only folder", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec,
-         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to", nullptr, nullptr, false},
+        {"a read-only save file", fs::perms::all, kReadOnly, false, "the save file .* is read-only", nullptr, nullptr,
+         false},
+        {"a read-only folder",
+         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+             fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to", nullptr, nullptr,
+         false},
         // The read-only run leaves the journal's side files read-only beside the store.
         {"a read-only save file made writable again", fs::perms::all, kReadOnly, true, "the save file .* is read-only",
          [](const fs::path& f) { fs::permissions(f, kOwnerWrites); }, "", false},
         {"a save file made writable again whose side files belong to another user", fs::perms::all, kReadOnly, true,
          "the save file .* is read-only",
          [](const fs::path& f) {
-             for (const char* suffix : {"-wal", "-shm"}) { ASSERT_EQ(::chown((f.string() + suffix).c_str(), 0, 0), 0) << suffix; }
+             for (const char* suffix : {"-wal", "-shm"}) {
+                 ASSERT_EQ(::chown((f.string() + suffix).c_str(), 0, 0), 0) << suffix;
+             }
              fs::permissions(f, kOwnerWrites);
          },
          "the file .*-wal that goes with the save file is read-only", true},
         {"a read-only folder over a killed run's journal",
-         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
-         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to", nullptr, nullptr, false, true},
+         fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+             fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::owner_write, true, "the folder .* cannot be written to", nullptr, nullptr,
+         false, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,13 +321,19 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         fs::create_directories(sub);
         if (c.killed) {
             KilledStore(f);
-            ASSERT_EQ(Query("file:" + f.string() + "?immutable=1", "SELECT count(*) FROM settings WHERE key = 'Wyrmpath_PlayerData'"), 0)
+            ASSERT_EQ(Query("file:" + f.string() + "?immutable=1",
+                            "SELECT count(*) FROM settings WHERE key = 'Wyrmpath_PlayerData'"),
+                      0)
                 << "the record is in the journal only";
         } else {
             ClosedStore(f);
         }
-        if (c.giveFileAway && root) { ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0); }
-        if (c.giveFileAway && root && c.killed) { ASSERT_EQ(::chown((f.string() + "-wal").c_str(), 65534, 65534), 0); }
+        if (c.giveFileAway && root) {
+            ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+        }
+        if (c.giveFileAway && root && c.killed) {
+            ASSERT_EQ(::chown((f.string() + "-wal").c_str(), 65534, 65534), 0);
+        }
         fs::permissions(f, c.filePerms);
         fs::permissions(sub, c.dirPerms);
         if (c.dirPerms != fs::perms::all && !root) fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
@@ -325,7 +346,8 @@ TEST_F(SettingsStoreDamageTest, FilesThatCannotBeWrittenShowTheirProgressAndSayW
         for (auto& e : fs::directory_iterator(sub)) {
             const std::string name = e.path().filename().string();
             // The store, its journal and the lock that keeps a second copy from saving.
-            EXPECT_TRUE(name == "settings.db" || name == "settings.db-wal" || name == "settings.db-shm" || name == "settings.db.lock")
+            EXPECT_TRUE(name == "settings.db" || name == "settings.db-wal" || name == "settings.db-shm" ||
+                        name == "settings.db.lock")
                 << name << ": nothing set aside";
         }
         // Only a start that could save kept its change.
@@ -351,7 +373,8 @@ TEST_F(SettingsStoreDamageTest, AStoreLockedElsewhereKeepsItsChangesAndSavesThem
         EXPECT_EQ(s.GetInt("frame1"), 113);
         // Said once, at the start; no line per save.
         size_t busyLines = 0;
-        for (const auto& line : log_.lines()) busyLines += line.text.find("is busy: another program holds it locked") != std::string::npos;
+        for (const auto& line : log_.lines())
+            busyLines += line.text.find("is busy: another program holds it locked") != std::string::npos;
         EXPECT_EQ(busyLines, 1u);
         EXPECT_FALSE(log_.Contains("cannot save"));
         EXPECT_FALSE(log_.Contains("Progress cannot be saved"));
@@ -412,7 +435,8 @@ TEST_F(SettingsStoreDamageTest, AnEntryTooLargeToBeASettingIsKeptAsideUnread) {
         EXPECT_EQ(s.GetInt("loginDays"), 5);
         ASSERT_EQ(log_.lines().size(), 1u);
         const std::string& line = log_.lines().front().text;
-        const std::string says = "the entry 'Wyrmpath_PlayerData' holds 3 MiB, more than the 1 MiB an entry may hold; it was not read and is kept as ";
+        const std::string says =
+            "the entry 'Wyrmpath_PlayerData' holds 3 MiB, more than the 1 MiB an entry may hold; it was not read and is kept as ";
         ASSERT_NE(line.find(says), std::string::npos) << line;
         kept = line.substr(line.find(says) + says.size());
         s.SetString("Wyrmpath_PlayerData", "{\"Gold\":0}");
@@ -449,7 +473,9 @@ TEST_F(SettingsStoreDamageTest, AKillWhileTheStoreIsFirstMadeLeavesNoEmptyFile) 
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (fs::exists(file())) { EXPECT_GT(fs::file_size(file()), 0u); }
+        if (fs::exists(file())) {
+            EXPECT_GT(fs::file_size(file()), 0u);
+        }
         log_.Clear();
         SettingsStore s(file().string());
         EXPECT_TRUE(s.canSave()) << s.saveProblem();

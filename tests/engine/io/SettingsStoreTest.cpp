@@ -159,11 +159,16 @@ TEST(DeviceTest, LanguageTagsFromLocalesAndOptions) {
         const char* tag;
         SystemLanguage want;
     } cases[] = {
-        {"zh-Hans", SystemLanguage::ChineseSimplified}, {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
-        {"zh_TW", SystemLanguage::ChineseTraditional},  {"zh-Hant", SystemLanguage::ChineseTraditional},
-        {"zh", SystemLanguage::Chinese},                {"en_US.UTF-8", SystemLanguage::English},
-        {"C", SystemLanguage::English},                 {"fr_FR", SystemLanguage::Other},
-        {"", SystemLanguage::Unknown},                  {"zhx", SystemLanguage::Other},
+        {"zh-Hans", SystemLanguage::ChineseSimplified},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh_TW", SystemLanguage::ChineseTraditional},
+        {"zh-Hant", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"C", SystemLanguage::English},
+        {"fr_FR", SystemLanguage::Other},
+        {"", SystemLanguage::Unknown},
+        {"zhx", SystemLanguage::Other},
     };
     for (auto& c : cases) EXPECT_EQ(Device::ParseLanguage(c.tag), c.want) << c.tag;
 }

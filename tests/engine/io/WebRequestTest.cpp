@@ -222,7 +222,8 @@ TEST_F(WebRequestTest, WaitingForAnswersTheSequenceResumesInTheFrameAfterTheSend
         long status;
     };
     // An answer, a time-out and a refused connection: each lands in the frame after the send.
-    const Case cases[] = {{http.Url("/slow"), 200}, {http.Url("/held"), 0},
+    const Case cases[] = {{http.Url("/slow"), 200},
+                          {http.Url("/held"), 0},
                           {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/ok", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -307,8 +308,10 @@ TEST_F(WebRequestTest, RedirectsAreFollowedOnlyOnTheHostAsked) {
         {"/to/ok", WebResult::Success, "0-2-1", ""},
         {"/to/self", WebResult::Success, "0-2-1", ""},
         {"/to/localhost", WebResult::HttpError, "",
-         "HTTP 302: the redirect to http://localhost:" + std::to_string(http.port()) + "/ok is not followed (another host)"},
-        {"/to/loop", WebResult::HttpError, "", "HTTP 302: the redirect to " + http.Url("/to/loop") + " is not followed (too many redirects)"},
+         "HTTP 302: the redirect to http://localhost:" + std::to_string(http.port()) +
+             "/ok is not followed (another host)"},
+        {"/to/loop", WebResult::HttpError, "",
+         "HTTP 302: the redirect to " + http.Url("/to/loop") + " is not followed (too many redirects)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -200,7 +200,8 @@ const WreckCase kWrecks[] = {
     // The blade destroys itself on its first contact; nobody hears of it afterwards.
     {"DestroySelfNow", Wrecker::Act::DestroySelfNow, {"Blade hit T1"}},
     // Deferred destruction keeps both sides alive for the rest of the step.
-    {"DestroyOtherDeferred", Wrecker::Act::DestroyOtherDeferred,
+    {"DestroyOtherDeferred",
+     Wrecker::Act::DestroyOtherDeferred,
      {"Blade hit T1", "T1 hit Blade", "Blade hit T2", "T2 hit Blade", "Blade hit T3", "T3 hit Blade"}},
 };
 
@@ -226,7 +227,8 @@ TEST_F(ContactTest, IgnoredLayerPairNeitherCollidesNorReports) {
         crates.push_back(crate);
     }
     Steps(100);
-    EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Crate11.CollisionEnter(Ground11)", "Ground11.CollisionEnter(Crate11)"}));
+    EXPECT_EQ(Sorted(Take()),
+              (std::vector<std::string>{"Crate11.CollisionEnter(Ground11)", "Ground11.CollisionEnter(Crate11)"}));
     EXPECT_NEAR(crates[0]->transform()->position().y, 0.5f, 0.05f);
     EXPECT_LT(crates[1]->transform()->position().y, -5.f) << "falls through the ignored ground";
 }

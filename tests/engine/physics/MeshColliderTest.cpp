@@ -29,7 +29,7 @@ protected:
 
 struct RehullCase {
     const char* name;
-    BodyKind moving;     // the piece whose mesh changes every step
+    BodyKind moving;  // the piece whose mesh changes every step
     bool movingTrigger;
     BodyKind other;
     bool otherTrigger;
@@ -47,7 +47,8 @@ TEST_P(RehullEveryStep, KeepsOneContactWhileTouchingAndEndsItWhenTheHullLeaves) 
     Body("Other", c.other, {0, 0, 0.9f}, c.otherTrigger);
     std::string kind = c.kind;
     Steps(1);
-    EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Other." + kind + "Enter(Piece)", "Piece." + kind + "Enter(Other)"}));
+    EXPECT_EQ(Sorted(Take()),
+              (std::vector<std::string>{"Other." + kind + "Enter(Piece)", "Piece." + kind + "Enter(Other)"}));
     for (int i = 0; i < 20; ++i) {
         Reshape(*mesh, {0, 0.01f * float(i % 5), 0}, 1.f + 0.02f * float(i % 3));
         Steps(1);
@@ -57,7 +58,8 @@ TEST_P(RehullEveryStep, KeepsOneContactWhileTouchingAndEndsItWhenTheHullLeaves) 
     EXPECT_NEAR(col->bounds().max().y, 0.5f * (1.f + 0.02f * 1.f) + 0.04f, 1e-3f) << "bounds follow the last hull";
     Reshape(*mesh, {0, 0, -5}, 1.f);
     Steps(1);
-    EXPECT_EQ(Sorted(Take()), (std::vector<std::string>{"Other." + kind + "Exit(Piece)", "Piece." + kind + "Exit(Other)"}));
+    EXPECT_EQ(Sorted(Take()),
+              (std::vector<std::string>{"Other." + kind + "Exit(Piece)", "Piece." + kind + "Exit(Other)"}));
 }
 
 const RehullCase kRehulls[] = {

@@ -110,7 +110,10 @@ TEST_P(DropOnGround, ComesToRestOnTopAndTouchesOnce) {
 const DropCase kDrops[] = {
     {"Box", [](GameObject* g) { g->AddComponent<BoxCollider>(); }, 0.5f},
     {"Sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(0.25f); }, 0.25f},
-    {"ConvexMeshFragment", [](GameObject* g) { g->AddComponent<MeshCollider>()->SetSharedMesh(Mesh::Box({1, 0.4f, 1})); },
+    {"ConvexMeshFragment",
+     [](GameObject* g) {
+         g->AddComponent<MeshCollider>()->SetSharedMesh(Mesh::Box({1, 0.4f, 1}));
+     },
      0.2f + 0.02f},  // plus the hull's collision margin
     {"OffCentreMeshFragment",
      [](GameObject* g) {

@@ -30,9 +30,8 @@ protected:
     }
     std::vector<std::string> Take() { return std::exchange(events_, {}); }
 
-    Engine::GameObject* Body(const std::string& name, BodyKind kind, const Engine::Vector3& pos,
-                             bool trigger = false, const Engine::Vector3& size = Engine::Vector3(1.f),
-                             bool gravity = false) {
+    Engine::GameObject* Body(const std::string& name, BodyKind kind, const Engine::Vector3& pos, bool trigger = false,
+                             const Engine::Vector3& size = Engine::Vector3(1.f), bool gravity = false) {
         auto* go = Make(name);
         go->transform()->SetPosition(pos);
         if (kind != BodyKind::Static) {

@@ -16,13 +16,18 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
+
 private:
     const char* name_;
     std::optional<std::string> old_;
@@ -38,7 +43,8 @@ TEST(DataFolder, SdlsPreferencePathIsTheStoresDefaultFolder) {
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
         const std::string pref = Engine::SdlPrefPath("wyrmpath");
-        EXPECT_EQ(pref, fs::path(Engine::SettingsStore::DefaultPath()).parent_path().string()) << c.xdg.value_or("(no XDG_DATA_HOME)");
+        EXPECT_EQ(pref, fs::path(Engine::SettingsStore::DefaultPath()).parent_path().string())
+            << c.xdg.value_or("(no XDG_DATA_HOME)");
         EXPECT_TRUE(fs::is_directory(pref)) << pref;
     }
     fs::remove_all(tmp);

@@ -142,9 +142,9 @@ TEST_F(NativeHostTest, CallsAreLoggedWithTheirArgumentsAndShapeTheHostState) {
     bridge.Call("OutGame", {1});
     EXPECT_TRUE(rt().quitRequested());
 
-    for (const char* line : {"host: ShowBanner(100)", "host: VisableBanner(0)", "host: ShowChaPing()",
-                             "host: createVibrator(30)", "host: MoreGame()", "host: Unheard(\"a\\\"b\", -2)",
-                             "host: OutGame(1)"})
+    for (const char* line :
+         {"host: ShowBanner(100)", "host: VisableBanner(0)", "host: ShowChaPing()", "host: createVibrator(30)",
+          "host: MoreGame()", "host: Unheard(\"a\\\"b\", -2)", "host: OutGame(1)"})
         EXPECT_EQ(log_.Count(line), 1) << line;
     EXPECT_TRUE(log_.Contains("no method named 'Unheard'"));
 

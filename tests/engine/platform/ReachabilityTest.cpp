@@ -26,7 +26,8 @@ TEST(ReachabilityClassify, CountsOnlyUpNonLoopbackInterfacesWithRoutableAddresse
         {"no address", {{"wlan0", true, false, ""}}, R::NotReachable},
         {"link-local only", {{"eth0", true, false, "fe80::1"}, {"eth0", true, false, "169.254.3.4"}}, R::NotReachable},
         {"cellular", {{"rmnet0", true, false, "10.20.30.40"}}, R::ReachableViaCarrierDataNetwork},
-        {"cellular and wifi", {{"rmnet0", true, false, "10.20.30.40"}, {"wlan0", true, false, "192.168.1.9"}},
+        {"cellular and wifi",
+         {{"rmnet0", true, false, "10.20.30.40"}, {"wlan0", true, false, "192.168.1.9"}},
          R::ReachableViaLocalAreaNetwork},
     };
     for (const auto& c : cases) EXPECT_EQ(Reachability::Classify(c.interfaces), c.expected) << c.what;

@@ -33,10 +33,14 @@ TEST(DistancePainter, LayersAreLaidOverOneAnotherInOrder) {
         {"on its edge half covered", {{LeftOf(10.f), red}}, 10.f, Color(1.f, 0.f, 0.f, 0.5f)},
         {"a layer's alpha scales its coverage", {{LeftOf(10.f), halfGreen}}, 2.f, Color(0.f, 1.f, 0.f, 0.5f)},
         {"the later layer covers the earlier", {{LeftOf(10.f), blue}, {LeftOf(10.f), red}}, 2.f, red},
-        {"half of the later over all of the earlier", {{LeftOf(20.f), blue}, {LeftOf(10.f), red}}, 10.f,
+        {"half of the later over all of the earlier",
+         {{LeftOf(20.f), blue}, {LeftOf(10.f), red}},
+         10.f,
          Color(0.5f, 0.f, 0.5f, 1.f)},
         {"half over half", {{LeftOf(10.f), blue}, {LeftOf(10.f), red}}, 10.f, Color(2.f / 3.f, 0.f, 1.f / 3.f, 0.75f)},
-        {"outside every layer: clear in the first layer's colour", {{LeftOf(10.f), blue}, {LeftOf(5.f), red}}, 30.f,
+        {"outside every layer: clear in the first layer's colour",
+         {{LeftOf(10.f), blue}, {LeftOf(5.f), red}},
+         30.f,
          Color(0.f, 0.f, 1.f, 0.f)},
     };
     for (const Case& c : cases) {

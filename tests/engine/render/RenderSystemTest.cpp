@@ -49,9 +49,9 @@ TEST_F(RenderSystemTest, FrameKeepsWhatTheCameraSeesInDrawingOrder) {
     auto* farSolid = Thing({0, 0, 20}, nullptr);
     auto* nearGlass = Thing({1, 0, 2}, glass);
     auto* farGlass = Thing({-1, 0, 30}, glass);
-    Thing({0, 0, -30}, nullptr);               // behind the camera
-    Thing({500, 0, 0}, nullptr);               // far off to the side
-    Thing({0, 1, 5}, nullptr, 7);              // on a layer the camera does not draw
+    Thing({0, 0, -30}, nullptr);   // behind the camera
+    Thing({500, 0, 0}, nullptr);   // far off to the side
+    Thing({0, 1, 5}, nullptr, 7);  // on a layer the camera does not draw
     Thing({0, -1, 5}, nullptr)->SetEnabled(false);
     camera_->cullingMask = ~(1u << 7);
 
@@ -270,7 +270,12 @@ TEST_F(RenderSystemTest, RendererWorldBoundsEncloseTheTransformedMesh) {
         {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0.5f, 1.f, 1.5f}},
         {{0, 0, 0}, {1, 1, 1}, {3, -1, 2}, {0, 0, 0}, {2, 1, 1}, {3, -1, 2}, {1.f, 1.f, 1.5f}},
         {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {1.5f, 1.f, 0.5f}},
-        {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0},
+        {{0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 45, 0},
+         {1, 1, 1},
+         {0, 0, 0},
          {2.f * std::sqrt(0.5f), 1.f, 2.f * std::sqrt(0.5f)}},
         {{10, 0, 0}, {2, 2, 2}, {1, 0, 0}, {0, 0, 0}, {1, 1, 1}, {12, 0, 0}, {1.f, 2.f, 3.f}},
     };
@@ -322,7 +327,8 @@ TEST(UiDrawDataTest, OnlyAnOpaqueUntexturedUprightQuadOverTheWholeScreenCoversIt
         // A small quad first, in a batch of its own, so the cover is not the first quad drawn.
         const Vector2 small[4] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
         d.AddQuad(tex, small, uv, Color::White());
-        d.AddQuad(c.textured ? tex : nullptr, c.p, uv, Color(0.5f, 0.2f, 0.9f, c.alpha), false, c.clipped ? &clip : nullptr);
+        d.AddQuad(c.textured ? tex : nullptr, c.p, uv, Color(0.5f, 0.2f, 0.9f, c.alpha), false,
+                  c.clipped ? &clip : nullptr);
         EXPECT_EQ(d.CoversScreen(kW, kH), c.covers);
     }
 }

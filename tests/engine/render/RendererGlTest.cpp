@@ -38,9 +38,9 @@ protected:
     void SetUp() override {
         auto rs = RenderSystem::CreateGlOffscreen(kW, kH, GetParam());
         // A context without the renderer is a fault of the renderer, not of the machine.
-        for (const auto& l : log_.lines())
-            ASSERT_EQ(l.text.find("RendererGl: shader"), std::string::npos) << l.text;
-        if (!rs && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context";
+        for (const auto& l : log_.lines()) ASSERT_EQ(l.text.find("RendererGl: shader"), std::string::npos) << l.text;
+        if (!rs && std::getenv("WYRM_REQUIRE_GL"))
+            FAIL() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context";
         if (!rs) GTEST_SKIP() << "no OpenGL " << (GetParam() ? "ES 3.0" : "3.3") << " context can be made here";
         render_ = rt().AddSystem(std::move(rs));
         auto& s = render_->settings();
@@ -61,7 +61,9 @@ protected:
 
     // Invalid GL use shows up as a logged GL error after the frame.
     void TearDown() override {
-        if (render_) { EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text); }
+        if (render_) {
+            EXPECT_FALSE(log_.HasErrors()) << (log_.lines().empty() ? "" : log_.lines().back().text);
+        }
     }
 
     GameObject* Box(Color c, Vector3 pos, ShaderKind shader = ShaderKind::Lit, Vector3 size = Vector3(2.f),
@@ -163,9 +165,7 @@ TEST_P(RendererGlTest, CameraTargetTextureShowsUprightInTheOverlay) {
     cam->targetTexture = target;
     cam->backgroundColor = Color(1.f, 1.f, 1.f);
     Box(Color(0.f, 0.f, 0.f), {100, -1.5f, 0}, ShaderKind::Unlit, {}, Mesh::Quad({8.f, 3.f}));
-    render_->AddOverlay({0, [target](UiDrawData& out, int, int) {
-                             Quad(out, 0, 0, 64, 64, Color::White(), target);
-                         }});
+    render_->AddOverlay({0, [target](UiDrawData& out, int, int) { Quad(out, 0, 0, 64, 64, Color::White(), target); }});
     auto shot = Frame();
     EXPECT_TRUE(Near(At(*shot, 32, 56), Color(1.f, 1.f, 1.f)));  // top of the image: background
     EXPECT_TRUE(Near(At(*shot, 32, 8), Color(0.f, 0.f, 0.f)));   // bottom: the quad
@@ -226,8 +226,12 @@ TEST_P(RendererGlTest, BodyBentOnTheGpuMatchesItsCpuBend) {
     const Case cases[] = {
         {"stretch", FillingMode::StretchToInterval, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {2.5f, 1.f, 1.f}},
         {"once past the end", FillingMode::Once, {0.5f, 0.2f, 0.f}, {0.f, 0.f, 20.f}, {3.f, 0.8f, 0.8f}},
-        {"stretch along the exact curve", FillingMode::StretchToInterval, {0.f, 0.1f, 0.f}, {0.f, 0.f, 10.f},
-         {2.5f, 1.f, 1.f}, true},
+        {"stretch along the exact curve",
+         FillingMode::StretchToInterval,
+         {0.f, 0.1f, 0.f},
+         {0.f, 0.f, 10.f},
+         {2.5f, 1.f, 1.f},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,10 +366,14 @@ TEST_P(RendererGlTest, MagnifiedLabelKeepsCrispEdgesAndAnEvenOutline) {
     std::vector<Kind> row;
     for (int x = 0; x < kW; ++x) {
         Color c = At(*shot, x, kH / 2);
-        if (Near(c, kClear, 0.06f)) row.push_back(Back);
-        else if (c.r < 0.06f && c.g < 0.06f && c.b < 0.06f) row.push_back(Ring);
-        else if (c.r > 0.94f && c.g < 0.06f && c.b < 0.06f) row.push_back(Fill);
-        else row.push_back(Between);
+        if (Near(c, kClear, 0.06f))
+            row.push_back(Back);
+        else if (c.r < 0.06f && c.g < 0.06f && c.b < 0.06f)
+            row.push_back(Ring);
+        else if (c.r > 0.94f && c.g < 0.06f && c.b < 0.06f)
+            row.push_back(Fill);
+        else
+            row.push_back(Between);
     }
     // Runs of one kind, with the blended pixels between them counted apart.
     struct Run {
@@ -525,7 +533,8 @@ TEST_P(ProgramCacheGlTest, SecondRendererLoadsTheProgramsAndDamagedOnesAreCompil
     EXPECT_EQ(after.rejected - loaded.rejected, 2);
     EXPECT_EQ(after.stored - loaded.stored, 2);
     EXPECT_EQ(log_.Count("RendererGl: program cache entry " + entries[0].filename().string() +
-                         " is cut short; compiling it afresh"), 1);
+                         " is cut short; compiling it afresh"),
+              1);
     EXPECT_TRUE(log_.Contains(entries[1].filename().string() + " is damaged"));
     EXPECT_FALSE(log_.HasErrors());
     EXPECT_EQ(third->pixels(), first->pixels());

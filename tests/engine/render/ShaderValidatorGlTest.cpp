@@ -126,13 +126,14 @@ TEST_P(ShaderValidatorGlTest, EveryCompiledShaderPassesTheReferenceCompiler) {
     for (auto& s : GlCompiledShaders())
         if (s.source.rfind(ctx.versionLine, 0) == 0) shaders.push_back(s);
     if (!drew && shaders.empty() && std::getenv("WYRM_REQUIRE_GL")) FAIL() << "no OpenGL context";
-    if (!drew && shaders.empty()) GTEST_SKIP() << "no OpenGL " << (ctx.gles ? "ES 3.0" : "3.3") << " context can be made here";
+    if (!drew && shaders.empty())
+        GTEST_SKIP() << "no OpenGL " << (ctx.gles ? "ES 3.0" : "3.3") << " context can be made here";
     EXPECT_TRUE(drew) << "the driver refused the renderer";
     EXPECT_FALSE(log_.HasErrors()) << log_.lines().back().text;
     ASSERT_GE(shaders.size(), 2u);
 
-    fs::path dir = fs::path(testing::TempDir()) / (std::string("shaders-") + (ctx.gles ? "es" : "gl") + "-" +
-                                                   std::to_string(::getpid()));
+    fs::path dir = fs::path(testing::TempDir()) /
+                   (std::string("shaders-") + (ctx.gles ? "es" : "gl") + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     int vert = 0, frag = 0;
     for (size_t i = 0; i < shaders.size(); ++i) {
@@ -168,8 +169,8 @@ TEST_P(ShaderValidatorGlTest, EveryShaderFilePassesTheReferenceCompiler) {
     std::sort(embedded.begin(), embedded.end());
     EXPECT_EQ(onDisk, embedded) << "the build embeds another set of shader files than the folder holds";
 
-    fs::path dir = fs::path(testing::TempDir()) / (std::string("shader-files-") + (ctx.gles ? "es" : "gl") + "-" +
-                                                   std::to_string(::getpid()));
+    fs::path dir = fs::path(testing::TempDir()) /
+                   (std::string("shader-files-") + (ctx.gles ? "es" : "gl") + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     int checked = 0;
     for (const std::string& name : embedded) {
@@ -190,8 +191,8 @@ TEST_P(ShaderValidatorGlTest, EveryShaderFilePassesTheReferenceCompiler) {
 // combination a draw can ask for compiles, not just those the frame above happened to use.
 TEST_P(ShaderValidatorGlTest, EveryMeshFeatureCombinationPassesTheReferenceCompiler) {
     const Context ctx = GetParam();
-    fs::path dir = fs::path(testing::TempDir()) / (std::string("mesh-features-") + (ctx.gles ? "es" : "gl") + "-" +
-                                                   std::to_string(::getpid()));
+    fs::path dir = fs::path(testing::TempDir()) /
+                   (std::string("mesh-features-") + (ctx.gles ? "es" : "gl") + "-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::vector<uint32_t> sets = GlMeshFeatureSets();
     EXPECT_GE(sets.size(), size_t(1) << 5);

@@ -137,10 +137,23 @@ TEST_F(SplineTest, NodeEventsThatLeaveTheCurveAsItWasRaiseNoCurveEvent) {
         {"same position", [&] { end->SetPosition(end->position()); }, 0},
         {"same direction", [&] { end->SetDirection(end->direction()); }, 0},
         {"same up", [&] { end->SetUp(end->up()); }, 0},
-        {"new position", [&] { end->SetPosition({0, 0, 5}); }, 1},
-        {"new direction", [&] { end->SetDirection({0, 1, 6}); }, 1},
+        {"new position",
+         [&] {
+             end->SetPosition({0, 0, 5});
+         },
+         1},
+        {"new direction",
+         [&] {
+             end->SetDirection({0, 1, 6});
+         },
+         1},
         {"new up", [&] { end->SetUp(Normalized(Vector3(0, 1, 1))); }, 1},
-        {"quiet move, then the same up", [&] { end->SetPositionQuiet({0, 0, 7}); end->SetUp(end->up()); }, 1},
+        {"quiet move, then the same up",
+         [&] {
+             end->SetPositionQuiet({0, 0, 7});
+             end->SetUp(end->up());
+         },
+         1},
     };
     for (const Case& k : cases) {
         curveEvents = splineEvents = 0;
@@ -197,7 +210,8 @@ TEST_F(SplineTest, SmoothingPassRaisesEventsOnlyForNodesThatChanged) {
     smoother->SmoothAll();
     std::vector<int> nodeEvents(4, 0);
     std::vector<Subscription> subs;
-    for (int i = 0; i < 4; ++i) subs.push_back(spline->nodes()[size_t(i)]->Changed.Add([&, i] { ++nodeEvents[size_t(i)]; }));
+    for (int i = 0; i < 4; ++i)
+        subs.push_back(spline->nodes()[size_t(i)]->Changed.Add([&, i] { ++nodeEvents[size_t(i)]; }));
     auto take = [&] { return std::exchange(nodeEvents, std::vector<int>(4, 0)); };
 
     smoother->SmoothAll();
@@ -301,7 +315,9 @@ TEST_F(MeshBenderTest, BentVerticesFollowACurvedCurveWithTheirNormals) {
     }
     // The bar's +x end face now faces along the curve's end tangent (+x).
     for (size_t i = 0; i < bar->vertexCount(); ++i)
-        if (bar->normals[i] == Vector3(1, 0, 0)) { EXPECT_GT(glm::dot(m.normals[i], Vec3::right), 0.999f); }
+        if (bar->normals[i] == Vector3(1, 0, 0)) {
+            EXPECT_GT(glm::dot(m.normals[i], Vec3::right), 0.999f);
+        }
 }
 
 TEST_F(MeshBenderTest, SourcePlacementIsTranslateThenRotateThenScale) {

@@ -43,12 +43,15 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndEasesMapTheirEnds) {
     Frames(30);
     EXPECT_NEAR(t->localPosition().x, 0.75f, 1e-3f);
 
-    struct Case { Ease ease; float t, expected; };
+    struct Case {
+        Ease ease;
+        float t, expected;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f}, {Ease::InQuad, 0.5f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::InOutBack, 0.5f, 0.5f},
-        {Ease::OutBounce, 1.f, 1.f}, {Ease::InElastic, 0.f, 0.f},
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},  {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::OutBounce, 1.f, 1.f},      {Ease::InElastic, 0.f, 0.f},
     };
     for (const Case& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-4f) << int(c.ease);
     // Overshooting eases leave 0..1 on the way and still land on 1.
@@ -126,7 +129,8 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     };
     Transform* t = Obj("Moved");
     auto* h = Make("Holder")->AddComponent<Holder>();
-    Tween move = Tweens::LocalMove(t, {1, 0, 0}, 1.f).OnUpdate(Note("update")).OnComplete(Note("complete")).OnKill(Note("kill"));
+    Tween move =
+        Tweens::LocalMove(t, {1, 0, 0}, 1.f).OnUpdate(Note("update")).OnComplete(Note("complete")).OnKill(Note("kill"));
     Tween fade = Tweens::To([h] { return h->value; }, [h](float v) { h->value = v; }, 1.f, 1.f)
                      .SetTarget(h)
                      .OnComplete(Note("fade complete"));
@@ -223,7 +227,9 @@ TEST_F(TweenTest, PathPassesItsPointsAndLooksAheadInFull3D) {
     opt.resolution = 50;
     opt.lookAhead = 0.01f;
     std::vector<Vector3> visited;
-    Tween path = Tweens::Path(t, points, 2.f, opt).SetEase(Ease::Linear).OnUpdate([&] { visited.push_back(t->position()); });
+    Tween path = Tweens::Path(t, points, 2.f, opt).SetEase(Ease::Linear).OnUpdate([&] {
+        visited.push_back(t->position());
+    });
     Frames(1);
     // Facing along the path as it goes: forward matches the direction to the next position.
     float worstAlign = 1.f, maxUp = 0.f;

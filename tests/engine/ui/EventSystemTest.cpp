@@ -269,9 +269,9 @@ TEST_P(JoystickDragTest, DeflectionFollowsTheDragWithinTheRadius) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, JoystickDragTest,
-                         ::testing::Values(DragCase{{0, 0}, {75, 0}, 0.5f, 0.f},         // half the 150 radius
+                         ::testing::Values(DragCase{{0, 0}, {75, 0}, 0.5f, 0.f},            // half the 150 radius
                                            DragCase{{-200, -400}, {-200, -250}, 0.f, 1.f},  // at the rim
-                                           DragCase{{100, 100}, {500, 100}, 1.f, 0.f},     // clamped
+                                           DragCase{{100, 100}, {500, 100}, 1.f, 0.f},      // clamped
                                            DragCase{{0, 0}, {-300, -300}, -0.7071f, -0.7071f},
                                            DragCase{{0, 0}, {30, -40}, 0.2f, -0.26667f}));
 

@@ -23,19 +23,17 @@ struct Utf8Case {
 
 class Utf8DecodeTest : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8DecodeTest, DecodesAndReplacesInvalidBytes) {
-    EXPECT_EQ(Font::DecodeUtf8(GetParam().bytes), GetParam().text);
-}
+TEST_P(Utf8DecodeTest, DecodesAndReplacesInvalidBytes) { EXPECT_EQ(Font::DecodeUtf8(GetParam().bytes), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Utf8DecodeTest,
-    ::testing::Values(Utf8Case{"Ascii", "x 3", U"x 3"}, Utf8Case{"Chinese", "\xE6\x96\xB0\xE7\x9A\xAE", U"\u65B0\u76AE"},
-                      Utf8Case{"Emoji", "\xF0\x9F\x90\x8D", U"\U0001F40D"},
-                      Utf8Case{"Truncated", "a\xE6\x96", U"a\uFFFD\uFFFD"},
-                      Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
-                      Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-                      Utf8Case{"StrayContinuation", "\x80z", U"\uFFFDz"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8DecodeTest,
+                         ::testing::Values(Utf8Case{"Ascii", "x 3", U"x 3"},
+                                           Utf8Case{"Chinese", "\xE6\x96\xB0\xE7\x9A\xAE", U"\u65B0\u76AE"},
+                                           Utf8Case{"Emoji", "\xF0\x9F\x90\x8D", U"\U0001F40D"},
+                                           Utf8Case{"Truncated", "a\xE6\x96", U"a\uFFFD\uFFFD"},
+                                           Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                                           Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                                           Utf8Case{"StrayContinuation", "\x80z", U"\uFFFDz"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontTest, EncodeReversesDecode) {
     std::u32string t = U"Level \u7B2C7\u5173 \U0001F40D";
@@ -91,7 +89,8 @@ TEST(FontTest, GlyphsRasteriseIntoTheAtlasAndSurviveItsGrowth) {
         const Texture& t = *font->atlas();
         int sum = 0;
         for (int y = int(g.v0 * t.height()); y < int(g.v1 * t.height()); ++y)
-            for (int x = int(g.u0 * t.width()); x < int(g.u1 * t.width()); ++x) sum += t.pixels()[size_t(y) * t.width() + x];
+            for (int x = int(g.u0 * t.width()); x < int(g.u1 * t.width()); ++x)
+                sum += t.pixels()[size_t(y) * t.width() + x];
         return sum;
     };
     EXPECT_EQ(coverageAt(a), 0) << "fields wait for an upload";

@@ -38,19 +38,18 @@ TEST(SpriteFactoryTest, IconsHaveInkWhereTheirShapeIs) {
         float x, y;  // in 0..1, y down as texture rows
         bool ink;
     };
-    for (const Probe& p : {Probe{K::Star, 0.5f, 0.5f, true}, Probe{K::Star, 0.05f, 0.95f, false},
-                           Probe{K::Gear, 0.5f, 0.5f, false},  // the hole
-                           Probe{K::Gear, 0.5f, 0.22f, true}, Probe{K::Close, 0.5f, 0.5f, true},
-                           Probe{K::Close, 0.5f, 0.15f, false}, Probe{K::Play, 0.45f, 0.5f, true},
-                           Probe{K::Play, 0.9f, 0.1f, false}, Probe{K::Coin, 0.5f, 0.5f, true},
-                           Probe{K::Lock, 0.25f, 0.75f, true}, Probe{K::Lock, 0.5f, 0.72f, false}, Probe{K::Check, 0.9f, 0.9f, false},
-                           Probe{K::Arrow, 0.5f, 0.5f, true},
-                           // A wheel, not a ring: ink in a sector and at the hub, none in the next sector.
-                           Probe{K::Wheel, 0.5f, 0.3f, true}, Probe{K::Wheel, 0.5f, 0.54f, true},
-                           Probe{K::Wheel, 0.36f, 0.33f, false}, Probe{K::Wheel, 0.5f, 0.03f, true},
-                           Probe{K::Calendar, 0.28f, 0.2f, true}, Probe{K::Calendar, 0.75f, 0.8f, false},
-                           Probe{K::Calendar, 0.5f, 0.5f, false}, Probe{K::Snake, 0.67f, 0.22f, true},
-                           Probe{K::Snake, 0.5f, 0.5f, true}, Probe{K::Snake, 0.05f, 0.05f, false}}) {
+    for (const Probe& p :
+         {Probe{K::Star, 0.5f, 0.5f, true}, Probe{K::Star, 0.05f, 0.95f, false},
+          Probe{K::Gear, 0.5f, 0.5f, false},  // the hole
+          Probe{K::Gear, 0.5f, 0.22f, true}, Probe{K::Close, 0.5f, 0.5f, true}, Probe{K::Close, 0.5f, 0.15f, false},
+          Probe{K::Play, 0.45f, 0.5f, true}, Probe{K::Play, 0.9f, 0.1f, false}, Probe{K::Coin, 0.5f, 0.5f, true},
+          Probe{K::Lock, 0.25f, 0.75f, true}, Probe{K::Lock, 0.5f, 0.72f, false}, Probe{K::Check, 0.9f, 0.9f, false},
+          Probe{K::Arrow, 0.5f, 0.5f, true},
+          // A wheel, not a ring: ink in a sector and at the hub, none in the next sector.
+          Probe{K::Wheel, 0.5f, 0.3f, true}, Probe{K::Wheel, 0.5f, 0.54f, true}, Probe{K::Wheel, 0.36f, 0.33f, false},
+          Probe{K::Wheel, 0.5f, 0.03f, true}, Probe{K::Calendar, 0.28f, 0.2f, true},
+          Probe{K::Calendar, 0.75f, 0.8f, false}, Probe{K::Calendar, 0.5f, 0.5f, false},
+          Probe{K::Snake, 0.67f, 0.22f, true}, Probe{K::Snake, 0.5f, 0.5f, true}, Probe{K::Snake, 0.05f, 0.05f, false}}) {
         auto s = SpriteFactory::Icon(p.kind, 96);
         float a = Alpha(*s, int(p.x * 95), int(p.y * 95));
         EXPECT_EQ(a > 0.5f, p.ink) << SpriteFactory::IconName(p.kind) << " at " << p.x << "," << p.y;
@@ -60,9 +59,7 @@ TEST(SpriteFactoryTest, IconsHaveInkWhereTheirShapeIs) {
 // Draws one label from its OnGUI hook.
 class FrameTimeLabel : public Component {
 public:
-    void OnGUI() override {
-        GUI::Label({0, 0, 540, 19}, "16.7 ms", {19, Color::Red(), TextAnchor::UpperLeft});
-    }
+    void OnGUI() override { GUI::Label({0, 0, 540, 19}, "16.7 ms", {19, Color::Red(), TextAnchor::UpperLeft}); }
 };
 
 class GuiTest : public WyrmTest::UiFixture {};

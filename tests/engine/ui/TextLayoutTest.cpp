@@ -42,12 +42,13 @@ TEST_P(TextAlignmentTest, PlacesTheBlockAtItsAnchorInTheBox) {
     EXPECT_GT(e.yMax(), expectTop - l.contentHeight * 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignmentTest,
-                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0}, AlignCase{TextAnchor::UpperCenter, 1, 0},
-                                           AlignCase{TextAnchor::UpperRight, 2, 0}, AlignCase{TextAnchor::MiddleLeft, 0, 1},
-                                           AlignCase{TextAnchor::MiddleCenter, 1, 1}, AlignCase{TextAnchor::MiddleRight, 2, 1},
-                                           AlignCase{TextAnchor::LowerLeft, 0, 2}, AlignCase{TextAnchor::LowerCenter, 1, 2},
-                                           AlignCase{TextAnchor::LowerRight, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, TextAlignmentTest,
+    ::testing::Values(AlignCase{TextAnchor::UpperLeft, 0, 0}, AlignCase{TextAnchor::UpperCenter, 1, 0},
+                      AlignCase{TextAnchor::UpperRight, 2, 0}, AlignCase{TextAnchor::MiddleLeft, 0, 1},
+                      AlignCase{TextAnchor::MiddleCenter, 1, 1}, AlignCase{TextAnchor::MiddleRight, 2, 1},
+                      AlignCase{TextAnchor::LowerLeft, 0, 2}, AlignCase{TextAnchor::LowerCenter, 1, 2},
+                      AlignCase{TextAnchor::LowerRight, 2, 2}));
 
 struct WrapCase {
     const char* name;
@@ -73,17 +74,18 @@ TEST_P(TextWrapTest, BreaksIntoLinesNoWiderThanTheBox) {
     EXPECT_TRUE(l.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextWrapTest,
-    ::testing::Values(WrapCase{"FitsOnOneLine", U"Tap to play", U"Tap to play", {9}},
-                      WrapCase{"AtSpaces", U"collect coins now", U"collect coins", {12, 3}},
-                      WrapCase{"SpacesDoNotStartALine", U"ab    cd", U"ab", {2, 2}},
-                      WrapCase{"LongWordBreaksAnywhere", U"WWWWWWWWWW", U"WWW", {3, 3, 3, 1}},
-                      WrapCase{"ChineseBreaksBetweenCharacters", U"\u89C2\u770B\u89C6\u9891\u83B7\u5F97\u4E09",
-                               U"\u89C2\u770B\u89C6", {3, 3, 1}},
-                      WrapCase{"ChineseAfterLatin", U"Lv\u7B2C\u4E00\u5173", U"Lv\u7B2C", {3, 2}},
-                      WrapCase{"Newlines", U"a\nb\n\nc", U"abc", {1, 1, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextWrapTest,
+                         ::testing::Values(WrapCase{"FitsOnOneLine", U"Tap to play", U"Tap to play", {9}},
+                                           WrapCase{"AtSpaces", U"collect coins now", U"collect coins", {12, 3}},
+                                           WrapCase{"SpacesDoNotStartALine", U"ab    cd", U"ab", {2, 2}},
+                                           WrapCase{"LongWordBreaksAnywhere", U"WWWWWWWWWW", U"WWW", {3, 3, 3, 1}},
+                                           WrapCase{"ChineseBreaksBetweenCharacters",
+                                                    U"\u89C2\u770B\u89C6\u9891\u83B7\u5F97\u4E09",
+                                                    U"\u89C2\u770B\u89C6",
+                                                    {3, 3, 1}},
+                                           WrapCase{"ChineseAfterLatin", U"Lv\u7B2C\u4E00\u5173", U"Lv\u7B2C", {3, 2}},
+                                           WrapCase{"Newlines", U"a\nb\n\nc", U"abc", {1, 1, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TextComponentTest : public WyrmTest::UiFixture {};
 
@@ -145,13 +147,18 @@ TEST_F(TextComponentTest, OutlineAndShadowDrawOneCopyBehindTheGlyphs) {
             EXPECT_EQ(under.color, Color::Black());
             EXPECT_EQ(text.color, Color::White());
             EXPECT_FLOAT_EQ(text.edge, 0.5f);
-            if (c.grown) EXPECT_LT(under.edge, 0.5f); else EXPECT_FLOAT_EQ(under.edge, 0.5f);
+            if (c.grown)
+                EXPECT_LT(under.edge, 0.5f);
+            else
+                EXPECT_FLOAT_EQ(under.edge, 0.5f);
             Vector2 shift = under.p[0] - text.p[0];
             EXPECT_NEAR(shift.x, c.shifted ? c.distance.x : 0.f, 1e-4f);
             EXPECT_NEAR(shift.y, c.shifted ? c.distance.y : 0.f, 1e-4f);
         }
         if (c.grown && edgeAt3 == 0.f) edgeAt3 = g.quads[0].edge;
-        if (c.grown) { EXPECT_FLOAT_EQ(g.quads[0].edge, edgeAt3); }
+        if (c.grown) {
+            EXPECT_FLOAT_EQ(g.quads[0].edge, edgeAt3);
+        }
     }
     // The same canvas thickness is a wider cut in the field on smaller text.
     t->effect = Text::Effect::Outline;

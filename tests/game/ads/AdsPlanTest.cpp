@@ -21,14 +21,15 @@ protected:
         Build([this](PlanManager& p) {
             p._FlopGoldArr = {30, 50, 80};
             flop = Instantiate(Resources::LoadTemplate(Wyrmpath::Content::kFlopPath))->GetComponent<Flop>();
-            extend = Instantiate(Resources::LoadTemplate(Wyrmpath::Content::kUIEnterExtendPath))->GetComponent<UIEnterExtend>();
+            extend =
+                Instantiate(Resources::LoadTemplate(Wyrmpath::Content::kUIEnterExtendPath))->GetComponent<UIEnterExtend>();
             p._Flop = flop;
             p._EnterExtend = extend;
         });
     }
     std::string AfterWin(int winsToday) {
-        for (RewardPopup* p : {static_cast<RewardPopup*>(flop), static_cast<RewardPopup*>(extend),
-                               static_cast<RewardPopup*>(roulette)})
+        for (RewardPopup* p :
+             {static_cast<RewardPopup*>(flop), static_cast<RewardPopup*>(extend), static_cast<RewardPopup*>(roulette)})
             p->HidePopup();
         DataManager::PlayerStatisData->TodayWinNum = winsToday;
         ads->ADPlan_ClickNextLevelBtn([this] { ++continued; });

@@ -50,7 +50,12 @@ TEST_F(NativeBridgeTest, RequestsCallTheirHostMethodsWithTheirLogLines) {
         {"video", [] { PeloraAdsManager::ShowVideo(nullptr, nullptr); }, "视频...........", "ShowVideo", {}},
         {"quit", [] { PeloraAdsManager::Instance()->Quit(); }, nullptr, "OutGame", {1}},
         {"vibrator", [] { PeloraAdsManager::Instance()->CreateVibrator(30); }, nullptr, "createVibrator", {30}},
-        {"generic call", [] { TarnTools::CommTools::ExecuteJavaFunc("Share", {std::string("x"), 2}); }, "call android Share", "Share",
+        {"generic call",
+         [] {
+             TarnTools::CommTools::ExecuteJavaFunc("Share", {std::string("x"), 2});
+         },
+         "call android Share",
+         "Share",
          {std::string("x"), 2}},
     };
     for (const auto& c : cases) {
@@ -81,7 +86,8 @@ TEST_F(NativeBridgeTest, FirstRequestCreatesTheReceiverThatSurvivesLoads) {
 
 TEST_F(NativeBridgeTest, InstanceTakesTheBridgeAlreadyInTheScene) {
     PeloraAdsManager* placed = nullptr;
-    Wyrmpath::Content::SpawnWired("PeloraAdsManager", [&](GameObject& go) { placed = go.AddComponent<PeloraAdsManager>(); });
+    Wyrmpath::Content::SpawnWired("PeloraAdsManager",
+                                  [&](GameObject& go) { placed = go.AddComponent<PeloraAdsManager>(); });
     EXPECT_EQ(PeloraAdsManager::Instance(), placed);
     EXPECT_EQ(BridgeObjects(), 1);
 }
@@ -95,9 +101,8 @@ struct VideoCase {
 
 TEST_F(NativeBridgeTest, VideoCallbacksFollowTheirSlots) {
     const std::vector<VideoCase> cases = {
-        {"aS", 1, 0, 0},   {"aSS", 1, 0, 0}, {"aFS", 1, 0, 0}, {"abS", 0, 1, 0},
-        {"cF", 0, 0, 1},   {"cFF", 0, 0, 1}, {"cSF", 1, 0, 1}, {"S", 0, 0, 0},
-        {"cbF", 0, 0, 0},  {"aSbS", 1, 1, 0},
+        {"aS", 1, 0, 0},  {"aSS", 1, 0, 0}, {"aFS", 1, 0, 0}, {"abS", 0, 1, 0}, {"cF", 0, 0, 1},
+        {"cFF", 0, 0, 1}, {"cSF", 1, 0, 1}, {"S", 0, 0, 0},   {"cbF", 0, 0, 0}, {"aSbS", 1, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
@@ -121,10 +126,12 @@ TEST_F(NativeBridgeTest, VideoCallbacksFollowTheirSlots) {
 
 TEST_F(NativeBridgeTest, RewardCallbackMayAskForTheNextVideo) {
     int first = 0, second = 0;
-    PeloraAdsManager::ShowVideo([&] {
-        ++first;
-        PeloraAdsManager::ShowVideo([&] { ++second; }, nullptr);
-    }, nullptr);
+    PeloraAdsManager::ShowVideo(
+        [&] {
+            ++first;
+            PeloraAdsManager::ShowVideo([&] { ++second; }, nullptr);
+        },
+        nullptr);
     Send("VideoRewardCallBack");
     Send("VideoRewardCallBack");
     EXPECT_EQ(first, 1);

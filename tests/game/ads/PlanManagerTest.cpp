@@ -65,7 +65,8 @@ TEST_F(PlanManagerTest, ExtraAdvertsCountUpToTheAllowanceForGood) {
         runtime_->AddSystem(std::make_unique<SettingsStore>(file.string()));
         PlanManager* pm = MakePlan();
         pm->MoreAD[PlanManager::MORE_Day7] = 2;
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(pm->GetMoreAd(PlanManager::MORE_Day7), expected[i]) << "call " << i;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(pm->GetMoreAd(PlanManager::MORE_Day7), expected[i]) << "call " << i;
         EXPECT_EQ(store().GetInt("MOREAD6", -1), storedAfter);
     };
     run({true}, 1);
@@ -96,8 +97,8 @@ TEST_F(PlanManagerTest, CreationHidesTheAssignedPopupsInOrder) {
         p->order = &order;
         return Ref<RewardPopup>(p);
     };
-    auto extend = popup("Extend"), capture = popup("Capture"), box = popup("Box"), day7 = popup("Day7"), flop = popup("Flop"),
-         quick = popup("Quick");
+    auto extend = popup("Extend"), capture = popup("Capture"), box = popup("Box"), day7 = popup("Day7"),
+         flop = popup("Flop"), quick = popup("Quick");
     PlanManager* made = MakePlan([&](PlanManager& pm) {
         pm._QuickClick = quick;
         pm._Flop = flop;

@@ -25,8 +25,10 @@ struct Reply {
 class PlanRequestTest : public WyrmTest::EngineFixture {
 protected:
     PlanRequestTest() {
-        http.server().Get(R"(/Byte/class/app7/OpenInfo\.php)", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
-        http.server().Get("/switch/OpenInfo.php", [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
+        http.server().Get(R"(/Byte/class/app7/OpenInfo\.php)",
+                          [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
+        http.server().Get("/switch/OpenInfo.php",
+                          [this](const httplib::Request&, httplib::Response& res) { Answer(res); });
         http.Start();
     }
 
@@ -85,7 +87,10 @@ struct PlanCase {
 TEST_F(PlanRequestTest, AnswerBodiesFillTheTableByTheirRules) {
     const std::vector<PlanCase> cases = {
         {"two ones", {200, "1-1"}, 0, Table({1, 1}, 0)},
-        {"0 to 16: pieces past the table ignored", {200, ZeroToSixteen()}, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"0 to 16: pieces past the table ignored",
+         {200, ZeroToSixteen()},
+         9,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
         {"a letter third ends processing", {200, "0-3-x-1"}, 7, Table({0, 3}, 7)},
         {"spaces around the dash", {200, "5 - 6"}, 7, Table({5, 6}, 7)},
         {"plus sign, tab and line break", {200, "+4-\t2\n"}, 7, Table({4, 2}, 7)},

@@ -29,7 +29,9 @@ protected:
             for (size_t i = 0; i < 9; ++i) *fields[i] = Clip(kClipNames[i]);
         });
     }
-    std::shared_ptr<AudioClip> Clip(const std::string& name) { return rt().resources().Load<AudioClip>("Sounds/" + name); }
+    std::shared_ptr<AudioClip> Clip(const std::string& name) {
+        return rt().resources().Load<AudioClip>("Sounds/" + name);
+    }
     std::vector<AudioSource*> Pool() const {
         std::vector<AudioSource*> out;
         for (auto& c : module_->gameObject()->children())

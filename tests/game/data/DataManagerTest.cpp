@@ -130,7 +130,7 @@ TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
         bool damaged;
     } cases[] = {
         {"{\"Gold\":5,\"SkinId\":9,\"SkinList\":[4,3]}", 4, {4, 3}, false},  // not owned: first owned
-        {"{\"Gold\":5}", 2, {2}, false},                                      // no skins: the default
+        {"{\"Gold\":5}", 2, {2}, false},                                     // no skins: the default
         {"{\"Gold\":\"lots\"}", 2, {2}, true},
         {"not json at all", 2, {2}, true},
         {"{\"SkinList\":[1e40]}", 2, {2}, true},
@@ -164,8 +164,10 @@ TEST_F(DataManagerTest, StoredRecordsRepairOrRecover) {
     PlayerPrefs::DeleteAll();
     struct Start {
         std::string stored, keptAs;
-    } starts[] = {{"[", "PlayerStatisData.damaged,"}, {"{", "PlayerStatisData.damaged-2,"},
-                  {"{", "kept as PlayerStatisData.damaged-2 before"}, {"[", "kept as PlayerStatisData.damaged before"}};
+    } starts[] = {{"[", "PlayerStatisData.damaged,"},
+                  {"{", "PlayerStatisData.damaged-2,"},
+                  {"{", "kept as PlayerStatisData.damaged-2 before"},
+                  {"[", "kept as PlayerStatisData.damaged before"}};
     for (auto& s : starts) {
         PlayerPrefs::SetString("PlayerStatisData", s.stored);
         log_.Clear();
@@ -212,14 +214,16 @@ TEST_F(DataManagerTest, FieldsOutOfRangeAreMendedWithOneLineAndCountersSaturate)
          "Stored record Wyrmpath_PlayerData holds values out of range; mended: Gold -5 -> 0, Level -1 -> 0, SkinStep -2 -> 0, "
          "AdsPlanSkinIndex -3 -> 0",
          0, 0, 0, 1, 0, 0},
-        {R"({"Level":2147483647})", nullptr, "mended: Level 2147483647 -> 999999999", 0, PlayerDataEntity::kMaxLevel, 0, 1, 0, 0},
+        {R"({"Level":2147483647})", nullptr, "mended: Level 2147483647 -> 999999999", 0, PlayerDataEntity::kMaxLevel, 0,
+         1, 0, 0},
         {nullptr, R"({"LastPlayDay":-7,"PlayDayNum":-4,"TotalPlayNum":-1,"LastWinDay":9223372036854775807})",
          "Stored record PlayerStatisData holds values out of range; mended: LastPlayDay -7 -> 0, PlayDayNum -4 -> 0, "
          "LastWinDay 9223372036854775807 -> 9214646399, TotalPlayNum -1 -> 0",
          0, 0, 0, 1, 0, 9214646399},
         // At the top the counters stay there.
-        {R"({"Gold":2147483647,"Level":999999999})", R"({"LastPlayDay":0,"PlayDayNum":2147483647,"TotalPlayNum":2147483647})",
-         nullptr, INT32_MAX, PlayerDataEntity::kMaxLevel, 0, INT32_MAX, INT32_MAX, 0},
+        {R"({"Gold":2147483647,"Level":999999999})",
+         R"({"LastPlayDay":0,"PlayDayNum":2147483647,"TotalPlayNum":2147483647})", nullptr, INT32_MAX,
+         PlayerDataEntity::kMaxLevel, 0, INT32_MAX, INT32_MAX, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.player ? c.player : c.statistics);
@@ -274,7 +278,8 @@ TEST_F(DataManagerTest, ARecordOfAnotherKindOrTooLongIsKeptAsideWithALine) {
     } cases[] = {
         {"a whole number", [] { PlayerPrefs::SetInt("Wyrmpath_PlayerData", 7); }, "7"},
         {"a number", [] { PlayerPrefs::SetFloat("Wyrmpath_PlayerData", 1.5f); }, std::to_string(1.5f)},
-        {"a text longer than a record", [] { PlayerPrefs::SetString("Wyrmpath_PlayerData", "{\"Gold\":1" + std::string(70000, ' ') + "}"); },
+        {"a text longer than a record",
+         [] { PlayerPrefs::SetString("Wyrmpath_PlayerData", "{\"Gold\":1" + std::string(70000, ' ') + "}"); },
          "{\"Gold\":1" + std::string(70000, ' ') + "}"},
     };
     for (const Case& c : cases) {

@@ -84,11 +84,12 @@ TEST_F(CameraManagerTest, RepeatedModeKeepsTheFirstTarget) {
 }
 
 TEST_F(CameraManagerTest, ModeSwitchesShowOneCameraAtATime) {
-    struct Case { EnumCameraMode mode; Ref<GameObject> cam; } cases[] = {
-        {EnumCameraMode::Main, cm->MainCineCamera},
-        {EnumCameraMode::EndShow, cm->EndShowCamera},
-        {EnumCameraMode::Finish, cm->FinishCamera},
-        {EnumCameraMode::EndShowTower, cm->EndShowTowerCamera},
+    struct Case {
+        EnumCameraMode mode;
+        Ref<GameObject> cam;
+    } cases[] = {
+        {EnumCameraMode::Main, cm->MainCineCamera}, {EnumCameraMode::EndShow, cm->EndShowCamera},
+        {EnumCameraMode::Finish, cm->FinishCamera}, {EnumCameraMode::EndShowTower, cm->EndShowTowerCamera},
         {EnumCameraMode::Main, cm->MainCineCamera},
     };
     for (auto& c : cases) {
@@ -205,7 +206,11 @@ TEST_F(CameraManagerTest, UiFollowsAWorldPointIntoTheWindow) {
     const float dist = glm::length(kViews[0].offset);
     const float pxPerUnit = 960.f / (dist * std::tan(30.f * Mathf::Deg2Rad));  // half height over half view
     GameObject* p = Make("P");
-    struct Case { Vector3 fromTarget; Vector2 offset; Vector2 at; } cases[] = {
+    struct Case {
+        Vector3 fromTarget;
+        Vector2 offset;
+        Vector2 at;
+    } cases[] = {
         {{0.f, 0.f, 0.f}, {0.f, 0.f}, {540.f, 960.f}},  // the aimed point is the centre
         {{0.f, 0.f, 0.f}, {30.f, -50.f}, {570.f, 910.f}},
         {{1.f, 0.f, 0.f}, {0.f, 0.f}, {540.f + pxPerUnit, 960.f}},  // sideways, at the same depth

@@ -75,7 +75,9 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
     auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; };
     write("config/game.json", R"({"LevelCfgDatas": ["levels/a.json", "levels/b.json"]})");
     write("levels/a.json", R"({"FinishPos":[0,0,90]})");
-    write("levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"Wall","WallNumList":[3,-2],"WallCalTypeList":["Sub",3]}]})");
+    write(
+        "levels/b.json",
+        R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"Wall","WallNumList":[3,-2],"WallCalTypeList":["Sub",3]}]})");
     write("config/player_ctrl.json", "{}");
     write("config/skins.json", "{}");
     GameConfigs c = LoadGameConfigs(dir.string());
@@ -102,23 +104,35 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
     } bad[] = {
         {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"W","WallCalTypeList":["Times"]}]})",
          "levels/b.json: field 'LevelItemCfgs[0].WallCalTypeList[0]': unknown operation 'Times' (Add, Sub, Mult, Div)"},
-        {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelGroundCfgs":[{"Position":[0,0]}]})", "levels/b.json: field 'LevelGroundCfgs[0].ItemName': missing"},
-        {"config/player_ctrl.json", R"({"SpeedV":"fast"})", "config/player_ctrl.json: field 'SpeedV': expected a number, got string"},
-        {"config/game.json", R"({"LevelCfgDatas":["../x.json"]})", "config/game.json: field 'LevelCfgDatas[0]': '../x.json' must be a path inside the assets folder"},
-        {"config/skins.json", R"({"SkinCfgs":[{"ID":1,"Quality":7}]})", "config/skins.json: field 'SkinCfgs[0].Quality': must be 0, 1 or 2"},
+        {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelGroundCfgs":[{"Position":[0,0]}]})",
+         "levels/b.json: field 'LevelGroundCfgs[0].ItemName': missing"},
+        {"config/player_ctrl.json", R"({"SpeedV":"fast"})",
+         "config/player_ctrl.json: field 'SpeedV': expected a number, got string"},
+        {"config/game.json", R"({"LevelCfgDatas":["../x.json"]})",
+         "config/game.json: field 'LevelCfgDatas[0]': '../x.json' must be a path inside the assets folder"},
+        {"config/skins.json", R"({"SkinCfgs":[{"ID":1,"Quality":7}]})",
+         "config/skins.json: field 'SkinCfgs[0].Quality': must be 0, 1 or 2"},
         // Values that parse but would break the run.
         {"config/player_ctrl.json", R"({"NodeMaxLenght":2147483647})",
          "config/player_ctrl.json: field 'NodeMaxLenght': must be from 4 to 500 segments"},
-        {"config/player_ctrl.json", R"({"SpeedV":1e300})", "config/player_ctrl.json: field 'SpeedV': out of the 32-bit float range"},
-        {"config/player_ctrl.json", R"({"SpeedV":0})", "config/player_ctrl.json: field 'SpeedV': must be from 0.5 to 25 units a second, got 0"},
-        {"config/player_ctrl.json", R"({"SpeedH":-1})", "config/player_ctrl.json: field 'SpeedH': must be from 0 to 25 units a second, got -1"},
+        {"config/player_ctrl.json", R"({"SpeedV":1e300})",
+         "config/player_ctrl.json: field 'SpeedV': out of the 32-bit float range"},
+        {"config/player_ctrl.json", R"({"SpeedV":0})",
+         "config/player_ctrl.json: field 'SpeedV': must be from 0.5 to 25 units a second, got 0"},
+        {"config/player_ctrl.json", R"({"SpeedH":-1})",
+         "config/player_ctrl.json: field 'SpeedH': must be from 0 to 25 units a second, got -1"},
         {"config/player_ctrl.json", "{\n  \"SpeedV\": 1e400\n}",
          "config/player_ctrl.json: field 'SpeedV': not valid JSON: number overflow parsing '1e400' (line 2, column 13)"},
-        {"config/skins.json", R"({"Price_Quality2":18446744073709551615})", "config/skins.json: field 'Price_Quality2': out of the 64-bit range"},
-        {"config/skins.json", R"({"Price_Quality1":-300})", "config/skins.json: field 'Price_Quality1': a price must not be negative"},
-        {"config/skins.json", R"({"SkinCfgs":[{"ID":18446744073709551615}]})", "config/skins.json: field 'SkinCfgs[0].ID': out of the 64-bit range"},
-        {"config/skins.json", R"({"SkinCfgs":[{"ID":-1}]})", "config/skins.json: field 'SkinCfgs[0].ID': must not be negative"},
-        {"config/game.json", R"({"LevelCfgDatas":[]})", "config/game.json: field 'LevelCfgDatas': empty: the game needs at least one level"},
+        {"config/skins.json", R"({"Price_Quality2":18446744073709551615})",
+         "config/skins.json: field 'Price_Quality2': out of the 64-bit range"},
+        {"config/skins.json", R"({"Price_Quality1":-300})",
+         "config/skins.json: field 'Price_Quality1': a price must not be negative"},
+        {"config/skins.json", R"({"SkinCfgs":[{"ID":18446744073709551615}]})",
+         "config/skins.json: field 'SkinCfgs[0].ID': out of the 64-bit range"},
+        {"config/skins.json", R"({"SkinCfgs":[{"ID":-1}]})",
+         "config/skins.json: field 'SkinCfgs[0].ID': must not be negative"},
+        {"config/game.json", R"({"LevelCfgDatas":[]})",
+         "config/game.json: field 'LevelCfgDatas': empty: the game needs at least one level"},
         // The first fault in list order, though the level files are read together.
         {"config/game.json", R"({"LevelCfgDatas":["levels/a.json","levels/none.json","levels/gone.json",7]})",
          "config/game.json: field 'LevelCfgDatas[1]': 'levels/none.json' is not a file in the assets folder"},
@@ -130,12 +144,16 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
          "levels/b.json: field 'LevelCfgDatas': unknown field: a level holds FinishPos, LevelGroundCfgs, LevelItemCfgs"},
         {"levels/b.json", R"({"FinishPos":[0,0,1e9]})",
          "levels/b.json: field 'FinishPos[2]': 1e+09 is outside 10..1000 (ahead of the start, in units along the track)"},
-        {"levels/b.json", R"({"FinishPos":[0,0,3e38]})", "levels/b.json: field 'FinishPos[2]': 3e+38 is outside 10..1000 (ahead of the start, in units along the track)"},
-        {"levels/b.json", R"({"FinishPos":[0,0,-100]})", "levels/b.json: field 'FinishPos[2]': -100 is outside 10..1000 (ahead of the start, in units along the track)"},
-        {"levels/b.json", R"({"FinishPos":[0,0,0]})", "levels/b.json: field 'FinishPos[2]': 0 is outside 10..1000 (ahead of the start, in units along the track)"},
+        {"levels/b.json", R"({"FinishPos":[0,0,3e38]})",
+         "levels/b.json: field 'FinishPos[2]': 3e+38 is outside 10..1000 (ahead of the start, in units along the track)"},
+        {"levels/b.json", R"({"FinishPos":[0,0,-100]})",
+         "levels/b.json: field 'FinishPos[2]': -100 is outside 10..1000 (ahead of the start, in units along the track)"},
+        {"levels/b.json", R"({"FinishPos":[0,0,0]})",
+         "levels/b.json: field 'FinishPos[2]': 0 is outside 10..1000 (ahead of the start, in units along the track)"},
         {"levels/b.json", R"({"FinishPos":[1e6,0,90]})",
          "levels/b.json: field 'FinishPos[0]': 1e+06 is outside -3..3 (across the track, where the snake reaches it)"},
-        {"levels/b.json", R"({"FinishPos":[0,2,90]})", "levels/b.json: field 'FinishPos[1]': 2 is outside -1..0.5 (at the height of the track)"},
+        {"levels/b.json", R"({"FinishPos":[0,2,90]})",
+         "levels/b.json: field 'FinishPos[1]': 2 is outside -1..0.5 (at the height of the track)"},
         {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"W","Position":[0,0,3e38]}]})",
          "levels/b.json: field 'LevelItemCfgs[0].Position[2]': 3e+38 is outside -100..1100 (along the track, in units)"},
         {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelGroundCfgs":[{"ItemName":"G","Position":[-2147483648,0,0]}]})",
@@ -152,18 +170,30 @@ TEST(ConfigRecordsTest, DefaultsForAbsentFieldsAndErrorsNamingFileAndField) {
          "levels/b.json: field 'LevelItemCfgs[0].Rotate': must be a unit quaternion [x, y, z, w] (length 1 within 0.01), got length 2"},
         {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"W","Postion":[0,0,5]}]})",
          "levels/b.json: field 'LevelItemCfgs[0].Postion': unknown field: a level piece holds ItemName, Position, Rotate, Scale, WallNumList, WallCalTypeList"},
-        {"config/player_ctrl.json", R"({"SpeedV":0.001})", "config/player_ctrl.json: field 'SpeedV': must be from 0.5 to 25 units a second, got 0.001"},
-        {"config/player_ctrl.json", R"({"SpeedV":1000})", "config/player_ctrl.json: field 'SpeedV': must be from 0.5 to 25 units a second, got 1000"},
-        {"config/player_ctrl.json", R"({"MoveXLimit":0})", "config/player_ctrl.json: field 'MoveXLimit': must be from 0.1 to 10 units, got 0"},
-        {"config/game.json", R"({})", "config/game.json: field 'LevelCfgDatas': missing: the game needs at least one level"},
-        {"config/game.json", R"({"Share_ShowCounts":[4294967297]})", "config/game.json: field 'Share_ShowCounts[0]': out of the 32-bit range"},
+        {"config/player_ctrl.json", R"({"SpeedV":0.001})",
+         "config/player_ctrl.json: field 'SpeedV': must be from 0.5 to 25 units a second, got 0.001"},
+        {"config/player_ctrl.json", R"({"SpeedV":1000})",
+         "config/player_ctrl.json: field 'SpeedV': must be from 0.5 to 25 units a second, got 1000"},
+        {"config/player_ctrl.json", R"({"MoveXLimit":0})",
+         "config/player_ctrl.json: field 'MoveXLimit': must be from 0.1 to 10 units, got 0"},
+        {"config/game.json", R"({})",
+         "config/game.json: field 'LevelCfgDatas': missing: the game needs at least one level"},
+        {"config/game.json", R"({"Share_ShowCounts":[4294967297]})",
+         "config/game.json: field 'Share_ShowCounts[0]': out of the 32-bit range"},
         {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"W","WallCalTypeList":[4294967296]}]})",
          "levels/b.json: field 'LevelItemCfgs[0].WallCalTypeList[0]': expected Add, Sub, Mult, Div or 0..3"},
-        {"levels/b.json", R"({"FinishPos":[0,0,1e39]})", "levels/b.json: field 'FinishPos[2]': out of the 32-bit float range"},
+        {"levels/b.json", R"({"FinishPos":[0,0,1e39]})",
+         "levels/b.json: field 'FinishPos[2]': out of the 32-bit float range"},
         {"levels/b.json", std::string(100, '[') + std::string(100, ']'),
-         "levels/b.json: field '" + [] { std::string p; for (int i = 0; i < 41; ++i) p += "[0]"; return p; }() +
+         "levels/b.json: field '" +
+             [] {
+                 std::string p;
+                 for (int i = 0; i < 41; ++i) p += "[0]";
+                 return p;
+             }() +
              "...': not valid JSON: nested deeper than 64 levels"},
-        {"levels/b.json", R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"W","Position":[0,0,)" + std::string(80, '[') + "]]}]}",
+        {"levels/b.json",
+         R"({"FinishPos":[0,0,90],"LevelItemCfgs":[{"ItemName":"W","Position":[0,0,)" + std::string(80, '[') + "]]}]}",
          "levels/b.json: field 'LevelItemCfgs[0].Position[2][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]...': not valid JSON: nested deeper than 64 levels"},
     };
     for (auto& b : bad) {
@@ -199,7 +229,8 @@ TEST(ConfigRecordsTest, EachValueLivesInOneFileAndARepeatNamesBothFiles) {
     write("levels/a.json", R"({"FinishPos":[0,0,90]})");
     write("config/player_ctrl.json", "{}");
     write("config/skins.json", R"({"SkinCfgs":[{"ID":1},{"ID":13}]})");
-    const std::string days = R"("_RewardTypes":[{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1}],
+    const std::string days =
+        R"("_RewardTypes":[{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1},{"_Gold":1}],
         "_RewardData":[1,2,3,4,5,6,7,8])";
     const std::string popups = R"("GoldArr":[1,2,3,4,5,6,7,8,9],"_FlopGoldArr":[1,2,3])";
     write("config/rewards.json", "{" + days + "}");
@@ -210,11 +241,15 @@ TEST(ConfigRecordsTest, EachValueLivesInOneFileAndARepeatNamesBothFiles) {
 
     const struct {
         std::string field, json;
-    } repeats[] = {{"GoldArr", R"([9,9,9,9,9,9,9,9,9])"}, {"_FlopGoldArr", "[5,5,5]"}, {"_QClickReward", "100"},
-                   {"_AddTime", "60"}, {"_StarReward", "0"}};
+    } repeats[] = {{"GoldArr", R"([9,9,9,9,9,9,9,9,9])"},
+                   {"_FlopGoldArr", "[5,5,5]"},
+                   {"_QClickReward", "100"},
+                   {"_AddTime", "60"},
+                   {"_StarReward", "0"}};
     for (const auto& r : repeats) {
         write("config/rewards.json", "{" + days + ", \"_comment\": \"x\", \"" + r.field + "\": " + r.json + "}");
-        write("config/popups.json", "{" + popups + ", \"_AddReward\": 10, \"_AddTime\": 60, \"_StarReward\": 0, \"_QClickReward\": 50}");
+        write("config/popups.json",
+              "{" + popups + ", \"_AddReward\": 10, \"_AddTime\": 60, \"_StarReward\": 0, \"_QClickReward\": 50}");
         try {
             LoadGameConfigs(dir.string());
             ADD_FAILURE() << r.field << " in both files loaded";

@@ -26,7 +26,8 @@ std::string LevelText(int finish, const std::string& item = "Blade") {
                           {"ItemName": "Ground_Straight_50", "Position": [0, 0, 50], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}],
       "LevelItemCfgs": [{"ItemName": "Wall_Two", "Position": [0, 0, 14], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1],
                          "WallNumList": [7, 2], "WallCalTypeList": ["Add", "Mult"]},
-                        {"ItemName": ")" + item + R"(", "Position": [2.3, 0, 30], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}]})";
+                        {"ItemName": ")" +
+           item + R"(", "Position": [2.3, 0, 30], "Rotate": [0, 0, 0, 1], "Scale": [1, 1, 1]}]})";
 }
 
 class LevelFileTest : public WyrmTest::GameFixture {
@@ -75,7 +76,8 @@ TEST_F(LevelFileTest, AnEditOnDiskIsPlayedWithinASecondAndABadEditIsRefused) {
         std::string text, error;
     } bad[] = {
         {"{\"FinishPos\": [0, 0,", "not valid JSON"},
-        {LevelText(70, "Blade_Huge"), "field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Blade_Huge'"},
+        {LevelText(70, "Blade_Huge"),
+         "field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Blade_Huge'"},
     };
     for (const Bad& b : bad) {
         log_.Clear();
@@ -120,7 +122,8 @@ TEST_F(LevelFileTest, ALevelFileIsCheckedAsTheConfiguredLevelsAre) {
     struct Case {
         std::string text, error;
     } cases[] = {
-        {LevelText(40, "Tower_Round"), ": field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Tower_Round'"},
+        {LevelText(40, "Tower_Round"),
+         ": field 'LevelItemCfgs[1].ItemName': no template 'Wyrmpath/Prefab/LevelItem/Tower_Round'"},
         {R"({"FinishPos": [0, 0, 40], "LevelItemCfgs": [{"ItemName": "Blade", "WallNumList": [3]}]})",
          ": field 'LevelItemCfgs[0].WallNumList': this item takes no numbers (item 'Blade')"},
         {R"({"FinishPos": "far"})", ": field 'FinishPos'"},

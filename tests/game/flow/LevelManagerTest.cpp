@@ -13,12 +13,14 @@ using namespace Wyrmpath;
 using namespace Engine;
 
 TEST(LevelChoice, LevelsPastTheListCycleFromTheSecond) {
-    struct Case { int level, count, index; } cases[] = {
+    struct Case {
+        int level, count, index;
+    } cases[] = {
         {0, 10, 0}, {9, 10, 9}, {10, 10, 2}, {11, 10, 3}, {17, 10, 9}, {18, 10, 1}, {19, 10, 2}, {27, 10, 1},
-        {0, 2, 0}, {1, 2, 1}, {2, 2, 1}, {3, 2, 1}, {100, 2, 1},
-        {0, 1, 0}, {0, 0, 0},
+        {0, 2, 0},  {1, 2, 1},  {2, 2, 1},   {3, 2, 1},   {100, 2, 1}, {0, 1, 0},   {0, 0, 0},
     };
-    for (auto c : cases) EXPECT_EQ(LevelManager::ChooseLevelIndex(c.level, c.count), c.index) << c.level << " of " << c.count;
+    for (auto c : cases)
+        EXPECT_EQ(LevelManager::ChooseLevelIndex(c.level, c.count), c.index) << c.level << " of " << c.count;
     for (int level = 10; level < 200; ++level) EXPECT_NE(LevelManager::ChooseLevelIndex(level, 10), 0) << level;
 }
 
@@ -140,11 +142,16 @@ TEST_F(LevelManagerTest, ReloadBuildsAfreshWithTheSameFinishArea) {
 
 namespace {
 // Notes each call: the record it was given and whether any piece was already laid.
-struct DressCall { std::string level; bool piecesLaid; };
+struct DressCall {
+    std::string level;
+    bool piecesLaid;
+};
 class RecordingDresser : public LevelDresser {
 public:
     static inline std::vector<DressCall> calls;
-    void Dress(const LevelCfgData& level) override { calls.push_back({level.name, transform()->Find("Grounds") != nullptr}); }
+    void Dress(const LevelCfgData& level) override {
+        calls.push_back({level.name, transform()->Find("Grounds") != nullptr});
+    }
 };
 }  // namespace
 
@@ -154,7 +161,8 @@ TEST_F(LevelManagerTest, TheRootTemplatesDressersDressEachBuildBeforeItsPieces) 
     game->LevelCfgDatas = {first, second};
     Build();
     RecordingDresser::calls.clear();
-    rt().resources().RegisterTemplate(LevelManager::kLevelRootPath, [](GameObject& root) { root.AddComponent<RecordingDresser>(); });
+    rt().resources().RegisterTemplate(LevelManager::kLevelRootPath,
+                                      [](GameObject& root) { root.AddComponent<RecordingDresser>(); });
     Seconds(3);
     DataManager::PlayerData->Level = 1;
     GameManager::Instance()->ChangeGameProcedure(EnumGameState::InitLevel);
@@ -207,7 +215,8 @@ class LevelLoadPaceTest : public LevelManagerTest, public ::testing::WithParamIn
 TEST_P(LevelLoadPaceTest, ALoadTakesTheSameGameTimeAtAnyFrameRateAndNothingArrivesBeforePlay) {
     // 120 pieces: two seconds of building, in which the snake drives in from z -10 to the origin,
     // where the finish area waits until this first load places it.
-    game->LevelCfgDatas = {Level(std::vector<std::string>(120, "Ground_Straight_10"), 1200), Level({"Ground_Straight_10"}, 10)};
+    game->LevelCfgDatas = {Level(std::vector<std::string>(120, "Ground_Straight_10"), 1200),
+                           Level({"Ground_Straight_10"}, 10)};
     Build();
     const float dt = 1.f / static_cast<float>(GetParam());
     rt().Step(dt);

@@ -68,7 +68,10 @@ TEST_F(ResManagerTest, SmokePuffsAreIndependentAndComeBackAfterTwoSeconds) {
 }
 
 TEST_F(ResManagerTest, LevelEffectsRiseAboveThePointAndLastThreeSeconds) {
-    struct Case { bool up; EnumEffect pool; } cases[] = {{true, EnumEffect::LevelUp}, {false, EnumEffect::LevelDown}};
+    struct Case {
+        bool up;
+        EnumEffect pool;
+    } cases[] = {{true, EnumEffect::LevelUp}, {false, EnumEffect::LevelDown}};
     for (auto c : cases) {
         SCOPED_TRACE(ToString(c.pool));
         rm->PlayLevelEf({2, 0, 30}, c.up);

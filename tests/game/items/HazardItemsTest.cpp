@@ -45,7 +45,10 @@ TEST_F(HazardItemsTest, SoundFollowsTheKindAndNoneStillFails) {
         EnumLevelItem kind;
         std::vector<std::string> sound;
     };
-    const Case cases[] = {{EnumLevelItem::Dao, {"Dao"}}, {EnumLevelItem::Chui, {"Chui"}}, {EnumLevelItem::Dici, {"Chui"}}, {EnumLevelItem::None, {}}};
+    const Case cases[] = {{EnumLevelItem::Dao, {"Dao"}},
+                          {EnumLevelItem::Chui, {"Chui"}},
+                          {EnumLevelItem::Dici, {"Chui"}},
+                          {EnumLevelItem::None, {}}};
     GameObject* other = Make("Stone");
     auto* col = other->AddComponent<BoxCollider>();
     for (const Case& c : cases) {
@@ -163,13 +166,15 @@ TEST_F(HazardItemsTest, HazardsStandStillUntilPlayAndThenMoveAlikeAtEveryFrameRa
     using Pose = std::vector<std::pair<Vector3, Quaternion>>;
     auto poseOf = [](GameObject* item) {
         Pose p;
-        for (Transform* t : item->GetComponentsInChildren<Transform>(true)) p.emplace_back(t->localPosition(), t->localRotation());
+        for (Transform* t : item->GetComponentsInChildren<Transform>(true))
+            p.emplace_back(t->localPosition(), t->localRotation());
         return p;
     };
     auto near = [](const Pose& a, const Pose& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (glm::length(a[i].first - b[i].first) > 1e-3f || std::fabs(glm::dot(a[i].second, b[i].second)) < 1.f - 1e-6f)
+            if (glm::length(a[i].first - b[i].first) > 1e-3f ||
+                std::fabs(glm::dot(a[i].second, b[i].second)) < 1.f - 1e-6f)
                 return false;
         return true;
     };
@@ -183,10 +188,11 @@ TEST_F(HazardItemsTest, HazardsStandStillUntilPlayAndThenMoveAlikeAtEveryFrameRa
         std::vector<Pose> waiting;
         for (GameObject* item : items) waiting.push_back(poseOf(item));
         rt().StepSeconds(2.0, dt);
-        for (size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(near(poseOf(items[i]), waiting[i])) << kinds[i] << " moved before play";
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_TRUE(near(poseOf(items[i]), waiting[i])) << kinds[i] << " moved before play";
 
         GameManager::GameState = EnumGameState::Playing;
-        GameManager::PlayTime();  // play begins now, between two frames
+        GameManager::PlayTime();    // play begins now, between two frames
         rt().StepSeconds(0.5, dt);  // the spikes up, the others part way
         for (size_t i = 0; i < items.size(); ++i) {
             const Pose now = poseOf(items[i]);
@@ -205,8 +211,9 @@ TEST_F(HazardItemsTest, OutsidePlayAHazardNeitherCutsNorSoundsNorVibrates) {
     GameObject* piece = Make("Piece");
     piece->AddComponent<SnakeBody>()->Id = 5;
     auto* body = piece->AddComponent<SphereCollider>();
-    const EnumGameState states[] = {EnumGameState::InitLevel, EnumGameState::LoadedLevel, EnumGameState::MoveToFinishPoint,
-                                    EnumGameState::EndShow,   EnumGameState::Fail,        EnumGameState::Win};
+    const EnumGameState states[] = {
+        EnumGameState::InitLevel, EnumGameState::LoadedLevel, EnumGameState::MoveToFinishPoint,
+        EnumGameState::EndShow,   EnumGameState::Fail,        EnumGameState::Win};
     for (EnumGameState state : states) {
         SCOPED_TRACE(ToString(state));
         GameManager::GameState = state;

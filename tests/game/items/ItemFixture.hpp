@@ -42,7 +42,8 @@ protected:
         Wyrmpath::Content::RegisterLevelContent(rt());
         Wyrmpath::Content::RegisterItemContent(rt());
         Wyrmpath::Content::SpawnWired("AdsManager", [](GameObject& go) { go.AddComponent<Wyrmpath::AdsManager>(); });
-        Wyrmpath::Content::SpawnWired("GOPoolManager", [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
+        Wyrmpath::Content::SpawnWired("GOPoolManager",
+                                      [](GameObject& go) { go.AddComponent<TarnTools::GOPoolManager>(); });
         Wyrmpath::Content::SpawnWired("ResManager", [](GameObject& go) {
             auto* rm = go.AddComponent<Wyrmpath::ResManager>();
             rm->FogEfPfb = Resources::LoadTemplate(Wyrmpath::Content::kFogEffectPath);
@@ -62,7 +63,8 @@ protected:
         Wyrmpath::GameManager::GameState = state;
     }
     Engine::GameObject* Item(const std::string& name, const Engine::Vector3& pos = Engine::Vec3::zero) {
-        Engine::GameObject* go = Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(Wyrmpath::LevelManager::kItemPath) + name));
+        Engine::GameObject* go =
+            Engine::Instantiate(Engine::Resources::LoadTemplate(std::string(Wyrmpath::LevelManager::kItemPath) + name));
         go->transform()->SetPosition(pos);
         return go;
     }
@@ -73,7 +75,8 @@ protected:
         std::vector<std::string> out;
         for (auto& c : am->AudioModule->gameObject()->children())
             if (c->name() == "MultipleAudio")
-                if (auto* s = c->GetComponent<Engine::AudioSource>(); s && s->isPlaying() && s->clip) out.push_back(s->clip->name());
+                if (auto* s = c->GetComponent<Engine::AudioSource>(); s && s->isPlaying() && s->clip)
+                    out.push_back(s->clip->name());
         for (auto& c : am->AudioModule->gameObject()->children())
             if (auto* s = c->GetComponent<Engine::AudioSource>()) s->Stop();
         return out;

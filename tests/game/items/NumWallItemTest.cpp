@@ -47,7 +47,7 @@ TEST_F(NumWallItemTest, AnActedWallStaysSpentAfterAnotherGroupWasPassed) {
     second[0]->OnTriggerEnter(HeadCollider());  // 30
     first[0]->OnTriggerEnter(HeadCollider());   // spent
     EXPECT_EQ(pc->GetLength(), 30);
-    first[1]->OnTriggerEnter(HeadCollider());   // still waiting, and the memory moved on: it acts
+    first[1]->OnTriggerEnter(HeadCollider());  // still waiting, and the memory moved on: it acts
     EXPECT_EQ(pc->GetLength(), 29);
 }
 
@@ -69,8 +69,12 @@ TEST_F(NumWallItemTest, LabelsShowSignAndNumber) {
     };
     const Case cases[] = {{EnumDoorNumType::Sub, 3, "-3"},
                           {EnumDoorNumType::Add, -4, "+-4"},
-                          {EnumDoorNumType::Mult, 2, "\xC3\x97" "2"},
-                          {EnumDoorNumType::Div, 10, "\xC3\xB7" "10"},
+                          {EnumDoorNumType::Mult, 2,
+                           "\xC3\x97"
+                           "2"},
+                          {EnumDoorNumType::Div, 10,
+                           "\xC3\xB7"
+                           "10"},
                           {EnumDoorNumType::Add, 0, "+0"}};
     NumWallItem* wall = Walls(Item("Wall_Single"))[0];
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ TEST_F(ReviveTest, ClearsTheHazardsNearbyWholeAndLeavesWallsAndTowers) {
     };
     // Nearer than the hazards, so they would take the query's three places first if they counted.
     const Case cases[] = {{"Wall_Two", 2.f, false}, {"Tower", 3.f, false}, {"Wall_Three", 4.f, false},
-                          {"Blade", 6.f, true},     {"Hammer", 7.f, true},  {"Spikes", 8.f, true}};
+                          {"Blade", 6.f, true},     {"Hammer", 7.f, true}, {"Spikes", 8.f, true}};
     std::vector<GameObject*> items;
     for (const Case& c : cases) items.push_back(Item(c.item, {0, 0, z + c.ahead}));
     Frames(2);

@@ -80,7 +80,10 @@ TEST_F(TowerFinishTest, ABrokenTowerThrowsItsPiecesUpOnTheItemsLayer) {
 TEST_F(TowerFinishTest, FinishTypeFollowsThePlayerLevel) {
     GameObject* area = Instantiate(Resources::LoadTemplate(Content::kFinishAreaPath));
     auto* fa = area->GetComponent<FinishArea>();
-    const std::pair<int, FinishType> cases[] = {{0, FinishType::Down}, {1, FinishType::Tower}, {2, FinishType::Down}, {21, FinishType::Tower}};
+    const std::pair<int, FinishType> cases[] = {{0, FinishType::Down},
+                                                {1, FinishType::Tower},
+                                                {2, FinishType::Down},
+                                                {21, FinishType::Tower}};
     for (auto [level, type] : cases) {
         DataManager::PlayerData->Level = level;
         fa->UpdateFinish();
@@ -171,7 +174,8 @@ TEST_F(TowerFinishTest, TheClimbRunsAlongTheTowersFacesWithTheBodyOutside) {
                     pc->TirggerFinishTower(tower);
                 else
                     tower->OnTriggerEnter(HeadCollider());
-                const std::string at = std::string(name) + " at " + std::to_string(int(fps)) + " fps from x " + std::to_string(x);
+                const std::string at = std::string(name) + " at " + std::to_string(int(fps)) + " fps from x " +
+                                       std::to_string(x);
                 while (!tower->isBroken()) {
                     rt().StepFrames(1, 1.f / fps);
                     const Vector3 h = pc->transform()->position(), up = pc->transform()->up();
@@ -211,7 +215,8 @@ TEST_F(TowerFinishTest, TheBreakKeyWorksOnlyInADebugRun) {
 }
 
 TEST_F(TowerFinishTest, TowerPiecesLandOnTheDeckThatTheSnakeRunsThrough) {
-    GameObject* ground = Instantiate(Resources::LoadTemplate(std::string(LevelManager::kGroundPath) + "Ground_Straight_10"));
+    GameObject* ground = Instantiate(Resources::LoadTemplate(std::string(LevelManager::kGroundPath) +
+                                                             "Ground_Straight_10"));
     ground->transform()->SetPosition({0, 0, 20});
     TowerItem* tower = Tower(3, 25.f);
     Frames(1);

@@ -17,7 +17,11 @@ protected:
     std::vector<Award> awards;
     bool closed = false;
     void Open() {
-        day7->Show([this](int32_t p, int32_t g, Transform* t) { awards.push_back({p, g, t}); }, [this] { closed = true; });
+        day7->Show(
+            [this](int32_t p, int32_t g, Transform* t) {
+                awards.push_back({p, g, t});
+            },
+            [this] { closed = true; });
     }
     Image* Slot(int i) {
         if (i < 6) return day7->ContentObject->transform()->GetChild(i)->GetComponent<Image>();

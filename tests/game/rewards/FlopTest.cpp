@@ -13,15 +13,20 @@ namespace {
 class FlopTest : public WyrmTest::PopupFixture {
 protected:
     FlopTest() { flop = Popup<Flop>(Wyrmpath::Content::kFlopPath); }
-    Button* Card(int k) { return Child(flop, ("Card/ButtonObject/Card" + std::to_string(k)).c_str())->GetComponent<Button>(); }
+    Button* Card(int k) {
+        return Child(flop, ("Card/ButtonObject/Card" + std::to_string(k)).c_str())->GetComponent<Button>();
+    }
     std::string BoxText(int k) {
-        return Child(flop, ("Card/BoxObject/Box" + std::to_string(k) + "/AmountDisplay/Text").c_str())->GetComponent<Text>()->text;
+        return Child(flop, ("Card/BoxObject/Box" + std::to_string(k) + "/AmountDisplay/Text").c_str())
+            ->GetComponent<Text>()
+            ->text;
     }
     void Show() {
-        flop->Show([this] { ++nexts; }, [this](int32_t coins, Transform* box) {
-            paid.push_back(coins);
-            paidAt.push_back(box ? box->name() : "");
-        });
+        flop->Show([this] { ++nexts; },
+                   [this](int32_t coins, Transform* box) {
+                       paid.push_back(coins);
+                       paidAt.push_back(box ? box->name() : "");
+                   });
     }
     Flop* flop = nullptr;
     std::vector<int32_t> paid;

@@ -60,7 +60,8 @@ protected:
 
     static std::string TempStore(const char* tag) {
         namespace fs = std::filesystem;
-        fs::path file = fs::temp_directory_path() / ("wyrm-" + std::string(tag) + "-" + std::to_string(::getpid()) + ".db");
+        fs::path file = fs::temp_directory_path() /
+                        ("wyrm-" + std::string(tag) + "-" + std::to_string(::getpid()) + ".db");
         RemoveStore(file.string());
         return file.string();
     }

@@ -19,7 +19,9 @@ protected:
         return Child(p, ("Card/ContentObject/Box" + std::to_string(k)).c_str())->GetComponent<Button>();
     }
     bool Badge(int k) { return Box(box, k)->transform()->GetChild(2)->gameObject()->activeSelf(); }
-    std::string Amount(RewardBoxBase* p, int k) { return Box(p, k)->transform()->GetChild(1)->GetComponent<Text>()->text; }
+    std::string Amount(RewardBoxBase* p, int k) {
+        return Box(p, k)->transform()->GetChild(1)->GetComponent<Text>()->text;
+    }
     void Show(RewardBoxBase* p) {
         p->Show([this](int32_t coins, Transform* at) {
             paid.push_back(coins);
@@ -33,7 +35,8 @@ protected:
 
 TEST_F(RewardBoxTest, ButtonPlacesShuffleInBlocksOfThreeShowings) {
     auto places = [&] {
-        return std::vector<Vector3>{box->_ButtonBack->transform()->localPosition(), box->_ButtonVideo1->transform()->localPosition(),
+        return std::vector<Vector3>{box->_ButtonBack->transform()->localPosition(),
+                                    box->_ButtonVideo1->transform()->localPosition(),
                                     box->_ButtonVideo3->transform()->localPosition()};
     };
     const auto designed = places();

@@ -21,7 +21,7 @@ namespace WyrmTest {
 // midnights on the float grid (the take a few seconds before one used to round past it).
 struct MidnightCase {
     const char* zone;
-    const char* claim;      // local time of the take
+    const char* claim;  // local time of the take
     const char* laterThatDay;
     const char* nextDay;
 };
@@ -49,7 +49,8 @@ protected:
         auto popups = Wyrmpath::Content::BuildRewardPopups(canvas->transform());
         day7 = popups.day7;
         roulette = popups.roulette;
-        Wyrmpath::Content::SpawnWired("AdsManager", [&](Engine::GameObject& go) { ads = go.AddComponent<Wyrmpath::AdsManager>(); });
+        Wyrmpath::Content::SpawnWired("AdsManager",
+                                      [&](Engine::GameObject& go) { ads = go.AddComponent<Wyrmpath::AdsManager>(); });
         Wyrmpath::Content::SpawnWired("PlanManager", [&](Engine::GameObject& go) {
             plan = go.AddComponent<PlanManager>();
             plan->URL = "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/Byte/class/";

@@ -147,9 +147,9 @@ TEST_F(RouletteTest, AngleTableAtItsEdges) {
     struct Case {
         float angle;
         int before, expect;
-    } cases[] = {{337.5f, 5, 0}, {22.5f, 5, 5}, {22.6f, 5, 1}, {0.f, 3, 0}, {352.8f, 3, 0}, {37.8f, 0, 1},
-                 {292.5f, 0, 6}, {300.f, 0, 7}, {-7.2f, 4, 0}, {-22.5f, 4, 0}, {-30.f, 4, 7}, {-337.5f, 4, 1},
-                 {-350.f, 4, 0}, {367.2f, 4, 0}, {405.f, 0, 1}};
+    } cases[] = {{337.5f, 5, 0}, {22.5f, 5, 5},   {22.6f, 5, 1},  {0.f, 3, 0},    {352.8f, 3, 0},
+                 {37.8f, 0, 1},  {292.5f, 0, 6},  {300.f, 0, 7},  {-7.2f, 4, 0},  {-22.5f, 4, 0},
+                 {-30.f, 4, 7},  {-337.5f, 4, 1}, {-350.f, 4, 0}, {367.2f, 4, 0}, {405.f, 0, 1}};
     for (const Case& c : cases) {
         roulette->SetRewardIndex(c.before);
         roulette->SetAngleZ(c.angle);

@@ -10,7 +10,8 @@ class UIEnterExtendTest : public WyrmTest::PopupFixture {
 protected:
     UIEnterExtendTest() { offer = Popup<UIEnterExtend>(Wyrmpath::Content::kUIEnterExtendPath); }
     void Show(std::shared_ptr<Texture> picture = nullptr) {
-        offer->Show(std::move(picture), [this] { ++refused; }, [this] { ++watched; });
+        offer->Show(
+            std::move(picture), [this] { ++refused; }, [this] { ++watched; });
     }
     UIEnterExtend* offer = nullptr;
     int refused = 0, watched = 0;

@@ -26,7 +26,9 @@ protected:
     static GameObject* Worn(Transform* holder) {
         return holder->childCount() > 0 ? holder->GetChild(holder->childCount() - 1)->gameObject() : nullptr;
     }
-    static std::shared_ptr<Mesh> BodyMeshOf(int32_t skinId) { return Resources::Load<Mesh>(Content::SkinBodyMeshPath(skinId)); }
+    static std::shared_ptr<Mesh> BodyMeshOf(int32_t skinId) {
+        return Resources::Load<Mesh>(Content::SkinBodyMeshPath(skinId));
+    }
 };
 }  // namespace
 

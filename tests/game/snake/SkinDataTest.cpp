@@ -83,7 +83,8 @@ TEST_F(SkinDataTest, ALookTheGameCannotReadIsNamed) {
     } cases[] = {
         {R"({"Crest": "Wings"})", "",
          "config/skins.json: field 'SkinCfgs[0].Look.Crest': unknown value 'Wings' (None, Horns, Fin, Crown, Spikes)"},
-        {R"({"Main": "orange"})", "", "config/skins.json: field 'SkinCfgs[0].Look.Main': expected a colour such as \"#3E9BFF\", got 'orange'"},
+        {R"({"Main": "orange"})", "",
+         "config/skins.json: field 'SkinCfgs[0].Look.Main': expected a colour such as \"#3E9BFF\", got 'orange'"},
         {R"({"Picture": "skins/none.png"})", "",
          "config/skins.json: field 'SkinCfgs[0].Look.Picture': 'skins/none.png' is not a PNG the game can read"},
         {R"({"Picture": "../secret.png"})", "",

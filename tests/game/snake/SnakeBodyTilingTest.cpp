@@ -119,8 +119,7 @@ TEST_F(SnakeBodyTilingTest, RemovalsRebuildOnceAtTheNextFrameReusingPiecesByName
 
 TEST_F(SnakeBodyTilingTest, PiecesAndTheirCollidersFollowTheirCurves) {
     auto* t = MakeBody(6);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(BentCentre(Piece(*t, i)).z, -kSpacing * (float(i) + 0.5f), 0.02f) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(BentCentre(Piece(*t, i)).z, -kSpacing * (float(i) + 0.5f), 0.02f) << i;
 
     // Nodes move without a list change, as the snake's spline copies its segments every frame.
     for (int i = 0; i < 6; ++i) {

@@ -131,7 +131,9 @@ TEST_P(SnakeFractureDepthTest, FragmentsBreakAgainUpToTheirDepth) {
         ASSERT_GT(all.size(), before);
         auto* grandchild = all.back()->GetComponent<SnakeFracture>();
         EXPECT_EQ(grandchild != nullptr, c.secondBreakable);
-        if (grandchild) { EXPECT_EQ(grandchild->currentRefractureCount, 2); }
+        if (grandchild) {
+            EXPECT_EQ(grandchild->currentRefractureCount, 2);
+        }
         EXPECT_FALSE(first[0]->activeSelf());
     }
     EXPECT_EQ(completed_, c.callbacks);
@@ -156,9 +158,9 @@ TEST_F(SnakeFractureTest, PrintMeshInfoLogsEveryVertex) {
     std::vector<std::string> got;
     for (auto& l : log_.lines()) got.push_back(l.text);
     const std::vector<std::string> want{
-        "Positions",
-        "Vertex 0", "POS | X: 1 Y: -2.5 Z: 0", "NRM | X: 0 Y: 3 Z: 4 LEN: 5", "UV  | U: 0.5 V: 1", "",
-        "Vertex 1", "POS | X: 0.25 Y: 0 Z: 3", "NRM | X: 1 Y: 0 Z: 0 LEN: 1", "UV  | U: 0 V: 0.125", ""};
+        "Positions", "Vertex 0", "POS | X: 1 Y: -2.5 Z: 0", "NRM | X: 0 Y: 3 Z: 4 LEN: 5", "UV  | U: 0.5 V: 1",
+        "",          "Vertex 1", "POS | X: 0.25 Y: 0 Z: 3", "NRM | X: 1 Y: 0 Z: 0 LEN: 1", "UV  | U: 0 V: 0.125",
+        ""};
     EXPECT_EQ(got, want);
 }
 

@@ -48,31 +48,37 @@ TEST_P(SnakeLengthTable, ChangeLengthFollowsTheTable) {
     ASSERT_TRUE(pc->drawSpline);
     EXPECT_EQ(pc->drawSpline->nodeCount(), c.wantSegments);
     // Records and segment objects stay one to one, named after their index.
-    for (int i = 0; i < pc->segmentCount(); ++i) EXPECT_EQ(pc->wayPoints()[i].Trans->gameObject()->name(), "ChildNode" + std::to_string(i));
+    for (int i = 0; i < pc->segmentCount(); ++i)
+        EXPECT_EQ(pc->wayPoints()[i].Trans->gameObject()->name(), "ChildNode" + std::to_string(i));
 }
 
 using T = EnumDoorNumType;
-INSTANTIATE_TEST_SUITE_P(Table, SnakeLengthTable, ::testing::Values(
-    LengthCase{"AddPastTheCapGoesToSurplus", 48, 0, T::Add, 5, 50, 3, false},
-    LengthCase{"SurplusAbsorbsACutFirst", 50, 3, T::Sub, 5, 48, 0, false},
-    LengthCase{"SurplusAloneTakesTheCut", 50, 5, T::Sub, 5, 50, 0, false},
-    LengthCase{"DivOfSixtyByTwo", 50, 10, T::Div, 2, 30, 0, false},
-    LengthCase{"MultAtTheCapGrowsSurplus", 50, 10, T::Mult, 2, 50, 70, false},
-    LengthCase{"CutDownToTheFloorLives", 10, 0, T::Sub, 6, 4, 0, false},
-    LengthCase{"CutIntoTheFloorFails", 10, 0, T::Sub, 7, 4, 0, true},
-    LengthCase{"DivThreeOfTenCutsSeven", 10, 0, T::Div, 3, 4, 0, true},
-    LengthCase{"DivThreeOfTwelveCutsEight", 12, 0, T::Div, 3, 4, 0, false},
-    LengthCase{"MultTwoOfTen", 10, 0, T::Mult, 2, 20, 0, false},
-    LengthCase{"MultOneChangesNothing", 10, 0, T::Mult, 1, 10, 0, false},
-    LengthCase{"DivOneChangesNothing", 10, 0, T::Div, 1, 10, 0, false},
-    LengthCase{"DivZeroCutsEverything", 10, 0, T::Div, 0, 4, 0, true},
-    LengthCase{"MultZeroCutsEverything", 10, 0, T::Mult, 0, 4, 0, true},
-    LengthCase{"SubZeroCutsNothing", 10, 0, T::Sub, 0, 10, 0, false},
-    LengthCase{"HugeMultStaysInRange", 50, 10, T::Mult, 2000000000, 50, 2147483647 - 50, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SnakeLengthTable,
+                         ::testing::Values(LengthCase{"AddPastTheCapGoesToSurplus", 48, 0, T::Add, 5, 50, 3, false},
+                                           LengthCase{"SurplusAbsorbsACutFirst", 50, 3, T::Sub, 5, 48, 0, false},
+                                           LengthCase{"SurplusAloneTakesTheCut", 50, 5, T::Sub, 5, 50, 0, false},
+                                           LengthCase{"DivOfSixtyByTwo", 50, 10, T::Div, 2, 30, 0, false},
+                                           LengthCase{"MultAtTheCapGrowsSurplus", 50, 10, T::Mult, 2, 50, 70, false},
+                                           LengthCase{"CutDownToTheFloorLives", 10, 0, T::Sub, 6, 4, 0, false},
+                                           LengthCase{"CutIntoTheFloorFails", 10, 0, T::Sub, 7, 4, 0, true},
+                                           LengthCase{"DivThreeOfTenCutsSeven", 10, 0, T::Div, 3, 4, 0, true},
+                                           LengthCase{"DivThreeOfTwelveCutsEight", 12, 0, T::Div, 3, 4, 0, false},
+                                           LengthCase{"MultTwoOfTen", 10, 0, T::Mult, 2, 20, 0, false},
+                                           LengthCase{"MultOneChangesNothing", 10, 0, T::Mult, 1, 10, 0, false},
+                                           LengthCase{"DivOneChangesNothing", 10, 0, T::Div, 1, 10, 0, false},
+                                           LengthCase{"DivZeroCutsEverything", 10, 0, T::Div, 0, 4, 0, true},
+                                           LengthCase{"MultZeroCutsEverything", 10, 0, T::Mult, 0, 4, 0, true},
+                                           LengthCase{"SubZeroCutsNothing", 10, 0, T::Sub, 0, 10, 0, false},
+                                           LengthCase{"HugeMultStaysInRange", 50, 10, T::Mult, 2000000000, 50,
+                                                      2147483647 - 50, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SnakeLengthTest, CutSnakeBodyKeepsThePiecesBeforeTheHit) {
-    struct Case { int piece; int wantSegments; bool fails; } cases[] = {{4, 4, false}, {3, 4, true}, {11, 11, false}, {40, 12, false}};
+    struct Case {
+        int piece;
+        int wantSegments;
+        bool fails;
+    } cases[] = {{4, 4, false}, {3, 4, true}, {11, 11, false}, {40, 12, false}};
     for (auto c : cases) {
         SCOPED_TRACE(c.piece);
         if (pc) Engine::DestroyImmediate(pc->transform()->parent()->gameObject());

@@ -89,11 +89,12 @@ TEST_F(SnakeMovementTest, SegmentsFollowAtTheirSpacingAlongTheHeadsPath) {
 }
 
 TEST_F(SnakeMovementTest, SidewaysStepIsDroppedWhenItWouldReachTheLimit) {
-    struct Case { float x, stick; bool moves; } cases[] = {
-        {3.4f, 1.f, false},   // 3.4 + 5 * 0.02 = 3.5: not below the limit
-        {3.3f, 1.f, true},
-        {-3.4f, -1.f, false},
-        {3.4f, -1.f, true},   // away from the edge is allowed
+    struct Case {
+        float x, stick;
+        bool moves;
+    } cases[] = {
+        {3.4f, 1.f, false},                                             // 3.4 + 5 * 0.02 = 3.5: not below the limit
+        {3.3f, 1.f, true},   {-3.4f, -1.f, false}, {3.4f, -1.f, true},  // away from the edge is allowed
         {3.55f, -1.f, true},  // x is never clamped: a step back inside the line is kept
         {3.7f, -1.f, false},  // one that still ends outside it is dropped
     };
@@ -109,13 +110,15 @@ TEST_F(SnakeMovementTest, SidewaysStepIsDroppedWhenItWouldReachTheLimit) {
 }
 
 TEST_F(SnakeMovementTest, StateTableDrivesTheHeadOnlyWhereItShould) {
-    struct Case { EnumGameState state; float startZ; bool moves; bool kinematic; } cases[] = {
-        {EnumGameState::InitLevel, -10.f, true, false},
-        {EnumGameState::InitLevel, 0.5f, false, false},
-        {EnumGameState::LoadedLevel, -5.f, false, false},
-        {EnumGameState::Playing, 3.f, true, false},
-        {EnumGameState::Fail, 3.f, false, true},
-        {EnumGameState::Win, 3.f, false, false},
+    struct Case {
+        EnumGameState state;
+        float startZ;
+        bool moves;
+        bool kinematic;
+    } cases[] = {
+        {EnumGameState::InitLevel, -10.f, true, false},   {EnumGameState::InitLevel, 0.5f, false, false},
+        {EnumGameState::LoadedLevel, -5.f, false, false}, {EnumGameState::Playing, 3.f, true, false},
+        {EnumGameState::Fail, 3.f, false, true},          {EnumGameState::Win, 3.f, false, false},
     };
     for (auto c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
@@ -142,7 +145,10 @@ TEST_F(SnakeMovementTest, TowerSetFreezesTheHeadAndTheSpline) {
 }
 
 TEST_F(SnakeMovementTest, CameraTargetGrowsWithTheBodyUpToTwentySegments) {
-    struct Case { int segments; float share; } cases[] = {{4, 0.2f}, {10, 0.5f}, {20, 1.f}, {25, 1.f}};
+    struct Case {
+        int segments;
+        float share;
+    } cases[] = {{4, 0.2f}, {10, 0.5f}, {20, 1.f}, {25, 1.f}};
     for (auto c : cases) {
         SCOPED_TRACE(c.segments);
         pc->SegmentCount = c.segments;

@@ -26,7 +26,7 @@ TEST_F(DebugPanelTest, JumpLoadsTheTypedLevelAndIgnoresAnythingButAPositiveWhole
         const char* text;
         int level;  // -1: unchanged
     };
-    const Case cases[] = {{"abc", -1}, {"", -1}, {"7x", -1}, {"3.5", -1}, {"0", -1}, {"-2", -1},
+    const Case cases[] = {{"abc", -1},         {"", -1}, {"7x", -1},  {"3.5", -1}, {"0", -1}, {"-2", -1},
                           {"99999999999", -1}, {"7", 6}, {" 12 ", 11}};
     auto* input = At<InputField>("Canvas/DebugPanel/PanelGO/LevelInput");
     ASSERT_NE(input, nullptr);

@@ -51,8 +51,8 @@ TEST_F(GamePanelTest, OnlyADeflectionAboveATenthStartsPlay) {
         bool starts;
     };
     const Case cases[] = {
-        {0.1f, 0.1f, false}, {-0.1f, -0.1f, false}, {0.f, 0.f, false},
-        {0.11f, 0.f, true},  {0.f, 0.11f, true},    {-0.11f, 0.f, true}, {0.f, -1.f, true},
+        {0.1f, 0.1f, false}, {-0.1f, -0.1f, false}, {0.f, 0.f, false}, {0.11f, 0.f, true},
+        {0.f, 0.11f, true},  {-0.11f, 0.f, true},   {0.f, -1.f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.h) + ", " + std::to_string(c.v));

@@ -34,8 +34,8 @@ TEST_F(LanguageTextTest, EachFormShowsChineseForEveryChineseLanguageAndEnglishOt
         const char* tag;
         bool chinese;
     };
-    const Case cases[] = {{"zh-Hans", true}, {"zh-TW", true}, {"zh", true},       {"zh_CN.UTF-8", true},
-                          {"en_US", false},  {"ja_JP", false}, {"fr", false},      {"", false}};
+    const Case cases[] = {{"zh-Hans", true}, {"zh-TW", true},  {"zh", true},  {"zh_CN.UTF-8", true},
+                          {"en_US", false},  {"ja_JP", false}, {"fr", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Device::Get(rt()).SetLanguageOverride(Device::ParseLanguage(c.tag));

@@ -48,8 +48,13 @@ enum class Press { Plain, Video };
 
 TEST_F(ResultPanelTest, AWinPaysTheSnakesLengthOnceAndThreeTimesAfterTheVideo) {
     // The second press comes while the first payout runs: it pays nothing more.
-    struct Case { Press first, second; int gold; } cases[] = {
-        {Press::Plain, Press::Plain, 12}, {Press::Video, Press::Plain, 36}, {Press::Plain, Press::Video, 12}, {Press::Video, Press::Video, 36}};
+    struct Case {
+        Press first, second;
+        int gold;
+    } cases[] = {{Press::Plain, Press::Plain, 12},
+                 {Press::Video, Press::Plain, 36},
+                 {Press::Plain, Press::Video, 12},
+                 {Press::Video, Press::Video, 36}};
     for (auto c : cases) {
         SCOPED_TRACE(int(c.first) * 2 + int(c.second));
         DataManager::PlayerData->Gold = 0;

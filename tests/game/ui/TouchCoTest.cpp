@@ -44,7 +44,7 @@ TEST_F(TouchCoTest, TheAreaIsInvisibleAndNineQuickTapsOpenTheAboutBox) {
 
 TEST_F(TouchCoTest, APauseStartsANewBurst) {
     TapsAfter({0.6, 0.4, 0.4, 0.4});  // four taps
-    TapsAfter({0.6});                  // the fifth starts again at 0
+    TapsAfter({0.6});                 // the fifth starts again at 0
     EXPECT_EQ(touch->mNum, 0);
     TapsAfter(std::vector<double>(7, 0.4));
     EXPECT_EQ(AboutBoxes(), 0u);

@@ -127,7 +127,10 @@ TEST_F(UIManagerTest, UnregisteredClassesGiveNoneUnlessTheyNameATemplate) {
     });
     rt().resources().RegisterTemplate(NotAnItemPanel::ResourcePath, [](GameObject& root) {
         root.AddComponent<RectTransform>();
-        GameObject::Create("Child", root.transform())->AddComponent<RectTransform>()->gameObject()->AddComponent<NotAnItemPanel>();
+        GameObject::Create("Child", root.transform())
+            ->AddComponent<RectTransform>()
+            ->gameObject()
+            ->AddComponent<NotAnItemPanel>();
     });
     UIManager* m = MakeManager([](Transform*) {});
 
@@ -157,10 +160,12 @@ TEST_F(UIManagerTest, DebugPanelFollowsTheDebugSwitchAndTheLoadingCoverItsCalls)
         Content::SpawnWired("GameManager", [&](GameObject& go) { go.AddComponent<GameManager>()->IsDebug = debug; });
         GameObject* debugGO = nullptr;
         GameObject* loading = nullptr;
-        UIManager* m = MakeManager([&](Transform* c) {
-            debugGO = GameObject::Create("DebugPanel", c);
-            loading = GameObject::Create("Loading", c);
-        }, &debugGO);
+        UIManager* m = MakeManager(
+            [&](Transform* c) {
+                debugGO = GameObject::Create("DebugPanel", c);
+                loading = GameObject::Create("Loading", c);
+            },
+            &debugGO);
         EXPECT_EQ(debugGO->activeSelf(), debug);
 
         m->ShowLoadingPanel(true);  // no cover wired: nothing happens

@@ -154,7 +154,7 @@ TEST_F(TarnAudioModuleTest, MultipleVolumeAndPriorityReachExistingAndLaterPoolSo
 TEST_F(TarnAudioModuleTest, VolumeSettersCompareApproximatelyAndPushOnlyChanges) {
     auto* m = Module();
     AudioSource* bg = Child(m, "BackgroundSource");
-    bg->volume = 0.2f;  // a value the module does not know about
+    bg->volume = 0.2f;                     // a value the module does not know about
     m->SetBackgroundVolume(0.6f + 1e-8f);  // approximately the current 0.6: nothing happens
     EXPECT_FLOAT_EQ(bg->volume, 0.2f);
     m->SetBackgroundVolume(0.61f);

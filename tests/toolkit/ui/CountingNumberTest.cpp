@@ -8,13 +8,20 @@ using namespace Engine;
 using namespace TarnTools;
 
 TEST(CountingNumberDuration, ByDifference) {
-    struct Case { int from, to; float seconds; } cases[] = {
-        {10, 11, 0.1f}, {10, 15, 0.5f}, {10, 60, 0.5f}, {10, 70, 0.4f}, {10, 85, 0.5f}, {0, 225, 1.5f}, {0, 900, 1.5f}, {10, 5, 0.f}};
-    for (auto c : cases) EXPECT_NEAR(CountingNumber::DurationFor(c.from, c.to), c.seconds, 1e-5f) << c.from << "->" << c.to;
+    struct Case {
+        int from, to;
+        float seconds;
+    } cases[] = {{10, 11, 0.1f}, {10, 15, 0.5f}, {10, 60, 0.5f}, {10, 70, 0.4f},
+                 {10, 85, 0.5f}, {0, 225, 1.5f}, {0, 900, 1.5f}, {10, 5, 0.f}};
+    for (auto c : cases)
+        EXPECT_NEAR(CountingNumber::DurationFor(c.from, c.to), c.seconds, 1e-5f) << c.from << "->" << c.to;
 }
 
 TEST(CountingNumberEasing, AtHalfTime) {
-    struct Case { ChangeType type; int value; } cases[] = {{ChangeType::Linear, 50}, {ChangeType::Easein, 25}, {ChangeType::Easeout, 70}};
+    struct Case {
+        ChangeType type;
+        int value;
+    } cases[] = {{ChangeType::Linear, 50}, {ChangeType::Easein, 25}, {ChangeType::Easeout, 70}};
     for (auto c : cases) EXPECT_EQ(CountingNumber::MakeChange(c.type, 0, 100, 1.f)->ChangeText(0.5f), c.value);
 }
 
@@ -85,7 +92,8 @@ TEST_F(CoinShowerTest, ThirtyCoinsComeInHalvingBatchesAndTheEndActionRunsOnce) {
     int played = 0, ended = 0;
     a->AddPlayEvent([&] { ++played; });
     Frames(1);
-    a->PlayAnim(nullptr, nullptr, [&] { ++ended; }, 30);
+    a->PlayAnim(
+        nullptr, nullptr, [&] { ++ended; }, 30);
     EXPECT_EQ(played, 1);
     EXPECT_EQ(a->batches(), (std::vector<int>{16}));
     Seconds(3.0);
@@ -103,7 +111,8 @@ TEST_F(CoinShowerTest, NoCoinsRaisesTheEventButNeverTheEndAction) {
     CoinAnimation* a = Make();
     int played = 0, ended = 0;
     a->AddPlayEvent([&] { ++played; });
-    a->PlayAnim(nullptr, nullptr, [&] { ++ended; }, 0);
+    a->PlayAnim(
+        nullptr, nullptr, [&] { ++ended; }, 0);
     Seconds(1.0);
     EXPECT_EQ(played, 1);
     EXPECT_EQ(ended, 0);
