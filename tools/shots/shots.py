@@ -4,12 +4,15 @@ contact sheet per language.
 
     tools/shots/shots.py [--out shots] [--build build] [--lang en,zh-Hans] [--only NAME,...]
     tools/shots/shots.py --readme     the README's pictures: docs/pictures/game_LANG.jpg
+    tools/shots/shots.py --motion     the moments in motion: docs/pictures/motion/NAME_LANG.jpg
 
 Screens come from tools/shots/screens.json. Key moments (walls, each hazard, a tower climb and
 break, both finishes) come from the levels: a headless run of each level with the bot finds when
 the head reaches each item, then a window under Xvfb replays the same run (same seed, clock and
 fixed frame time) and takes a burst of shots 0.2 s apart. Shot times in screens.json may be
-given relative to a game state ("Fail+1.6"), found the same way. --only takes screen names and
+given relative to a game state ("Fail+1.6", "Fail-0.3"), found the same way. --motion takes the
+"motion" list of screens.json instead: each entry's bursts (0.1 s apart unless it says "gap") make
+one sheet per language, to see how a moment moves. --only takes screen names and
 moment levels (level3); an unknown name stops the run with the list of names. Progress shows on
 stderr; the last line names the sheets written.
 """
@@ -88,11 +91,12 @@ def when_z(tl, z):
 def resolve(at, tl):
     if isinstance(at, (int, float)):
         return float(at)
-    m = re.fullmatch(r"([A-Za-z_]+)\+([0-9.]+)", at)
+    m = re.fullmatch(r"([A-Za-z_]+)([+-])([0-9.]+)", at)
     if not m:
         raise ValueError(f"bad time '{at}'")
     t = when_state(tl, m.group(1))
-    return None if t is None else t + float(m.group(2))
+    offset = float(m.group(3)) * (1 if m.group(2) == "+" else -1)
+    return None if t is None else t + offset
 
 
 def level_files():
@@ -146,6 +150,8 @@ def moment_plan():
 README_SHOTS = [("main panel", "main", "main"), ("play", "play", "play"),
                 ("shaft finish", "finish_shaft_17", "level1"), ("shop", "shop_common", "shop")]
 README_DIR = os.path.join(ROOT, "docs", "pictures")
+MOTION_DIR = os.path.join(README_DIR, "motion")
+MOTION_GAP = 0.1
 
 
 def sheet_lines(screens, plan, folder, lang):
@@ -193,12 +199,16 @@ def main():
     ap.add_argument("--lang", default="en,zh-Hans")
     ap.add_argument("--only", help="comma-separated screen names or moment levels (level3)")
     ap.add_argument("--readme", action="store_true", help="render only the README's pictures into docs/pictures/")
+    ap.add_argument("--motion", action="store_true",
+                    help="render the moments in motion of screens.json into docs/pictures/motion/")
     ap.add_argument("--jobs", type=int, default=4)
     o = ap.parse_args()
 
+    if o.readme and o.motion:
+        sys.exit("shots: --readme and --motion each render their own set; give one")
     with open(os.path.join(HERE, "screens.json")) as f:
-        screens = json.load(f)["screens"]
-    plan = moment_plan()
+        screens = json.load(f)["motion" if o.motion else "screens"]
+    plan = {} if o.motion else moment_plan()
     names = [sc["name"] for sc in screens] + ["level%d" % n for n in sorted(plan)]
     if o.readme:
         if o.only:
@@ -241,8 +251,9 @@ def main():
             if t is None:
                 missed.append(f"{lang}/{s['name']}: {s['at']} never came")
                 continue
+            gap = s.get("gap", MOTION_GAP if o.motion else BURST_GAP)
             for k in range(s.get("burst", 1)):
-                shots.append((t + k * BURST_GAP, s["name"] + (f"_{k + 1}" if s.get("burst", 1) > 1 else "")))
+                shots.append((t + k * gap, s["name"] + (f"_{k + 1}" if s.get("burst", 1) > 1 else "")))
         window_run(app, lang, args, fixed, shots, work, os.path.join(o.out, lang))
         return missed
 
@@ -291,6 +302,25 @@ def main():
 
     written = []
     for lang in langs:
+        if o.motion:
+            os.makedirs(MOTION_DIR, exist_ok=True)
+            for sc in screens:
+                if only and sc["name"] not in only:
+                    continue
+                lines = []
+                for s in sc["shots"]:
+                    gap = s.get("gap", MOTION_GAP)
+                    for k in range(s.get("burst", 1)):
+                        path = os.path.join(o.out, lang, f"{s['name']}_{k + 1}.png")
+                        if os.path.exists(path):
+                            lines.append(f"{s['name']} +{k * gap:.1f} s\t{path}")
+                if not lines:
+                    problems.append(f"{lang}/{sc['name']}: no shot was taken; no sheet")
+                    continue
+                out = os.path.join(MOTION_DIR, f"{sc['name']}_{lang}.jpg")
+                os.remove(compose(lang, lines, out, sc.get("columns", 10), 150))
+                written.append(out)
+            continue
         if o.readme:
             shot = lambda name: os.path.join(o.out, lang, name + ".png")
             lines = [f"{label}\t{shot(name)}" for label, name, _ in README_SHOTS if os.path.exists(shot(name))]
