@@ -1,0 +1,12 @@
+# The tree's C++ files below the given folders, for the checks that read sources as text.
+#   wyrm_tree_sources(OUT_VAR ROOT "engine;game;...")
+function(wyrm_tree_sources out root folders)
+  set(patterns)
+  foreach(folder ${folders})
+    foreach(ext cpp hpp h c cc inl)
+      list(APPEND patterns ${root}/${folder}/*.${ext})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${patterns})
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
