@@ -101,7 +101,14 @@ void PhysicsSystem::Impl::BuildHullPoints(ColliderState& c, const Mesh& mesh, co
     pts.clear();
     const std::vector<uint32_t>* distinct = mesh.distinctVertices();
     if (distinct && (distinct->empty() || distinct->back() < mesh.vertices.size())) {
-        // Each place once already (a bent mesh's source was looked at once): in the mesh's order.
+        // Each place once already (a bent mesh's source was looked at once): in the mesh's order,
+        // and few enough (a body piece's hull) written straight into the hull.
+        if (distinct->size() <= kHullReduceAbove) {
+            c.points.resize(int(distinct->size()));
+            for (size_t k = 0; k < distinct->size(); ++k) c.points[int(k)] = ToBt(mesh.vertices[(*distinct)[k]] * s);
+            FoldPointBox(c);
+            return;
+        }
         for (uint32_t i : *distinct) pts.push_back(mesh.vertices[i] * s);
     } else {
         for (const auto& v : mesh.vertices) pts.push_back(v * s);
