@@ -2,7 +2,8 @@
 // renderer, a fixed number of frames after the level has loaded, each frame timed from its start
 // to the end of its drawing (glFinish) with no frame-rate cap. Reports the median and the 90th
 // percentile frame, fps at the median, and the processor time of all the process's threads per
-// frame (cpu_ms: the work, steady on a busy machine). Needs a display; for software GL on four cores:
+// frame (cpu_ms: the work, steady on a busy machine), with the draws, the draws into the shadow map
+// and the triangles of the cameras' draws per frame. Needs a display; for software GL on four cores:
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=4 taskset -c 0-3
 //     xvfb-run -a -s "-screen 0 540x960x24" build/bench/bench_window_frame
@@ -93,7 +94,8 @@ void BM_WindowFrame(benchmark::State& state) {
     };
     for (int i = 0; i < kWarmUp; ++i) step();
     std::vector<double> ms;
-    int draws = 0, playing = 0;
+    int draws = 0, shadowDraws = 0, playing = 0;
+    double triangles = 0;
     // The whole process's processor time (the driver's threads too): the work a frame takes,
     // whatever else the machine runs meanwhile.
     auto cpuSeconds = [] {
@@ -110,6 +112,8 @@ void BM_WindowFrame(benchmark::State& state) {
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
         draws += render->stats().drawCalls;
+        shadowDraws += render->stats().shadowDraws;
+        triangles += double(render->stats().triangles);
         playing += GameManager::GameState == EnumGameState::Playing;
     }
     CALLGRIND_STOP_INSTRUMENTATION;
@@ -120,6 +124,8 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     state.counters["fps"] = 1000.0 / median;
     state.counters["draws"] = double(draws) / double(ms.size());
+    state.counters["shadow_draws"] = double(shadowDraws) / double(ms.size());
+    state.counters["triangles"] = triangles / double(ms.size());
     state.counters["cpu_ms"] = cpuPerFrame * 1000.0;
     state.counters["playing"] = double(playing) / double(ms.size());
     rt.reset();  // the renderer lets go of its context before the window goes

@@ -36,6 +36,16 @@ public:
         bounds_ = bounds;
         ++version_;
     }
+    // One vertex of each place the vertices take (every other vertex lies exactly on one of them),
+    // as the writer of the vertices knew it without looking (a bender, from its source); null when
+    // not told. It holds for the version it was told at: any later change drops it.
+    const std::vector<uint32_t>* distinctVertices() const {
+        return distinctVersion_ == version_ ? distinctVertices_.get() : nullptr;
+    }
+    void TellDistinctVertices(std::shared_ptr<const std::vector<uint32_t>> list) {
+        distinctVertices_ = std::move(list);
+        distinctVersion_ = version_;
+    }
     void RecalculateNormals();  // smooth normals from the triangles
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
@@ -55,6 +65,8 @@ public:
 private:
     Bounds bounds_;
     uint64_t version_ = 1;
+    std::shared_ptr<const std::vector<uint32_t>> distinctVertices_;
+    uint64_t distinctVersion_ = 0;
 };
 
 }  // namespace Engine

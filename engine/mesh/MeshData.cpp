@@ -67,6 +67,8 @@ void Mesh::Clear() {
 std::shared_ptr<Mesh> Mesh::Clone() const {
     auto m = std::make_shared<Mesh>(*this);
     m->version_ = 1;
+    m->distinctVertices_.reset();
+    m->distinctVersion_ = 0;
     return m;
 }
 

@@ -99,13 +99,26 @@ void PhysicsSystem::Impl::BuildHullPoints(ColliderState& c, const Mesh& mesh, co
     c.points.resize(0);
     std::vector<Vector3>& pts = hullScratch;
     pts.clear();
-    for (const auto& v : mesh.vertices) pts.push_back(v * s);
-    std::sort(pts.begin(), pts.end(), [](const Vector3& a, const Vector3& b) {
-        if (a.x != b.x) return a.x < b.x;
-        if (a.y != b.y) return a.y < b.y;
-        return a.z < b.z;
-    });
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    const std::vector<uint32_t>* distinct = mesh.distinctVertices();
+    if (distinct && (distinct->empty() || distinct->back() < mesh.vertices.size())) {
+        // Each place once already (a bent mesh's source was looked at once): in the mesh's order,
+        // and few enough (a body piece's hull) written straight into the hull.
+        if (distinct->size() <= kHullReduceAbove) {
+            c.points.resize(int(distinct->size()));
+            for (size_t k = 0; k < distinct->size(); ++k) c.points[int(k)] = ToBt(mesh.vertices[(*distinct)[k]] * s);
+            FoldPointBox(c);
+            return;
+        }
+        for (uint32_t i : *distinct) pts.push_back(mesh.vertices[i] * s);
+    } else {
+        for (const auto& v : mesh.vertices) pts.push_back(v * s);
+        std::sort(pts.begin(), pts.end(), [](const Vector3& a, const Vector3& b) {
+            if (a.x != b.x) return a.x < b.x;
+            if (a.y != b.y) return a.y < b.y;
+            return a.z < b.z;
+        });
+        pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    }
     if (pts.size() > kHullReduceAbove) {
         btConvexHullComputer hull;
         if (hull.compute(&pts[0].x, int(sizeof(Vector3)), int(pts.size()), 0.f, 0.f) >= 0 && hull.vertices.size() >= 4) {

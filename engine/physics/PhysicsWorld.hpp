@@ -126,9 +126,11 @@ struct PhysicsSystem::Impl : btOverlapFilterCallback {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         // A moving box is re-inserted in the tree, and paired afresh, only when it leaves its fat
-        // box; stretching that box ahead by its own half size spares most re-inserts of the body
-        // pieces, which move a little every step.
-        broadphase.m_prediction = 1.f;
+        // box; stretching that box ahead by twice its own size spares most re-inserts of the body
+        // pieces, which move a little every step (by half its size, about half of them still
+        // re-inserted every step; further ahead gains little and pairs a box with more it will
+        // never reach).
+        broadphase.m_prediction = 4.f;
         world.getPairCache()->setOverlapFilterCallback(this);
     }
     ~Impl() override {

@@ -1,5 +1,6 @@
 #include "engine/render/GlPasses.hpp"
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include "engine/render/ParticleSystem.hpp"
@@ -152,19 +153,23 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
     GLuint fbo = pass.target ? resources_.TargetFor(pass.target).fbo : sceneFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
+    const bool sky = pass.clear == CameraClearFlags::SolidColor && s.skyGradient && !pass.target;
     if (pass.clear != CameraClearFlags::Nothing) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(pass.viewportX, pass.viewportY, pass.viewportW, pass.viewportH);
         glDepthMask(GL_TRUE);
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-        if (pass.clear == CameraClearFlags::SolidColor) {
+        if (sky) {
+            // What the sky paints at and below the horizon: it is drawn over the rest only.
+            glClearColor(s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b, 1.f);
+            bits |= GL_COLOR_BUFFER_BIT;
+        } else if (pass.clear == CameraClearFlags::SolidColor) {
             glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
     }
-    const bool sky = pass.clear == CameraClearFlags::SolidColor && s.skyGradient && !pass.target;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -375,8 +380,36 @@ bool GlPasses::DrawShadowMap(const CameraPass& pass, int size) {
     return drew;
 }
 
-// At the far plane, where the depth buffer still holds its clear value.
+// At the far plane, where the depth buffer still holds its clear value, and only over the part of
+// the view that looks up: below the horizon the sky is its horizon colour, which the pass was
+// cleared to. A camera looking down at the track draws no sky at all.
 void GlPasses::DrawSky(const CameraPass& pass, const RenderSettings& s) {
+    const Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
+    // The view ray's height at a point of the screen, as the sky's vertex stage finds it: affine
+    // across the screen, so the part above the horizon is the screen cut along one line. The cut
+    // is made a little below the line (the sky there is its horizon colour too).
+    auto rise = [&](const Vector2& ndc) {
+        const Vector4 far = inverse * Vector4(ndc, 1.f, 1.f), near = inverse * Vector4(ndc, -1.f, 1.f);
+        return far.y / far.w - near.y / near.w;
+    };
+    const Vector2 corners[4] = {{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}};
+    float heights[4], reach = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        heights[i] = rise(corners[i]);
+        reach = std::max(reach, std::fabs(heights[i]));
+    }
+    if (!(reach > 0.f)) reach = 1.f;  // a degenerate view: the whole screen, as before
+    const float below = -0.05f * reach;
+    Vector2 shape[6];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const float a = heights[i] - below, b = heights[j] - below;
+        if (!(a < 0.f)) shape[n++] = corners[i];
+        if ((a < 0.f) != (b < 0.f)) shape[n++] = corners[i] + (corners[j] - corners[i]) * (a / (a - b));
+    }
+    if (n < 3) return;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -385,18 +418,18 @@ void GlPasses::DrawSky(const CameraPass& pass, const RenderSettings& s) {
     const SkyProgram* sp = programs_.sky();
     if (!sp) return;
     glUseProgram(sp->id);
-    Matrix4x4 inverse = glm::inverse(pass.projection * pass.view);
     glUniformMatrix4fv(sp->inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3f(sp->top, s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
     glUniform3f(sp->horizon, s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
-    // One triangle over the whole viewport, from the dynamic buffer.
-    const Vector3 corners[3] = {{-1.f, -1.f, 0.f}, {3.f, -1.f, 0.f}, {-1.f, 3.f, 0.f}};
-    GpuVertex verts[3] = {};
-    for (int i = 0; i < 3; ++i) std::memcpy(verts[i].position, &corners[i].x, sizeof verts[0].position);
+    GpuVertex verts[6] = {};
+    for (int i = 0; i < n; ++i) {
+        verts[i].position[0] = shape[i].x;
+        verts[i].position[1] = shape[i].y;
+    }
     glBindVertexArray(resources_.dynamicVao());
     glBindBuffer(GL_ARRAY_BUFFER, resources_.dynamicVbo());
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof verts), verts, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(GpuVertex) * size_t(n)), verts, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, n);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

@@ -273,13 +273,14 @@ void GlResources::FreeShadowMap() {
     shadowSize_ = 0;
 }
 
-// A depth texture read with comparison (filtered: each tap is itself a 2 x 2 blend).
+// A depth texture read with comparison (filtered: each tap is itself a 2 x 2 blend). Float depth:
+// a software renderer writes and compares it without packing it into 24 bits.
 bool GlResources::ShadowMapOfSize(int size) {
     if (shadowFbo_ && shadowSize_ == size) return true;
     FreeShadowMap();
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -393,10 +393,30 @@ void MeshBender::BendVertices(float length, int copies) {
         }
     }
     // Bounds folded in vertex order while writing, as RecalculateBounds would.
-    if (out.vertices.empty())
+    if (out.vertices.empty()) {
         out.MarkChanged();
-    else
-        out.MarkChanged(Bounds::FromMinMax(mn, mx));
+        return;
+    }
+    out.MarkChanged(Bounds::FromMinMax(mn, mx));
+    out.TellDistinctVertices(DistinctVertices(copies));
+}
+
+// The source's distinct vertices in each copy (copies may meet at their joints: that a reader
+// finds out itself).
+std::shared_ptr<const std::vector<uint32_t>> MeshBender::DistinctVertices(int copies) {
+    const auto& one = source_.distinctVertices();
+    if (copies == 1 || !one) return one;
+    if (distinctOne_ != one || distinctCopies_ != copies) {
+        const size_t nv = source_.vertices().size();
+        auto all = std::make_shared<std::vector<uint32_t>>();
+        all->reserve(one->size() * size_t(copies));
+        for (int r = 0; r < copies; ++r)
+            for (uint32_t i : *one) all->push_back(uint32_t(nv * size_t(r)) + i);
+        distinct_ = std::move(all);
+        distinctOne_ = one;
+        distinctCopies_ = copies;
+    }
+    return distinct_;
 }
 
 // ---- system ----

@@ -77,6 +77,7 @@ private:
     void Bend();
     void BendVertices(float length, int copies);
     void Describe(float length, int copies);
+    std::shared_ptr<const std::vector<uint32_t>> DistinctVertices(int copies);
     void Unsubscribe();
     bool BuildFrames(float& intervalLength);
     Frame FrameAt(float distance, float intervalLength) const;
@@ -95,6 +96,9 @@ private:
     std::shared_ptr<Mesh> result_ = std::make_shared<Mesh>("bent");
     int builtCopies_ = -1;  // copies whose topology result_ holds
     const Mesh* builtFrom_ = nullptr;
+    // The source's distinct vertices over distinctCopies_ copies.
+    std::shared_ptr<const std::vector<uint32_t>> distinct_, distinctOne_;
+    int distinctCopies_ = 0;
     int computeCount_ = 0;
     bool deferVertices_ = false, verticesPending_ = false, describePending_ = false;
     bool exact_ = false;

@@ -1,5 +1,6 @@
 #include "engine/spline/SourceMesh.hpp"
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <numeric>
 
@@ -55,6 +56,19 @@ SourceMesh::SourceMesh(std::shared_ptr<const Mesh> mesh, const Vector3& translat
         if (k == 0 || bits(order[k]) != bits(order[k - 1])) stationVertices_.push_back(order[k]);
         stationOf_[order[k]] = uint32_t(stationVertices_.size() - 1);
     }
+    // Grouped by the position's bits: equal bits give an equal offset, so the same frame, and the
+    // same point on the curve.
+    using Key = std::array<uint32_t, 3>;
+    auto key = [this](uint32_t i) {
+        const Vector3& v = vertices_[i];
+        return Key{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    };
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    auto distinct = std::make_shared<std::vector<uint32_t>>();
+    for (size_t k = 0; k < n; ++k)
+        if (k == 0 || key(order[k]) != key(order[k - 1])) distinct->push_back(order[k]);
+    std::sort(distinct->begin(), distinct->end());
+    distinctVertices_ = std::move(distinct);
 }
 
 }  // namespace Engine

@@ -30,6 +30,9 @@ public:
     // stationVertices() gives one vertex of each station.
     const std::vector<uint32_t>& stationOf() const { return stationOf_; }
     const std::vector<uint32_t>& stationVertices() const { return stationVertices_; }
+    // One vertex of each place the placed vertices take, in vertex order: vertices at the very
+    // same place (the same bits) share their station and are bent onto the same point.
+    const std::shared_ptr<const std::vector<uint32_t>>& distinctVertices() const { return distinctVertices_; }
     // The placed vertices and normals with the mesh's UVs, colours and triangles: what a renderer
     // that bends on the GPU draws. Copies of this SourceMesh share it.
     const std::shared_ptr<Mesh>& placed() const { return placed_; }
@@ -46,6 +49,7 @@ private:
     std::shared_ptr<Mesh> placed_;
     std::vector<float> xOffsets_, xFractions_;
     std::vector<uint32_t> stationOf_, stationVertices_;
+    std::shared_ptr<const std::vector<uint32_t>> distinctVertices_;
     float minX_ = 0.f, length_ = 0.f;
     Vector2 yzMin_{0.f}, yzMax_{0.f};
 };

@@ -97,6 +97,28 @@ TEST_F(MeshColliderTest, HullFollowsAMeshSwapAndTheObjectsScale) {
     }
 }
 
+TEST_F(MeshColliderTest, HullTakesTheToldDistinctVerticesOnlyForTheVersionTheyWereToldAt) {
+    // A box's 24 vertices on its 8 corners, told as the first vertex of each corner.
+    auto mesh = Mesh::Box(Vector3(1.f));
+    auto firsts = std::make_shared<std::vector<uint32_t>>();
+    for (uint32_t i = 0; i < mesh->vertices.size(); ++i) {
+        bool seen = false;
+        for (uint32_t j : *firsts) seen = seen || mesh->vertices[j] == mesh->vertices[i];
+        if (!seen) firsts->push_back(i);
+    }
+    ASSERT_EQ(firsts->size(), 8u);
+    mesh->TellDistinctVertices(firsts);
+    auto* piece = Piece("Piece", BodyKind::Kinematic, false, mesh);
+    auto* col = piece->GetComponent<MeshCollider>();
+    EXPECT_NEAR(col->bounds().extents.y, 0.5f, 1e-4f);
+    // Told one corner, then changed: the list no longer holds and every vertex counts.
+    mesh->TellDistinctVertices(std::make_shared<std::vector<uint32_t>>(1, 0u));
+    Reshape(*mesh, {0, 0, 0}, 2.f);
+    EXPECT_EQ(mesh->distinctVertices(), nullptr);
+    EXPECT_NEAR(col->bounds().extents.y, 1.f, 1e-4f);
+    EXPECT_NEAR(col->bounds().extents.x, 1.f, 1e-4f);
+}
+
 TEST_F(MeshColliderTest, LargeMeshIsReducedToItsHull) {
     auto* piece = Piece("Ball", BodyKind::Static, false, Mesh::Sphere(1.f, 32, 24));
     auto* col = piece->GetComponent<MeshCollider>();

@@ -281,19 +281,28 @@ TEST_P(RendererGlTest, GradientSkyRunsFromTheHorizonUpToTheTopColour) {
         const char* name;
         bool sky;
         CameraClearFlags clear;
+        float pitch;  // degrees down
     };
     const Case cases[] = {
-        {"sky", true, CameraClearFlags::SolidColor},
-        {"sky off: the background colour", false, CameraClearFlags::SolidColor},
+        {"sky", true, CameraClearFlags::SolidColor, 0.f},
+        {"sky off: the background colour", false, CameraClearFlags::SolidColor, 0.f},
+        // The top row 20 degrees down: no sky above the horizon anywhere, and no background.
+        {"looking down: the horizon colour", true, CameraClearFlags::SolidColor, 50.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s.skyGradient = c.sky;
         camera_->clearFlags = c.clear;
+        camera_->transform()->SetRotation(Euler(c.pitch, 0.f, 0.f));
         auto shot = Frame();
         if (!c.sky) {
             EXPECT_TRUE(Near(At(*shot, kW / 2, kH - 1), kClear));
             EXPECT_TRUE(Near(At(*shot, kW / 2, 0), kClear));
+            continue;
+        }
+        if (c.pitch > 0.f) {
+            for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {kW / 2, kH / 2}, {0, kH - 1}, {kW - 1, kH - 1}})
+                EXPECT_TRUE(Near(At(*shot, x, y), horizon, 1.f / 255.f)) << x << "," << y;
             continue;
         }
         EXPECT_TRUE(Near(At(*shot, kW / 2, kH / 2 - 2), horizon, 6.f / 255.f)) << "just below the horizon";

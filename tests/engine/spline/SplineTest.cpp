@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -318,6 +319,33 @@ TEST_F(MeshBenderTest, BentVerticesFollowACurvedCurveWithTheirNormals) {
         if (bar->normals[i] == Vector3(1, 0, 0)) {
             EXPECT_GT(glm::dot(m.normals[i], Vec3::right), 0.999f);
         }
+}
+
+TEST_F(MeshBenderTest, BentMeshTellsOneVertexOfEachPlaceInEveryCopy) {
+    spline->AddNode({0, 0, 0}, {0, 0, 2});
+    spline->AddNode({4, 0, 4}, {6, 0, 4});
+    struct Case {
+        FillingMode mode;
+        size_t copies;
+    };
+    for (const Case& c :
+         {Case{FillingMode::Once, 1}, Case{FillingMode::Repeat, 6}, Case{FillingMode::StretchToInterval, 1}}) {
+        auto* b = Bender(c.mode);
+        b->SetInterval(spline->curves()[0]);
+        b->Compute();
+        const Mesh& m = *b->result();
+        ASSERT_EQ(m.vertexCount(), bar->vertexCount() * c.copies) << int(c.mode);
+        const std::vector<uint32_t>* distinct = m.distinctVertices();
+        ASSERT_NE(distinct, nullptr) << int(c.mode);
+        // The bar's 8 corners in each copy, in vertex order, and every vertex on one of them.
+        EXPECT_EQ(distinct->size(), 8 * c.copies) << int(c.mode);
+        EXPECT_TRUE(std::is_sorted(distinct->begin(), distinct->end()));
+        for (size_t i = 0; i < m.vertexCount(); ++i) {
+            bool on = false;
+            for (uint32_t j : *distinct) on = on || m.vertices[j] == m.vertices[i];
+            EXPECT_TRUE(on) << int(c.mode) << " " << i;
+        }
+    }
 }
 
 TEST_F(MeshBenderTest, SourcePlacementIsTranslateThenRotateThenScale) {
