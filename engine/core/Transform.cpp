@@ -6,6 +6,19 @@
 
 namespace Engine {
 
+namespace {
+// Grows whenever a draw pose is made or dropped or a parent changes: which transform's pose
+// carries another may have changed.
+uint64_t g_posedEpoch = 1;
+// Grows with the above and whenever a pose is sampled: a drawn placement may have changed
+// without a new world version.
+uint64_t g_drawEpoch = 1;
+void PosesMadeOrDropped() {
+    ++g_posedEpoch;
+    ++g_drawEpoch;
+}
+}  // namespace
+
 void Transform::MarkDirty() {
     // A stale node's subtree is stale too, so the walk can stop there.
     if (dirty_) return;
@@ -186,6 +199,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     dirty_ = false;  // force the walk: the whole subtree's world values changed
     MarkDirty();
+    PosesMadeOrDropped();
     OnParentChanged();
     scene->Activate(g);
 }
@@ -279,11 +293,15 @@ bool NearRotation(const Quaternion& a, const Quaternion& b) { return std::fabs(g
 }  // namespace
 
 Transform::~Transform() {
-    if (drawPose_) --g_drawPoses;
+    if (drawPose_) {
+        --g_drawPoses;
+        PosesMadeOrDropped();
+    }
 }
 
 void Transform::SetInterpolated(bool on) {
     if (on == interpolated()) return;
+    PosesMadeOrDropped();
     if (on) {
         drawPose_ = std::make_unique<DrawPose>();
         ++g_drawPoses;
@@ -311,6 +329,7 @@ double Transform::LastFrameTime() const {
 }
 
 void Transform::SampleStep(double time, bool beforeStep) {
+    ++g_drawEpoch;
     DrawPose& d = *drawPose_;
     const bool same = d.count > 0 && d.At(0).position == localPosition_ && d.At(0).rotation == localRotation_;
     if (!beforeStep) {
@@ -360,12 +379,6 @@ bool Transform::DrawnLocal(Vector3& position, Quaternion& rotation) const {
     return !(NearPosition(position, localPosition_) && NearRotation(rotation, localRotation_));
 }
 
-const Transform::DrawPose* Transform::NearestDrawPose() const {
-    for (const Transform* t = this; t; t = t->parent())
-        if (t->drawPose_) return &t->Correction();
-    return nullptr;
-}
-
 const Transform::DrawPose& Transform::Correction() const {
     DrawPose& d = *drawPose_;
     const Matrix4x4& world = localToWorldMatrix();  // settles the version first
@@ -375,7 +388,8 @@ const Transform::DrawPose& Transform::Correction() const {
     d.step = time.fixedStepCount;
     d.version = version_;
     Transform* p = parent();
-    const DrawPose* above = p ? p->NearestDrawPose() : nullptr;
+    const Transform* posedAbove = p ? p->PosedAbove() : nullptr;
+    const DrawPose* above = posedAbove ? &posedAbove->Correction() : nullptr;
     Vector3 localPos;
     Quaternion localRot;
     if (!DrawnLocal(localPos, localRot)) {
@@ -400,20 +414,50 @@ const Transform::DrawPose& Transform::Correction() const {
     return d;
 }
 
+const Transform* Transform::PosedAbove() const {
+    Drawn& c = drawn_;
+    if (c.posedEpoch != g_posedEpoch) {
+        c.posedEpoch = g_posedEpoch;
+        c.posed = nullptr;
+        for (const Transform* t = this; t && !c.posed; t = t->parent())
+            if (t->drawPose_) c.posed = t;
+    }
+    return c.posed;
+}
+
+const Transform::Drawn& Transform::DrawnNow(const Transform& posed) const {
+    const Matrix4x4& world = localToWorldMatrix();  // settles the version first
+    const TimeState& time = gameObject()->scene()->runtime().time();
+    Drawn& c = drawn_;
+    if (c.frame == time.frameCount && c.step == time.fixedStepCount && c.version == version_ && c.epoch == g_drawEpoch)
+        return c;
+    c.frame = time.frameCount;
+    c.step = time.fixedStepCount;
+    c.version = version_;
+    const DrawPose& d = posed.Correction();
+    c.epoch = g_drawEpoch;
+    c.identity = d.identity;
+    c.matrix = c.identity ? world : d.correction * world;
+    c.rotationCorrection = c.identity ? Quat::identity : d.rotationCorrection;
+    return c;
+}
+
 Matrix4x4 Transform::drawnMatrix() const {
     if (g_drawPoses == 0) return localToWorldMatrix();
-    const DrawPose* d = NearestDrawPose();
-    if (!d || d->identity) return localToWorldMatrix();
-    return d->correction * localToWorldMatrix();
+    const Transform* posed = PosedAbove();
+    if (!posed) return localToWorldMatrix();
+    return DrawnNow(*posed).matrix;
 }
 
 Vector3 Transform::drawnPosition() const { return Vector3(drawnMatrix()[3]); }
 
 Quaternion Transform::drawnRotation() const {
     if (g_drawPoses == 0) return rotation();
-    const DrawPose* d = NearestDrawPose();
-    if (!d || d->identity) return rotation();
-    return glm::normalize(d->rotationCorrection * rotation());
+    const Transform* posed = PosedAbove();
+    if (!posed) return rotation();
+    const Drawn& d = DrawnNow(*posed);
+    if (d.identity) return rotation();
+    return glm::normalize(d.rotationCorrection * rotation());
 }
 
 }  // namespace Engine

@@ -122,9 +122,23 @@ private:
     void SampleStep(double time, bool beforeStep);
     double LastFrameTime() const;
     bool DrawnLocal(Vector3& position, Quaternion& rotation) const;
-    const DrawPose* NearestDrawPose() const;  // of this transform or the nearest above it
     const DrawPose& Correction() const;
+    // The nearest transform at or above with a draw pose, good while no pose is made or dropped
+    // and no parent changes; and the drawn placement as last worked out, good while the frame,
+    // the step, the world version and the poses' samples hold.
+    struct Drawn {
+        uint64_t posedEpoch = 0;
+        const Transform* posed = nullptr;
+        int64_t frame = -1, step = -1;
+        uint64_t version = 0, epoch = 0;
+        bool identity = true;
+        Matrix4x4 matrix{1.f};
+        Quaternion rotationCorrection{1, 0, 0, 0};
+    };
+    const Transform* PosedAbove() const;  // this transform or the nearest above with a draw pose
+    const Drawn& DrawnNow(const Transform& posed) const;
     std::unique_ptr<DrawPose> drawPose_;
+    mutable Drawn drawn_;
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.f};

@@ -1,6 +1,7 @@
 // Interpolated transforms are drawn one fixed step in the past, between the poses they had then:
 // they glide at any frame rate while the rules read the plain, stepped values.
 #include <cmath>
+#include <functional>
 #include <vector>
 #include "support/EngineFixture.hpp"
 
@@ -123,6 +124,63 @@ TEST_F(DrawnPoseTest, AJumpAndARestAreDrawnWhereTheyAre) {
         Destroy(t->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(DrawnPoseTest, AChangeAfterTheFrameWasDrawnIsDrawnInTheSameFrame) {
+    // Two like hierarchies (a gliding parent, a child, a plain object aside); the first's child is
+    // read before the change, the second's only after it: both must be drawn alike, and where
+    // the change puts them.
+    struct Node {
+        Transform *grand, *parent, *child, *aside;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Node&)> change;
+    };
+    const Case cases[] = {
+        {"the parent moved", [](Node& n) { n.parent->SetLocalPosition(n.parent->localPosition() + Vector3(0, 0, 10)); }},
+        {"the grandparent moved",
+         [](Node& n) {
+             n.grand->SetLocalPosition({2, 0, 0});
+         }},
+        {"the parent no longer glides", [](Node& n) { n.parent->SetInterpolated(false); }},
+        {"the child moved to a plain parent", [](Node& n) { n.child->SetParent(n.aside, false); }},
+    };
+    // Some other transform glides all along, so drawn placements are always worked out.
+    Transform* other = Moving(0.f, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&](const char* name) {
+            Node n;
+            n.grand = Make(std::string(name) + "Grand")->transform();
+            n.parent = Moving(0.2f, true);
+            n.parent->SetParent(n.grand, false);
+            n.child = Make("Child", n.parent)->transform();
+            n.child->SetLocalPosition({0, 1, 0});
+            n.aside = Make("Aside")->transform();
+            n.aside->SetLocalPosition({5, 0, 0});
+            return n;
+        };
+        Node read = build("Read"), fresh = build("Fresh");
+        Matrix4x4 before{1.f};
+        for (int i = 0; i < 9; ++i) {
+            rt().Step(1.f / 90.f);
+            before = read.child->drawnMatrix();
+            EXPECT_EQ(read.grand->drawnMatrix(), read.grand->localToWorldMatrix());
+        }
+        c.change(read);
+        c.change(fresh);
+        const Matrix4x4 after = read.child->drawnMatrix();
+        EXPECT_EQ(after, fresh.child->drawnMatrix());
+        EXPECT_EQ(read.child->drawnRotation(), fresh.child->drawnRotation());
+        EXPECT_NE(after, before);
+        for (Node* n : {&read, &fresh}) {
+            Destroy(n->grand->gameObject());
+            Destroy(n->aside->gameObject());
+        }
+        Frames(1);
+    }
+    Destroy(other->gameObject());
 }
 
 }  // namespace
