@@ -447,14 +447,14 @@ void RenderSystem::AppendMerged(MergedTriangles& out, Visible& v, const std::sha
     // Placed where it is drawn, which may move between fixed steps without a new world pose.
     const Matrix4x4& model = v.c->model;
     if (piece.owner.get() != static_cast<Component*>(r) || piece.mesh.lock() != meshPtr ||
-        piece.meshVersion != mesh.version() || piece.model != model || piece.color != m.color ||
-        piece.edge != m.distanceEdge) {
+        piece.meshVersion != mesh.version() || piece.color != m.color || piece.edge != m.distanceEdge) {
         piece.owner = r;
         piece.mesh = meshPtr;
         piece.meshVersion = mesh.version();
         piece.model = model;
         piece.color = m.color;
         piece.edge = m.distanceEdge;
+        piece.local.clear();
         piece.vertices.clear();
         piece.indices.clear();
         const size_t n = mesh.vertices.size();
@@ -467,6 +467,7 @@ void RenderSystem::AppendMerged(MergedTriangles& out, Visible& v, const std::sha
                 const uint32_t src = tris[i + size_t(k)];
                 if (local[src] == UINT32_MAX) {
                     local[src] = uint32_t(piece.vertices.size());
+                    piece.local.push_back(mesh.vertices[src]);
                     MergedVertex& mv = piece.vertices.emplace_back();
                     mv.position = Vector3(model * Vector4(mesh.vertices[src], 1.f));
                     mv.uv = hasUv ? mesh.uv[src] : Vector2(0.f);
@@ -480,6 +481,11 @@ void RenderSystem::AppendMerged(MergedTriangles& out, Visible& v, const std::sha
                 piece.indices.push_back(local[src]);
             }
         }
+    } else if (piece.model != model) {
+        // Only moved (a label turning to the view, or carried along): placed again, nothing else.
+        piece.model = model;
+        for (size_t i = 0; i < piece.local.size(); ++i)
+            piece.vertices[i].position = Vector3(model * Vector4(piece.local[i], 1.f));
     }
     const uint32_t base = uint32_t(out.vertices.size());
     out.vertices.insert(out.vertices.end(), piece.vertices.begin(), piece.vertices.end());

@@ -144,6 +144,7 @@ private:
         Matrix4x4 model{0.f};
         Color color;
         float edge = 0.f;
+        std::vector<Vector3> local;  // the vertices' positions in the mesh
         std::vector<MergedVertex> vertices;
         std::vector<uint32_t> indices;
         int64_t usedFrame = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include "engine/render/Render.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -169,6 +170,63 @@ TEST_F(RenderSystemTest, DrawsShareMeshAndMaterialAndKeepTheirOrder) {
     Frames(1);
     EXPECT_EQ(render_->stats().drawCalls, 5);
     EXPECT_EQ(render_->stats().triangles, 8u * 12u);
+}
+
+// A merged label kept from the last frame is drawn as it now is after whatever changed it.
+TEST_F(RenderSystemTest, AMergedLabelFollowsWhatChangedIt) {
+    struct Case {
+        const char* name;
+        std::function<void(MeshRenderer&)> change;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](MeshRenderer& r) {
+             r.transform()->SetPosition({1, 2, 20});
+         }},
+        {"turned", [](MeshRenderer& r) { r.transform()->SetRotation(Quaternion(Vector3(0, 0.5f, 0))); }},
+        {"its mesh edited",
+         [](MeshRenderer& r) {
+             Mesh& m = *r.GetComponent<MeshFilter>()->mesh;
+             for (Vector3& v : m.vertices) v *= 2.f;
+             m.MarkChanged();
+         }},
+        {"its mesh freed and another made",
+         [](MeshRenderer& r) {
+             r.GetComponent<MeshFilter>()->SetMesh(Mesh::Box({3, 1, 1}));
+         }},
+        {"disabled and enabled, moved between",
+         [](MeshRenderer& r) {
+             r.SetEnabled(false);
+             r.transform()->SetPosition({-1, 0, 15});
+             r.SetEnabled(true);
+         }},
+    };
+    auto label = std::make_shared<Material>("Label", Color(1, 0, 0, 0.5f), ShaderKind::Unlit);
+    label->transparent = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer* r = Thing({0, 0, 20}, label);
+        MeshRenderer* farther = Thing({0, 0, 25}, label);  // merged with it, drawn first
+        Frames(2);
+        c.change(*r);
+        Frames(1);
+        FrameData f = render_->BuildFrame();
+        const CameraPass& p = f.passes[0];
+        ASSERT_EQ(p.transparent.size(), 1u);
+        ASSERT_TRUE(p.transparent[0].merged);
+        const Mesh& mesh = *r->GetComponent<MeshFilter>()->mesh;
+        const Matrix4x4 model = r->transform()->drawnMatrix();
+        const std::vector<uint32_t>& tris = mesh.submeshes[0];
+        ASSERT_EQ(p.transparent[0].indexCount, 36u + uint32_t(tris.size()));
+        for (size_t i = 0; i < tris.size(); ++i) {
+            const MergedVertex& v = p.merged.vertices[p.merged.indices[p.transparent[0].firstIndex + 36u + i]];
+            EXPECT_EQ(v.position, Vector3(model * Vector4(mesh.vertices[tris[i]], 1.f))) << i;
+            EXPECT_EQ(v.color[0], 255);
+        }
+        Destroy(r->gameObject());
+        Destroy(farther->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(RenderSystemTest, EachSubMeshGetsItsMaterialAndTheLastServesTheRest) {
