@@ -213,6 +213,17 @@ void GlPasses::DrawPass(const FrameData& frame, const CameraPass& pass, GLuint s
     pass_ = nullptr;
 }
 
+// What a material sets for any mesh program: its faces, colour, emission and texture.
+void GlPasses::UseMaterial(const MeshProgram& p, const Material& m, const Color& color) {
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glUniform4f(p.color, color.r, color.g, color.b, color.a);
+    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+}
+
 void GlPasses::DrawMesh(const DrawItem& item) {
     if (item.merged) return DrawMerged(item);
     if (!item.instanceCount) return;
@@ -224,16 +235,10 @@ void GlPasses::DrawMesh(const DrawItem& item) {
     const MeshProgram* mp = UseMesh(FeaturesOf(m, m.shader == ShaderKind::Lit, &item));
     if (!mp) return;
     const MeshProgram& p = *mp;
-    if (m.doubleSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+    UseMaterial(p, m, m.color);
     glUniform1f(p.smoothness, std::clamp(m.smoothness, 0.f, 1.f));
     glVertexAttrib1f(kEdgeAttribute, m.distanceEdge);
     SetBend(p, item);
-    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
     BindInstances(g.vao, item.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint32_t)), GLsizei(item.instanceCount));
@@ -246,14 +251,7 @@ void GlPasses::DrawMerged(const DrawItem& item) {
     // Unlit whatever the material says: the triangles carry no normals.
     const MeshProgram* mp = UseMesh(FeaturesOf(m, false, nullptr));
     if (!mp) return;
-    const MeshProgram& p = *mp;
-    if (m.doubleSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    glUniform4f(p.color, 1.f, 1.f, 1.f, 1.f);
-    glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
-    glBindTexture(GL_TEXTURE_2D, resources_.TextureFor(m.mainTexture));
+    UseMaterial(*mp, m, Color::White());
     glBindVertexArray(mergedVao_);
     DefaultAttributes(m.distanceEdge);
     glVertexAttrib3f(1, 0.f, 1.f, 0.f);

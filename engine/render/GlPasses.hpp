@@ -27,6 +27,7 @@ private:
     const MeshProgram* UseMesh(uint32_t features);
     // The features of a draw: its material's, its bend's and the pass's.
     uint32_t FeaturesOf(const Material& m, bool lit, const DrawItem* item) const;
+    void UseMaterial(const MeshProgram& p, const Material& m, const Color& color);
     void DrawMesh(const DrawItem& item);
     void DrawMerged(const DrawItem& item);
     // Bend uniforms of an item: frames along one curve, or the source's extent for curves.
